@@ -1,0 +1,51 @@
+#include "Frame.MenuItem.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+const QColor TFrameMenuItem::Seashell = QColor(0xFF, 0xF5, 0xEE);
+const QColor TFrameMenuItem::DimGray = QColor(0x69, 0x69, 0x69);
+const QColor TFrameMenuItem::DarkSlateGray = QColor(0x2F, 0x4F, 0x4F);
+
+TFrameMenuItem::TFrameMenuItem(const QString& Descricao, const QString& Picture, TModulo Tag, QWidget* Parent)
+    : QWidget(Parent), FDescricao(Descricao), FLogo(Picture), FTag(Tag) {
+    setFixedHeight(40);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void TFrameMenuItem::SetRectFundoFilled(bool Value) {
+    FRectFundoFilled = Value;
+    update();
+}
+
+void TFrameMenuItem::enterEvent(QEnterEvent*) {
+    if (FRectFundoFilled) return;
+    FRectLightVisible = true;
+    FTextColor = DimGray;
+    update();
+}
+
+void TFrameMenuItem::leaveEvent(QEvent*) {
+    FRectLightVisible = false;
+    FTextColor = Seashell;
+    update();
+}
+
+void TFrameMenuItem::mouseReleaseEvent(QMouseEvent* Event) {
+    if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint())) emit Clicked(this);
+}
+
+void TFrameMenuItem::paintEvent(QPaintEvent*) {
+    QPainter Painter(this);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    if (FRectLightVisible) Painter.fillRect(rect(), Seashell);
+    if (FRectFundoFilled) Painter.fillRect(rect(), DarkSlateGray);
+    FLogo.render(&Painter, QRectF(2, 1, 38, 38));
+    QFont Font(QStringLiteral("Consolas"));
+    Font.setStyleHint(QFont::Monospace);
+    Font.setPointSize(14);
+    Painter.setFont(Font);
+    Painter.setPen(FTextColor);
+    Painter.drawText(rect().adjusted(48, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, FDescricao);
+}

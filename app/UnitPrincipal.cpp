@@ -1,0 +1,297 @@
+#include "UnitPrincipal.h"
+
+#include "ElidedLabel.h"
+#include "Frame.MenuItem.h"
+#include "Frame.MenuModuloGrid.h"
+#include "UnitDataLocal.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSvgWidget>
+#include <QVBoxLayout>
+
+TFormPrincipal* FormPrincipal = nullptr;
+
+namespace {
+const QString ColorDimGray = QStringLiteral("#696969");
+const QString ColorSeashell = QStringLiteral("#FFF5EE");
+const QString ColorDarkSlateGray = QStringLiteral("#2F4F4F");
+const QString ColorDarkGray = QStringLiteral("#A9A9A9");
+
+QWidget* Filled(QWidget* Widget, const QString& Color) {
+    Widget->setAttribute(Qt::WA_StyledBackground);
+    Widget->setStyleSheet(QStringLiteral("background-color: %1;").arg(Color));
+    return Widget;
+}
+
+QFrame* Line(QWidget* Parent) {
+    auto* Frame = new QFrame(Parent);
+    Frame->setFixedHeight(1);
+    Filled(Frame, ColorDarkGray);
+    return Frame;
+}
+
+QLabel* Caption(const QString& Text, const QString& Color, int PointSize, QWidget* Parent) {
+    auto* Label = new QLabel(Text, Parent);
+    Label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Color));
+    QFont Font = Label->font();
+    Font.setPointSize(PointSize);
+    Label->setFont(Font);
+    return Label;
+}
+
+QSvgWidget* Picture(const QString& Name, int Size, QWidget* Parent) {
+    auto* Image = new QSvgWidget(QStringLiteral(":/pictures/%1.svg").arg(Name), Parent);
+    Image->setFixedSize(Size, Size);
+    Image->setAttribute(Qt::WA_TranslucentBackground);
+    return Image;
+}
+} // namespace
+
+TFormPrincipal::TFormPrincipal(QWidget* Parent) : QWidget(Parent) {
+    setWindowTitle(QStringLiteral("Vortim - Balança"));
+    resize(1200, 760);
+    auto* Root = new QHBoxLayout(this);
+    Root->setContentsMargins(0, 0, 0, 0);
+    Root->setSpacing(0);
+    Root->addWidget(CriaColunaEsquerda());
+    Root->addWidget(CriaAreaDireita(), 1);
+    FormCreate();
+}
+
+TFormPrincipal::~TFormPrincipal() { FormDestroy(); }
+
+QWidget* TFormPrincipal::CriaColunaEsquerda() {
+    auto* Coluna = Filled(new QWidget(this), ColorDimGray);
+    Coluna->setFixedWidth(250);
+    auto* Layout = new QVBoxLayout(Coluna);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(0);
+
+    auto* Empresa = new QWidget(Coluna);
+    Empresa->setFixedHeight(60);
+    auto* EmpresaLayout = new QHBoxLayout(Empresa);
+    EmpresaLayout->setContentsMargins(8, 6, 8, 6);
+    EmpresaLayout->addWidget(Picture(QStringLiteral("shopfront"), 44, Empresa));
+    auto* Nomes = new QVBoxLayout;
+    Nomes->setSpacing(0);
+    TextEmpresaNome = new ElidedLabel(QStringLiteral("Empresa"), Empresa);
+    TextEmpresaNome->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ColorSeashell));
+    QFont NomeFont = TextEmpresaNome->font();
+    NomeFont.setPointSize(12);
+    NomeFont.setBold(true);
+    TextEmpresaNome->setFont(NomeFont);
+    Nomes->addWidget(TextEmpresaNome);
+    Nomes->addWidget(Caption(QStringLiteral("Dados da empresa"), ColorSeashell, 8, Empresa));
+    EmpresaLayout->addLayout(Nomes, 1);
+    Layout->addWidget(Empresa);
+    Layout->addWidget(Line(Coluna));
+
+    LayModulo = new QWidget(Coluna);
+    auto* Menu = new QVBoxLayout(LayModulo);
+    Menu->setContentsMargins(0, 0, 0, 0);
+    Menu->setSpacing(0);
+    MenuItemPesagem = new TFrameMenuItem(QStringLiteral("Pesagem"), QStringLiteral(":/pictures/scale.svg"),
+                                         ModServicoAgroPesagem, LayModulo);
+    MenuItemRelatorio = new TFrameMenuItem(QStringLiteral("Relatório"), QStringLiteral(":/pictures/chart.svg"),
+                                           ModRelatorio, LayModulo);
+    MenuItemRelatorio->setVisible(false);
+    for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemRelatorio}) {
+        Menu->addWidget(Item);
+        connect(Item, &TFrameMenuItem::Clicked, this, &TFormPrincipal::MenuItemClick);
+    }
+    Menu->addStretch(1);
+    LayModulo->setEnabled(false);
+    Layout->addWidget(LayModulo, 1);
+    return Coluna;
+}
+
+QWidget* TFormPrincipal::CriaAreaDireita() {
+    auto* Area = Filled(new QWidget(this), ColorSeashell);
+    auto* Layout = new QVBoxLayout(Area);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(0);
+
+    auto* Topo = new QWidget(Area);
+    Topo->setFixedHeight(40);
+    auto* TopoLayout = new QHBoxLayout(Topo);
+    TopoLayout->setContentsMargins(8, 2, 6, 2);
+    TopoLayout->addStretch(1);
+    auto* Usuario = new QWidget(Topo);
+    Usuario->setFixedWidth(200);
+    auto* UsuarioLayout = new QVBoxLayout(Usuario);
+    UsuarioLayout->setContentsMargins(0, 0, 0, 0);
+    UsuarioLayout->setSpacing(0);
+    TextUsuarioNome = new ElidedLabel(QStringLiteral("Usuário"), Usuario);
+    TextUsuarioNome->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    TextUsuarioNome->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ColorDimGray));
+    QFont NomeFont = TextUsuarioNome->font();
+    NomeFont.setBold(true);
+    TextUsuarioNome->setFont(NomeFont);
+    UsuarioLayout->addWidget(TextUsuarioNome);
+    auto* Dados = Caption(QStringLiteral("Dados do usuário"), ColorDimGray, 8, Usuario);
+    Dados->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    UsuarioLayout->addWidget(Dados);
+    TopoLayout->addWidget(Usuario);
+    TopoLayout->addWidget(Picture(QStringLiteral("user"), 32, Topo));
+    Layout->addWidget(Topo);
+    Layout->addWidget(Line(Area));
+
+    LayGrid = new QWidget(Area);
+    auto* GridLayout = new QHBoxLayout(LayGrid);
+    GridLayout->setContentsMargins(0, 5, 5, 5);
+    GridLayout->setSpacing(0);
+    auto* Faixa = Filled(new QWidget(LayGrid), ColorDarkSlateGray);
+    Faixa->setFixedWidth(5);
+    GridLayout->addWidget(Faixa);
+    auto* Modulos = new QVBoxLayout;
+    Modulos->setContentsMargins(5, 0, 0, 0);
+    Modulos->setSpacing(0);
+    Modulos->addWidget(CriaBarraAcoes());
+    ModuloPesagem = new TFrameModuloGrid(LayGrid);
+    ModuloRelatorio = new TFrameModuloGrid(LayGrid);
+    ModuloInicio = new TFrameModuloGrid(LayGrid);
+    for (TFrameModuloGrid* Modulo : {ModuloPesagem, ModuloRelatorio, ModuloInicio}) Modulos->addWidget(Modulo, 1);
+    GridLayout->addLayout(Modulos, 1);
+    LayGrid->setEnabled(false);
+    Layout->addWidget(LayGrid, 1);
+
+    Layout->addWidget(Line(Area));
+    auto* Rodape = new QWidget(Area);
+    Rodape->setFixedHeight(32);
+    auto* RodapeLayout = new QHBoxLayout(Rodape);
+    RodapeLayout->setContentsMargins(8, 2, 6, 2);
+    RodapeLayout->addStretch(1);
+    RodapeLayout->addWidget(Caption(QStringLiteral("01/12/2022"), ColorDimGray, 9, Rodape));
+    RodapeLayout->addWidget(Picture(QStringLiteral("database"), 24, Rodape));
+    Layout->addWidget(Rodape);
+    return Area;
+}
+
+QWidget* TFormPrincipal::CriaBarraAcoes() {
+    auto* Barra = new QWidget(LayGrid);
+    Barra->setFixedHeight(50);
+    auto* Layout = new QHBoxLayout(Barra);
+    Layout->setContentsMargins(0, 0, 0, 10);
+    Layout->setSpacing(5);
+    const QString Cinza = QStringLiteral(
+        "QPushButton { background-color: #808080; color: white; border: none; border-radius: 3px; padding: 0 14px; }"
+        "QPushButton:hover { background-color: #696969; }"
+        "QPushButton:disabled { background-color: #B0B0B0; color: #E8E8E8; }");
+    auto Botao = [&](const QString& Text) {
+        auto* Button = new QPushButton(Text, Barra);
+        Button->setFixedHeight(40);
+        Button->setCursor(Qt::PointingHandCursor);
+        Button->setStyleSheet(Cinza);
+        Layout->addWidget(Button);
+        return Button;
+    };
+    BtnModNovo = Botao(QStringLiteral("    Nova pesagem"));
+    BtnModNovo->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: #006400; color: white; border: none; border-radius: 3px;"
+        " padding: 0 14px 0 6px; text-align: left; }"
+        "QPushButton:hover { background-color: #007A00; }"
+        "QPushButton:disabled { background-color: #6E9E6E; color: #E8E8E8; }"));
+    auto* Balanca = Picture(QStringLiteral("scale"), 28, BtnModNovo);
+    Balanca->move(6, 6);
+    Balanca->setAttribute(Qt::WA_TransparentForMouseEvents);
+    BtnModNovo->setMinimumWidth(BtnModNovo->sizeHint().width() + 28);
+    BtnModPesagSaida = Botao(QStringLiteral("Pesar saída"));
+    BtnModEditar = Botao(QStringLiteral("Editar"));
+    BtnModEditar->setVisible(false);
+    BtnModPesagImprimir = Botao(QStringLiteral("Imprimir"));
+    Layout->addStretch(1);
+    return Barra;
+}
+
+void TFormPrincipal::FormCreate() {
+    DataLocal = new TDataLocal(this);
+}
+
+void TFormPrincipal::FormDestroy() {
+    delete DataLocal;
+    DataLocal = nullptr;
+}
+
+void TFormPrincipal::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    if (FShown || Event->spontaneous()) return;
+    FShown = true;
+    FormShow();
+}
+
+void TFormPrincipal::FormShow() {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (!DataLocal->VerificaConexao()) {
+        Mensagem(QStringLiteral("Conexão não verificada"));
+        return;
+    }
+    if (!DataLocal->VerificaEquipamento()) {
+        Mensagem(QStringLiteral("Equipamento não verificado"));
+        return;
+    }
+    if (!DataLocal->VerificaEmpresa()) {
+        Mensagem(QStringLiteral("Empresa não verificada"));
+        return;
+    }
+    if (!DataLocal->VerificaUsuario()) {
+        Mensagem(QStringLiteral("Usuário não verificado"));
+        return;
+    }
+    SetModulo(MenuItemPesagem->Tag());
+}
+
+void TFormPrincipal::SetIdcEquipamento(int Value) { FIdcEquipamento = Value; }
+
+void TFormPrincipal::ExibeNomePessoa(int FIdcPessoa, ElidedLabel* Destino, const QString& FaltaLog,
+                                     bool HabilitaMenu) {
+    if (!DataLocal->Consulta(QStringLiteral("SELECT * FROM PESSOA WHERE IDC_PESSOA = ") + QString::number(FIdcPessoa) +
+                                 QStringLiteral("; "),
+                             true))
+        return;
+    if (DataLocal->QryConsulta.Eof()) {
+        AdicionaLog(FaltaLog);
+        return;
+    }
+    Destino->setText(DataLocal->QryConsulta.FieldByName(QStringLiteral("NOME")).AsString());
+    if (HabilitaMenu) LayModulo->setEnabled(FIdcUsuario > 0);
+}
+
+void TFormPrincipal::SetIdcEmpresa(int Value) {
+    FIdcEmpresa = Value;
+    ExibeNomePessoa(FIdcEmpresa, TextEmpresaNome, QStringLiteral("Registro da empresa não encontrado"), false);
+}
+
+void TFormPrincipal::SetIdcUsuario(int Value) {
+    FIdcUsuario = Value;
+    ExibeNomePessoa(FIdcUsuario, TextUsuarioNome, QStringLiteral("Registro do usuário não encontrado"), true);
+}
+
+void TFormPrincipal::SetModulo(TModulo Value) {
+    FModulo = Value;
+    ExibeModulo();
+    LayGrid->setEnabled(FModulo != 0);
+    LayGrid->setVisible(FModulo != 0);
+}
+
+void TFormPrincipal::ExibeModulo() {
+    for (TFrameMenuItem* Item : findChildren<TFrameMenuItem*>()) Item->SetRectFundoFilled(false);
+    for (TFrameModuloGrid* Modulo : findChildren<TFrameModuloGrid*>()) Modulo->setVisible(false);
+    if (FModulo == ModServicoAgroPesagem) {
+        MenuItemPesagem->SetRectFundoFilled(true);
+        ModuloPesagem->setVisible(true);
+    } else if (FModulo == ModRelatorio) {
+        MenuItemRelatorio->SetRectFundoFilled(true);
+        ModuloRelatorio->setVisible(true);
+    }
+    ExibeDados(0);
+}
+
+void TFormPrincipal::ExibeDados(int) {
+    DataLocal->PesquisaModulo(FModulo);
+}
+
+void TFormPrincipal::MenuItemClick(TFrameMenuItem* Sender) { SetModulo(Sender->Tag()); }

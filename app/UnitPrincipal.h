@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ContextoTrabalho.h"
+#include "uAux.h"
+
+#include <QWidget>
+
+class ElidedLabel;
+class QPushButton;
+class TFrameMenuItem;
+class TFrameModuloGrid;
+
+// The main window: the working context (equipment, company, user), the module menu on the
+// left and the current module's list with its action bar.
+class TFormPrincipal : public QWidget, public TContextoTrabalho {
+    Q_OBJECT
+public:
+    explicit TFormPrincipal(QWidget* Parent = nullptr);
+    ~TFormPrincipal() override;
+
+    int IdcEquipamento() const override { return FIdcEquipamento; }
+    int IdcEmpresa() const override { return FIdcEmpresa; }
+    int IdcUsuario() const override { return FIdcUsuario; }
+    void SetIdcEquipamento(int Value) override;
+    void SetIdcEmpresa(int Value) override;
+    void SetIdcUsuario(int Value) override;
+
+    TModulo Modulo() const { return FModulo; }
+    void SetModulo(TModulo Value);
+    void ExibeModulo();
+    void ExibeDados(int FIdentificador);
+
+    // Components the window is built of.
+    ElidedLabel* TextEmpresaNome;
+    ElidedLabel* TextUsuarioNome;
+    QWidget* LayModulo;
+    TFrameMenuItem* MenuItemPesagem;
+    TFrameMenuItem* MenuItemRelatorio;
+    QWidget* LayGrid;
+    QPushButton* BtnModNovo;
+    QPushButton* BtnModPesagSaida;
+    QPushButton* BtnModEditar;
+    QPushButton* BtnModPesagImprimir;
+    TFrameModuloGrid* ModuloPesagem;
+    TFrameModuloGrid* ModuloRelatorio;
+    TFrameModuloGrid* ModuloInicio;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void MenuItemClick(TFrameMenuItem* Sender);
+    QWidget* CriaColunaEsquerda();
+    QWidget* CriaAreaDireita();
+    QWidget* CriaBarraAcoes();
+    void ExibeNomePessoa(int FIdcPessoa, ElidedLabel* Destino, const QString& FaltaLog, bool HabilitaMenu);
+
+    int FIdcEquipamento = 0;
+    int FIdcEmpresa = 0;
+    int FIdcUsuario = 0;
+    TModulo FModulo = 0;
+    bool FShown = false;
+};
+
+extern TFormPrincipal* FormPrincipal;

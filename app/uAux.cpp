@@ -1,0 +1,33 @@
+#include "uAux.h"
+
+namespace {
+std::function<void(const QString&)>& LogSink() {
+    static std::function<void(const QString&)> Sink;
+    return Sink;
+}
+std::function<void(const QString&)>& MensagemSink() {
+    static std::function<void(const QString&)> Sink;
+    return Sink;
+}
+} // namespace
+
+int BoolToInt(bool FBool) { return FBool ? 1 : 0; }
+
+void AdicionaLog(const QString& FLogLine) {
+    if (LogSink()) LogSink()(FLogLine);
+}
+
+void SetLogSink(std::function<void(const QString&)> Sink) { LogSink() = std::move(Sink); }
+
+void Mensagem(const QString& FMensagem) {
+    if (MensagemSink()) MensagemSink()(FMensagem);
+}
+
+void SetMensagemSink(std::function<void(const QString&)> Sink) { MensagemSink() = std::move(Sink); }
+
+QString ExceptionText(const std::exception& E) {
+    if (auto* Vtm = dynamic_cast<const EVtmError*>(&E)) return Vtm->Message();
+    return QString::fromUtf8(E.what());
+}
+
+void ApplicationHandleException(const std::exception& E) { Mensagem(ExceptionText(E)); }

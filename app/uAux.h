@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+
+// Weighing type, stored in PESAGEM.TIPO.
+enum TPesagemTipo : int { tippsgUnica = 0, tippsgEntradaSaida = 1 };
+
+// Reading type, stored in PESAGEM_LEITURA.TIPO.
+enum TPsgLeituraTipo : int { tpsleiInicial = 0, tpsleiFinal = 1 };
+
+// Code of a main-window module, carried in the menu entries' Tag; 0 is no module.
+using TModulo = std::uint16_t;
+inline constexpr TModulo ModServicoAgroPesagem = 508;
+inline constexpr TModulo ModRelatorio = 801;
+
+// Error carrying the Portuguese text the operator is shown.
+class EVtmError : public std::exception {
+public:
+    explicit EVtmError(QString Message) : FMessage(std::move(Message)), FUtf8(FMessage.toUtf8()) {}
+    const QString& Message() const noexcept { return FMessage; }
+    const char* what() const noexcept override { return FUtf8.constData(); }
+
+private:
+    QString FMessage;
+    QByteArray FUtf8;
+};
+
+int BoolToInt(bool FBool);
+
+// The program's single log hook: lines go nowhere unless a sink is installed.
+void AdicionaLog(const QString& FLogLine);
+void SetLogSink(std::function<void(const QString&)> Sink);
+
+// Modal message box with one button. The box itself is installed by the program body, so that
+// the lower layers never open a window and tests can read what would have been shown.
+void Mensagem(const QString& FMensagem);
+void SetMensagemSink(std::function<void(const QString&)> Sink);
+
+// The application's default error report: shows the error's text and lets the program go on.
+void ApplicationHandleException(const std::exception& E);
+QString ExceptionText(const std::exception& E);

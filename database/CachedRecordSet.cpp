@@ -1,0 +1,294 @@
+#include "CachedRecordSet.h"
+
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "uAux.h"
+
+#include <algorithm>
+
+void CachedRecordSet::CheckActive() const {
+    if (!FActive) throw EVtmError(QStringLiteral("%1: o conjunto de registros está fechado").arg(objectName()));
+}
+
+void CachedRecordSet::CheckBrowseMode() {
+    CheckActive();
+    if (FState == DataSetState::Edit || FState == DataSetState::Insert) Post();
+}
+
+void CachedRecordSet::SetState(DataSetState State) {
+    if (FState == State) return;
+    FState = State;
+    emit StateChanged();
+}
+
+void CachedRecordSet::Open() {
+    if (FActive) return;
+    if (!FProvider) throw EVtmError(QStringLiteral("%1: nenhum provedor definido").arg(objectName()));
+    FDefs = FProvider->Fields();
+    std::vector<QVector<QVariant>> Rows = FProvider->Load(CommandText);
+    FRecords.clear();
+    FRecords.reserve(Rows.size());
+    for (auto& Values : Rows) FRecords.push_back({Values, Values, RecordStatus::Unmodified, 0});
+    FDeleted.clear();
+    FFields.clear();
+    for (int Index = 0; Index < FDefs.size(); ++Index) FFields.emplace_back(this, Index);
+    FActive = true;
+    SetState(DataSetState::Browse);
+    emit ActiveChanged();
+    RebuildVisible(std::nullopt);
+}
+
+void CachedRecordSet::Close() {
+    if (!FActive) return;
+    FActive = false;
+    FRecords.clear();
+    FDeleted.clear();
+    FVisible.clear();
+    FBuffer.clear();
+    FCurrent = -1;
+    FEof = true;
+    SetState(DataSetState::Inactive);
+    emit ActiveChanged();
+    emit RowsChanged();
+    emit CurrentChanged();
+}
+
+bool CachedRecordSet::PassesFilter(const Record& Row) const {
+    if (!FFiltered || !FFilter) return true;
+    for (int Index = 0; Index < FDefs.size(); ++Index)
+        if (FDefs[Index].Name.compare(FFilter->FieldName(), Qt::CaseInsensitive) == 0)
+            return FFilter->Matches(FormatValueAsText(Row.Values[Index], FDefs[Index].Kind), FilterCaseInsensitive);
+    throw EVtmError(QStringLiteral("Campo '%1' não encontrado").arg(FFilter->FieldName()));
+}
+
+void CachedRecordSet::RebuildVisible(std::optional<int> KeepRecord) {
+    FVisible.clear();
+    for (int Index = 0; Index < int(FRecords.size()); ++Index)
+        if (PassesFilter(FRecords[std::size_t(Index)])) FVisible.push_back(Index);
+    FCurrent = FVisible.empty() ? -1 : 0;
+    if (KeepRecord) {
+        const auto Found = std::find(FVisible.begin(), FVisible.end(), *KeepRecord);
+        if (Found != FVisible.end()) FCurrent = int(Found - FVisible.begin());
+    }
+    FEof = FVisible.empty();
+    emit RowsChanged();
+    emit CurrentChanged();
+}
+
+void CachedRecordSet::Edit() {
+    CheckActive();
+    if (FState == DataSetState::Edit || FState == DataSetState::Insert) return;
+    if (FVisible.empty()) {
+        Append();
+        return;
+    }
+    FBuffer = FRecords[std::size_t(CurrentRecord())].Values;
+    SetState(DataSetState::Edit);
+}
+
+void CachedRecordSet::Append() {
+    CheckBrowseMode();
+    FBuffer = QVector<QVariant>(FDefs.size());
+    SetState(DataSetState::Insert);
+    emit FieldChanged(-1);
+}
+
+void CachedRecordSet::Post() {
+    CheckActive();
+    std::optional<int> Kept;
+    if (FState == DataSetState::Insert) {
+        FRecords.push_back({FBuffer, QVector<QVariant>(FDefs.size()), RecordStatus::Inserted, ++FChangeCounter});
+        Kept = int(FRecords.size()) - 1;
+    } else if (FState == DataSetState::Edit) {
+        Record& Row = FRecords[std::size_t(CurrentRecord())];
+        Row.Values = FBuffer;
+        if (Row.Status == RecordStatus::Unmodified) Row.Status = RecordStatus::Modified;
+        if (Row.ChangeOrder == 0) Row.ChangeOrder = ++FChangeCounter;
+        Kept = CurrentRecord();
+    } else {
+        return;
+    }
+    FBuffer.clear();
+    SetState(DataSetState::Browse);
+    RebuildVisible(Kept);
+}
+
+void CachedRecordSet::Cancel() {
+    if (FState != DataSetState::Edit && FState != DataSetState::Insert) return;
+    FBuffer.clear();
+    SetState(DataSetState::Browse);
+    emit FieldChanged(-1);
+}
+
+void CachedRecordSet::Delete() {
+    CheckBrowseMode();
+    if (FCurrent < 0) return;
+    const int Index = CurrentRecord();
+    Record& Row = FRecords[std::size_t(Index)];
+    if (Row.Status != RecordStatus::Inserted) FDeleted.push_back({Row.Original, ++FChangeCounter});
+    FRecords.erase(FRecords.begin() + Index);
+    const int NextRecord = Index < int(FRecords.size()) ? Index : Index - 1;
+    RebuildVisible(NextRecord >= 0 ? std::optional<int>(NextRecord) : std::nullopt);
+}
+
+void CachedRecordSet::SetRecNo(int Row) {
+    CheckBrowseMode();
+    if (Row < 0 || Row >= int(FVisible.size()) || Row == FCurrent) return;
+    FCurrent = Row;
+    FEof = false;
+    emit CurrentChanged();
+    emit FieldChanged(-1);
+}
+
+void CachedRecordSet::First() {
+    CheckBrowseMode();
+    FEof = FVisible.empty();
+    if (FCurrent != (FVisible.empty() ? -1 : 0)) {
+        FCurrent = FVisible.empty() ? -1 : 0;
+        emit CurrentChanged();
+        emit FieldChanged(-1);
+    }
+}
+
+void CachedRecordSet::Next() {
+    CheckBrowseMode();
+    if (FCurrent + 1 < int(FVisible.size())) {
+        ++FCurrent;
+        emit CurrentChanged();
+        emit FieldChanged(-1);
+    } else {
+        FEof = true;
+    }
+}
+
+void CachedRecordSet::Last() {
+    CheckBrowseMode();
+    FEof = FVisible.empty();
+    SetRecNo(int(FVisible.size()) - 1);
+}
+
+DbField* CachedRecordSet::FindField(const QString& Name) {
+    for (DbField& Field : FFields)
+        if (Field.FieldName().compare(Name, Qt::CaseInsensitive) == 0) return &Field;
+    return nullptr;
+}
+
+DbField& CachedRecordSet::FieldByName(const QString& Name) {
+    CheckActive();
+    if (DbField* Field = FindField(Name)) return *Field;
+    throw EVtmError(QStringLiteral("%1: campo '%2' não encontrado").arg(objectName(), Name));
+}
+
+QVariant CachedRecordSet::FieldValue(int Index) const {
+    if (FState == DataSetState::Edit || FState == DataSetState::Insert) return FBuffer[Index];
+    if (FCurrent < 0) return {};
+    return FRecords[std::size_t(CurrentRecord())].Values[Index];
+}
+
+QVariant CachedRecordSet::RowValue(int Row, int Field) const {
+    if (Row < 0 || Row >= int(FVisible.size())) return {};
+    if (Row == FCurrent && FState == DataSetState::Edit) return FBuffer[Field];
+    return FRecords[std::size_t(FVisible[std::size_t(Row)])].Values[Field];
+}
+
+void CachedRecordSet::SetFieldValue(int Index, const QVariant& Value) {
+    if (FState != DataSetState::Edit && FState != DataSetState::Insert)
+        throw EVtmError(QStringLiteral("%1: o registro não está em edição").arg(objectName()));
+    const QVariant Old = FBuffer[Index];
+    const bool WasNull = !Old.isValid() || Old.isNull(), IsNull = !Value.isValid() || Value.isNull();
+    if (WasNull == IsNull && (IsNull || Old == Value)) return;
+    FBuffer[Index] = Value;
+    emit FieldChanged(Index);
+}
+
+void CachedRecordSet::SetFilter(const QString& Expression) {
+    std::optional<RecordFilter> Parsed;
+    if (!Expression.trimmed().isEmpty()) Parsed = RecordFilter::Parse(Expression);
+    FFilterText = Expression;
+    FFilter = std::move(Parsed);
+    if (FActive && FFiltered) {
+        CheckBrowseMode();
+        RebuildVisible(CurrentRecord() >= 0 ? std::optional<int>(CurrentRecord()) : std::nullopt);
+    }
+}
+
+void CachedRecordSet::SetFiltered(bool Value) {
+    if (FFiltered == Value) return;
+    FFiltered = Value;
+    if (FActive) {
+        CheckBrowseMode();
+        RebuildVisible(CurrentRecord() >= 0 ? std::optional<int>(CurrentRecord()) : std::nullopt);
+    }
+}
+
+int CachedRecordSet::ChangeCount() const {
+    const auto Changed = std::count_if(FRecords.begin(), FRecords.end(),
+                                       [](const Record& Row) { return Row.Status != RecordStatus::Unmodified; });
+    return int(Changed + FDeleted.size());
+}
+
+int CachedRecordSet::ApplyUpdates(int MaxErrors) {
+    CheckBrowseMode();
+    if (!FProvider) throw EVtmError(QStringLiteral("%1: nenhum provedor definido").arg(objectName()));
+
+    // The log in the order the changes were made; deleted records are negative entries.
+    struct Pending {
+        quint64 Order;
+        int Record; // index into FRecords, or -1 - index into FDeleted
+    };
+    std::vector<Pending> Log;
+    for (int Index = 0; Index < int(FRecords.size()); ++Index)
+        if (FRecords[std::size_t(Index)].Status != RecordStatus::Unmodified)
+            Log.push_back({FRecords[std::size_t(Index)].ChangeOrder, Index});
+    for (int Index = 0; Index < int(FDeleted.size()); ++Index)
+        Log.push_back({FDeleted[std::size_t(Index)].ChangeOrder, -1 - Index});
+    std::sort(Log.begin(), Log.end(), [](const Pending& A, const Pending& B) { return A.Order < B.Order; });
+
+    DbConnection& Db = *FProvider->Connection();
+    Db.ExecSQL(QStringLiteral("SAVEPOINT vtm_apply"));
+    int Errors = 0;
+    bool Stopped = false;
+    std::vector<int> Applied;
+    for (const Pending& Entry : Log) {
+        UpdateKind Kind = UpdateKind::Delete;
+        try {
+            if (Entry.Record >= 0) {
+                const Record& Row = FRecords[std::size_t(Entry.Record)];
+                Kind = Row.Status == RecordStatus::Inserted ? UpdateKind::Insert : UpdateKind::Modify;
+                FProvider->ApplyRecord(Kind, Row.Values, Row.Original);
+            } else {
+                const DeletedRecord& Row = FDeleted[std::size_t(-1 - Entry.Record)];
+                FProvider->ApplyRecord(Kind, Row.Original, Row.Original);
+            }
+            if (FProvider->AfterUpdateRecord) FProvider->AfterUpdateRecord(Kind);
+            Applied.push_back(Entry.Record);
+        } catch (const std::exception& E) {
+            ++Errors;
+            ReconcileAction Action = ReconcileAction::Skip;
+            if (OnReconcileError) OnReconcileError(this, ExceptionText(E), Kind, Action);
+            if (Action == ReconcileAction::Abort || (MaxErrors >= 0 && Errors > MaxErrors)) {
+                Stopped = true;
+                break;
+            }
+        }
+    }
+    if (Stopped) {
+        Db.ExecSQL(QStringLiteral("ROLLBACK TO vtm_apply; RELEASE vtm_apply"));
+        return Errors;
+    }
+    Db.ExecSQL(QStringLiteral("RELEASE vtm_apply"));
+    std::vector<int> DeletedApplied;
+    for (int Index : Applied) {
+        if (Index < 0) {
+            DeletedApplied.push_back(-1 - Index);
+            continue;
+        }
+        Record& Row = FRecords[std::size_t(Index)];
+        Row.Status = RecordStatus::Unmodified;
+        Row.Original = Row.Values;
+        Row.ChangeOrder = 0;
+    }
+    std::sort(DeletedApplied.rbegin(), DeletedApplied.rend());
+    for (int Index : DeletedApplied) FDeleted.erase(FDeleted.begin() + Index);
+    return Errors;
+}

@@ -1,0 +1,139 @@
+#include "UnitDataLocal.h"
+
+#include "ContextoTrabalho.h"
+#include "LocalSchema.h"
+
+#include <QDir>
+
+TDataLocal* DataLocal = nullptr;
+
+QString QuotedStr(const QString& Text) {
+    QString Quoted = Text;
+    Quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + Quoted + QLatin1Char('\'');
+}
+
+TDataLocal::TDataLocal(TContextoTrabalho* Contexto) : FContexto(Contexto) {
+    Conexao.BeforeConnect = [this] { ConexaoBeforeConnect(); };
+    Conexao.AfterConnect = [this] { ConexaoAfterConnect(); };
+    QryModPesagem.SQL = QStringList{QStringLiteral("SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM IS NULL;")};
+    try {
+        DataModuleCreate();
+    } catch (const std::exception& E) {
+        ApplicationHandleException(E);
+    }
+}
+
+TDataLocal::~TDataLocal() { Conexao.Close(); }
+
+void TDataLocal::DataModuleCreate() {
+    try {
+        Conexao.SetConnected(true);
+    } catch (const std::exception& E) {
+        throw EVtmError(QStringLiteral("Não foi possível conectar-se ao banco de dados: ") + ExceptionText(E));
+    }
+}
+
+void TDataLocal::ConexaoBeforeConnect() { Conexao.Database = QDir::current().filePath(QStringLiteral("Base/LOCAL.DB")); }
+
+void TDataLocal::ConexaoAfterConnect() {
+    for (const QString& Statement : LocalSchemaStatements()) Conexao.ExecSQL(Statement);
+}
+
+bool TDataLocal::VerificaConexao() {
+    Conexao.SetConnected(true);
+    return Conexao.Connected();
+}
+
+// Looks a seed row up with Select; when missing, runs Insert and looks again.
+bool TDataLocal::ConsultaSemeando(const QString& Select, const QString& Insert, const QString& FaltaLog) {
+    if (!Consulta(Select, true)) return false;
+    if (!QryConsulta.Eof()) return true;
+    Conexao.ExecSQL(Insert);
+    if (!Consulta(Select, true)) return false;
+    if (!QryConsulta.Eof()) return true;
+    AdicionaLog(FaltaLog);
+    return false;
+}
+
+bool TDataLocal::VerificaEquipamento() {
+    if (!ConsultaSemeando(QStringLiteral("SELECT IDC_EQUIPAMENTO FROM EQUIPAMENTO ORDER BY IDC_EQUIPAMENTO LIMIT 1; "),
+                          QStringLiteral("INSERT INTO EQUIPAMENTO (DESCRICAO) VALUES (") +
+                              QuotedStr(QStringLiteral("EQUIPAMENTO")) + QStringLiteral("); "),
+                          QStringLiteral("Equipamento não registrado")))
+        return false;
+    FContexto->SetIdcEquipamento(QryConsulta.FieldByName(QStringLiteral("IDC_EQUIPAMENTO")).AsInteger());
+    return FContexto->IdcEquipamento() > 0;
+}
+
+bool TDataLocal::VerificaEmpresa() {
+    if (!ConsultaSemeando(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA WHERE IDC_PESSOA = 1; "),
+                          QStringLiteral("INSERT INTO PESSOA (IDC_PESSOA,NOME) VALUES (1,") +
+                              QuotedStr(QStringLiteral("EMPRESA")) + QStringLiteral("); "),
+                          QStringLiteral("Pessoa não registrada")))
+        return false;
+    if (!ConsultaSemeando(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA_EMPRESA WHERE IDC_PESSOA = 1; "),
+                          QStringLiteral("INSERT INTO PESSOA_EMPRESA (IDC_PESSOA) VALUES (1); "),
+                          QStringLiteral("Empresa não registrada")))
+        return false;
+    FContexto->SetIdcEmpresa(QryConsulta.FieldByName(QStringLiteral("IDC_PESSOA")).AsInteger());
+    return FContexto->IdcEmpresa() > 0;
+}
+
+bool TDataLocal::VerificaUsuario() {
+    if (!ConsultaSemeando(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA_USUARIO WHERE IDC_PESSOA = 1; "),
+                          QStringLiteral("INSERT INTO PESSOA_USUARIO (IDC_PESSOA) VALUES (1); "),
+                          QStringLiteral("Usuário não registrado")))
+        return false;
+    FContexto->SetIdcUsuario(1);
+    return FContexto->IdcUsuario() > 0;
+}
+
+bool TDataLocal::Consulta(const QString& FSQL, bool FOpen) { return Consulta(QryConsulta, FSQL, FOpen); }
+
+bool TDataLocal::Consulta(DbQuery& FQuery, const QString& FSQL, bool FOpen) {
+    struct LogClosing {
+        ~LogClosing() { AdicionaLog(QStringLiteral("Consulta;")); }
+    } Closing;
+    AdicionaLog(QStringLiteral("Consulta:"));
+    AdicionaLog(FSQL);
+    FQuery.Close();
+    FQuery.SQL.clear();
+    FQuery.SQL.append(FSQL);
+    if (FOpen) {
+        try {
+            FQuery.Open();
+        } catch (const std::exception& E) {
+            AdicionaLog(ExceptionText(E));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TDataLocal::PesquisaModulo(TModulo) {
+    if (!Consulta(QryModPesagem, QStringLiteral("SELECT * FROM VW_GRID_PESAGEM") + QStringLiteral(" ORDER BY IDC_PESAGEM; "),
+                  true)) {
+        Mensagem(QStringLiteral("Não foi possível consultar os dados do módulo!"));
+        return false;
+    }
+    return true;
+}
+
+bool TDataLocal::AplicaAtualizacoes(CachedRecordSet* FClient) {
+    FClient->OnReconcileError = [this](CachedRecordSet* DataSet, const QString& Message, UpdateKind Kind,
+                                       ReconcileAction& Action) { OnReconcileError(DataSet, Message, Kind, Action); };
+    try {
+        if (FClient->ApplyUpdates(0) != 0) throw EVtmError(LastException);
+        AdicionaLog(QStringLiteral("Registro(s) do ") + FClient->objectName().mid(3) +
+                    QStringLiteral(" gravado(s) com sucesso;"));
+        return true;
+    } catch (const std::exception& E) {
+        AdicionaLog(ExceptionText(E));
+        return false;
+    }
+}
+
+void TDataLocal::OnReconcileError(CachedRecordSet*, const QString& Message, UpdateKind, ReconcileAction&) {
+    LastException = Message;
+}

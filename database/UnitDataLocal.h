@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CachedRecordSet.h"
+#include "DbConnection.h"
+#include "DbQuery.h"
+#include "uAux.h"
+
+class TContextoTrabalho;
+
+// The database module: the one connection to Base/LOCAL.DB, the start-up checks that seed the
+// rows the program needs, the query helpers and the apply of a record set's changes.
+class TDataLocal {
+public:
+    // Opens the database; a failure is reported through the application's error report and
+    // leaves the connection closed for VerificaConexao to try again.
+    explicit TDataLocal(TContextoTrabalho* Contexto);
+    ~TDataLocal();
+    TDataLocal(const TDataLocal&) = delete;
+    TDataLocal& operator=(const TDataLocal&) = delete;
+
+    DbConnection Conexao;
+    DbQuery QryConsulta{&Conexao};
+    DbQuery QryModPesagem{&Conexao};
+    QString LastException;
+
+    bool VerificaConexao();
+    bool VerificaEquipamento();
+    bool VerificaEmpresa();
+    bool VerificaUsuario();
+
+    bool Consulta(const QString& FSQL, bool FOpen);
+    bool Consulta(DbQuery& FQuery, const QString& FSQL, bool FOpen);
+    bool PesquisaModulo(TModulo FModulo);
+    bool AplicaAtualizacoes(CachedRecordSet* FClient);
+    void OnReconcileError(CachedRecordSet* DataSet, const QString& Message, UpdateKind Kind,
+                          ReconcileAction& Action);
+
+private:
+    void DataModuleCreate();
+    void ConexaoBeforeConnect();
+    void ConexaoAfterConnect();
+    bool ConsultaSemeando(const QString& Select, const QString& Insert, const QString& FaltaLog);
+
+    TContextoTrabalho* FContexto;
+};
+
+extern TDataLocal* DataLocal;
+
+// A text as an SQL string literal: in single quotes, embedded quotes doubled.
+QString QuotedStr(const QString& Text);

@@ -1,0 +1,55 @@
+#include "TestSupport.h"
+
+#include "uAux.h"
+
+#include <QDir>
+
+#include <sqlite3.h>
+
+TestFolder::TestFolder(bool WithBase) : FPrevious(QDir::currentPath()) {
+    QDir Dir(FDir.path());
+    if (WithBase) Dir.mkdir(QStringLiteral("Base"));
+    Dir.mkdir(QStringLiteral("Log"));
+    QDir::setCurrent(FDir.path());
+}
+
+TestFolder::~TestFolder() { QDir::setCurrent(FPrevious); }
+
+QString TestFolder::DatabasePath() const { return QDir(FDir.path()).filePath(QStringLiteral("Base/LOCAL.DB")); }
+
+Recorder::Recorder() {
+    SetLogSink([this](const QString& Line) { Log << Line; });
+    SetMensagemSink([this](const QString& Text) { Messages << Text; });
+}
+
+Recorder::~Recorder() {
+    SetLogSink(nullptr);
+    SetMensagemSink(&VtmApplication::ShowMessageBox);
+}
+
+void ExecOnFile(const QString& File, const QString& Sql) {
+    sqlite3* Db = nullptr;
+    sqlite3_open(File.toUtf8().constData(), &Db);
+    char* Error = nullptr;
+    if (sqlite3_exec(Db, Sql.toUtf8().constData(), nullptr, nullptr, &Error) != SQLITE_OK) {
+        const QString Message = QString::fromUtf8(Error);
+        sqlite3_free(Error);
+        sqlite3_close(Db);
+        QTest::qFail(qPrintable(QStringLiteral("SQL failed: ") + Message), __FILE__, __LINE__);
+        return;
+    }
+    sqlite3_close(Db);
+}
+
+QString ValueFromFile(const QString& File, const QString& Sql) {
+    sqlite3* Db = nullptr;
+    sqlite3_open_v2(File.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* Statement = nullptr;
+    QString Value;
+    if (sqlite3_prepare_v2(Db, Sql.toUtf8().constData(), -1, &Statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(Statement) == SQLITE_ROW && sqlite3_column_type(Statement, 0) != SQLITE_NULL)
+        Value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(Statement, 0)));
+    sqlite3_finalize(Statement);
+    sqlite3_close(Db);
+    return Value;
+}

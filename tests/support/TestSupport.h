@@ -1,0 +1,42 @@
+#pragma once
+
+#include "VtmApplication.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A temporary working folder with Base/ and Log/, made current for the test's lifetime.
+class TestFolder {
+public:
+    explicit TestFolder(bool WithBase = true);
+    ~TestFolder();
+    QString Path() const { return FDir.path(); }
+    QString DatabasePath() const;
+
+private:
+    QTemporaryDir FDir;
+    QString FPrevious;
+};
+
+// Catches what the program logs and what it would show in message boxes.
+class Recorder {
+public:
+    Recorder();
+    ~Recorder();
+    QStringList Log;
+    QStringList Messages;
+};
+
+// Runs one statement on a file outside the program's connection, for setting up and checking.
+void ExecOnFile(const QString& File, const QString& Sql);
+// The first column of the first row of a query, as text ("" for null or no row).
+QString ValueFromFile(const QString& File, const QString& Sql);
+
+// A test main that runs under the program's own application object.
+#define VTM_TEST_MAIN(TestClass)                                                                                  \
+    int main(int argc, char** argv) {                                                                             \
+        VtmApplication Application(argc, argv);                                                                   \
+        TestClass Test;                                                                                           \
+        return QTest::qExec(&Test, argc, argv);                                                                   \
+    }
