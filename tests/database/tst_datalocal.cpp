@@ -1,0 +1,348 @@
+// The database module: schema, triggers, start-up checks and the query helpers.
+#include "ContextoTrabalho.h"
+#include "TestSupport.h"
+#include "UnitDataLocal.h"
+
+#include <QDir>
+
+namespace {
+struct Contexto : TContextoTrabalho {
+    int Equipamento = 0, Empresa = 0, Usuario = 0;
+    int IdcEquipamento() const override { return Equipamento; }
+    int IdcEmpresa() const override { return Empresa; }
+    int IdcUsuario() const override { return Usuario; }
+    void SetIdcEquipamento(int Value) override { Equipamento = Value; }
+    void SetIdcEmpresa(int Value) override { Empresa = Value; }
+    void SetIdcUsuario(int Value) override { Usuario = Value; }
+};
+
+int Count(const QString& File, const QString& Sql) { return ValueFromFile(File, Sql).toInt(); }
+
+bool RunChecks(TDataLocal& Data) {
+    return Data.VerificaConexao() && Data.VerificaEquipamento() && Data.VerificaEmpresa() && Data.VerificaUsuario();
+}
+
+const QString NovaPesagem = QStringLiteral("INSERT INTO PESAGEM (TIPO) VALUES (1); ");
+} // namespace
+
+class TestDataLocal : public QObject {
+    Q_OBJECT
+private slots:
+    void FreshFileGetsSchemaAndSeedRows() {
+        TestFolder Folder;
+        Recorder Record;
+        Contexto Context;
+        {
+            TDataLocal Data(&Context);
+            QVERIFY(RunChecks(Data));
+        }
+        const QString File = Folder.DatabasePath();
+        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'")), 24);
+        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='trigger'")), 3);
+        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='view'")), 1);
+        QCOMPARE(ValueFromFile(File, QStringLiteral("SELECT IDC_EQUIPAMENTO || ' ' || DESCRICAO FROM EQUIPAMENTO")),
+                 QStringLiteral("1 EQUIPAMENTO"));
+        QCOMPARE(ValueFromFile(File, QStringLiteral("SELECT NOME FROM PESSOA WHERE IDC_PESSOA = 1")), QStringLiteral("EMPRESA"));
+        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM PESSOA_EMPRESA WHERE IDC_PESSOA = 1 AND INATIVO = 0")), 1);
+        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM PESSOA_USUARIO WHERE IDC_PESSOA = 1 AND INATIVO = 0")), 1);
+        QCOMPARE(Context.Equipamento, 1);
+        QCOMPARE(Context.Empresa, 1);
+        QCOMPARE(Context.Usuario, 1);
+        QVERIFY(Record.Messages.isEmpty());
+        QCOMPARE(ValueFromFile(File, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
+
+        // A second start on the same file adds nothing.
+        ExecOnFile(File, NovaPesagem);
+        Contexto Again;
+        {
+            TDataLocal Data(&Again);
+            QVERIFY(RunChecks(Data));
+        }
+        for (const char* Table : {"EQUIPAMENTO", "PESSOA", "PESSOA_EMPRESA", "PESSOA_USUARIO", "PESAGEM"})
+            QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(Table))), 1);
+    }
+
+    void ConnectionSettings() {
+        TestFolder Folder;
+        Recorder Record;
+        Contexto Context;
+        TDataLocal Data(&Context);
+        const QStringList Expected = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("delete"),
+                                      QStringLiteral("10000"), QStringLiteral("normal")};
+        const QStringList Pragmas = {QStringLiteral("foreign_keys"), QStringLiteral("synchronous"),
+                                     QStringLiteral("journal_mode"), QStringLiteral("cache_size"),
+                                     QStringLiteral("locking_mode")};
+        for (int Index = 0; Index < Pragmas.size(); ++Index) {
+            QVERIFY(Data.Consulta(QStringLiteral("PRAGMA %1").arg(Pragmas[Index]), true));
+            QCOMPARE(Data.QryConsulta.Fields(0).AsString(), Expected[Index]);
+        }
+    }
+
+    void OldTableKeepsItsColumns() {
+        TestFolder Folder;
+        Recorder Record;
+        ExecOnFile(Folder.DatabasePath(), QStringLiteral("CREATE TABLE PESAGEM (IDC_PESAGEM Integer NOT NULL PRIMARY KEY, "
+                                                         "DATAHORA timestamp, NUMERO Integer, TIPO smallint DEFAULT 0)"));
+        Contexto Context;
+        TDataLocal Data(&Context);
+        QVERIFY(Record.Messages.isEmpty());
+        QVERIFY(Data.Conexao.Connected());
+        QCOMPARE(Count(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM pragma_table_info('PESAGEM')")), 4);
+    }
+
+    void Numbering_data() {
+        QTest::addColumn<QStringList>("Given");
+        QTest::addColumn<QString>("Numbers");
+        QTest::newRow("first two") << QStringList{QString(), QString()} << QStringLiteral("1,2");
+        QTest::newRow("zero and negative after 8")
+            << QStringList{QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("-3")} << QStringLiteral("8,9,10");
+        QTest::newRow("given number kept even when taken")
+            << QStringList{QStringLiteral("5"), QStringLiteral("5"), QString()} << QStringLiteral("5,5,6");
+        QTest::newRow("first negative counts itself") << QStringList{QStringLiteral("-5")} << QStringLiteral("-4");
+    }
+    void Numbering() {
+        QFETCH(QStringList, Given);
+        QFETCH(QString, Numbers);
+        TestFolder Folder;
+        Recorder Record;
+        Contexto Context;
+        TDataLocal Data(&Context);
+        for (const QString& Numero : Given)
+            Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM (NUMERO) VALUES (%1)")
+                                     .arg(Numero.isEmpty() ? QStringLiteral("NULL") : Numero));
+        QCOMPARE(ValueFromFile(Folder.DatabasePath(),
+                               QStringLiteral("SELECT group_concat(NUMERO) FROM (SELECT NUMERO FROM PESAGEM ORDER BY IDC_PESAGEM)")),
+                 Numbers);
+    }
+
+    void ReadingsSetWeights_data() {
+        QTest::addColumn<QStringList>("Readings"); // "TIPO:PESO:DATAHORA"
+        QTest::addColumn<QString>("Expected");     // entry|exit|net|entry time|exit time
+        const QString T1 = QStringLiteral("2026-12-01 08:00:00.000"), T2 = QStringLiteral("2026-12-01 09:30:15.250");
+        QTest::newRow("entry only") << QStringList{QStringLiteral("0:30000:") + T1}
+                                    << QStringLiteral("30000|||%1|").arg(T1);
+        QTest::newRow("entry then exit") << QStringList{QStringLiteral("0:30000:") + T1, QStringLiteral("1:12000:") + T2}
+                                         << QStringLiteral("30000|12000|-18000|%1|%2").arg(T1, T2);
+        QTest::newRow("exit then entry") << QStringList{QStringLiteral("1:12000:") + T2, QStringLiteral("0:30000:") + T1}
+                                         << QStringLiteral("30000|12000|18000|%1|%2").arg(T1, T2);
+        QTest::newRow("second entry recomputes")
+            << QStringList{QStringLiteral("0:30000:") + T1, QStringLiteral("1:12000:") + T2, QStringLiteral("0:31000.5:") + T2}
+            << QStringLiteral("31000.5|12000|19000.5|%1|%1").arg(T2);
+        QTest::newRow("type 2 changes nothing") << QStringList{QStringLiteral("2:500:") + T1} << QStringLiteral("||||");
+        QTest::newRow("decimals") << QStringList{QStringLiteral("0:12.345:") + T1, QStringLiteral("1:10.0001:") + T2}
+                                  << QStringLiteral("12.345|10.0001|-2.3449|%1|%2").arg(T1, T2);
+    }
+    void ReadingsSetWeights() {
+        QFETCH(QStringList, Readings);
+        QFETCH(QString, Expected);
+        TestFolder Folder;
+        Recorder Record;
+        Contexto Context;
+        TDataLocal Data(&Context);
+        Data.Conexao.ExecSQL(NovaPesagem);
+        for (const QString& Reading : Readings) {
+            const QStringList Parts = Reading.split(QLatin1Char(':')).mid(0, 2);
+            const QString Time = Reading.section(QLatin1Char(':'), 2);
+            Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) "
+                                                "VALUES (1, %1, %2, '%3')")
+                                     .arg(Parts[0], Parts[1], Time));
+        }
+        // Read through the program's own query: decimals and times come back as they were written.
+        QVERIFY(Data.Consulta(QStringLiteral("SELECT * FROM PESAGEM"), true));
+        auto Text = [&](const char* Name) {
+            DbField& Field = Data.QryConsulta.FieldByName(QLatin1String(Name));
+            if (Field.IsNull()) return QString();
+            if (Field.Kind() == FieldKind::DateTime) return TimestampToStorage(Field.AsDateTime());
+            return QString::number(Field.AsFloat(), 'g', 12);
+        };
+        QCOMPARE(QStringList({Text("ENTRADA_PESO"), Text("SAIDA_PESO"), Text("PESO_LIQUIDO"), Text("ENTRADA_DATAHORA"),
+                              Text("SAIDA_DATAHORA")})
+                     .join(QLatin1Char('|')),
+                 Expected);
+    }
+
+    void UpdatedReadingLeavesWeighing() {
+        TestFolder Folder;
+        Recorder Record;
+        Contexto Context;
+        TDataLocal Data(&Context);
+        Data.Conexao.ExecSQL(NovaPesagem);
+        Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES (1, 0, 100)"));
+        Data.Conexao.ExecSQL(QStringLiteral("UPDATE PESAGEM_LEITURA SET PESO = 999"));
+        QCOMPARE(ValueFromFile(Folder.DatabasePath(), QStringLiteral("SELECT ENTRADA_PESO FROM PESAGEM")), QStringLiteral("100"));
+    }
+
+    void ForeignKeysAndLinks() {
+        TestFolder Folder;
+        Recorder Record;
+        Contexto Context;
+        TDataLocal Data(&Context);
+        Data.Conexao.ExecSQL(NovaPesagem);
+        QVERIFY_THROWS_EXCEPTION(EVtmError, Data.Conexao.ExecSQL(QStringLiteral(
+                                               "INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, IDC_BALANCA, TIPO) VALUES (1, 1, 0)")));
+        QVERIFY_THROWS_EXCEPTION(EVtmError, Data.Conexao.ExecSQL(QStringLiteral(
+                                               "INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO) VALUES (2, 0)")));
+        Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO) VALUES (1, 0)"));
+        Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM) VALUES (1)"));
+        Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM) VALUES (1)"));
+        for (int Time = 0; Time < 2; ++Time)
+            Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_VEICULO_MOTORISTA VALUES (1, 1)"));
+        QCOMPARE(Count(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM PESAGEM_VEICULO_MOTORISTA")), 2);
+    }
+
+    void ViewListsEveryWeighing() {
+        TestFolder Folder;
+        Recorder Record;
+        Contexto Context;
+        TDataLocal Data(&Context);
+        Data.Conexao.ExecSQL(NovaPesagem);
+        Data.Conexao.ExecSQL(NovaPesagem);
+        for (int Time = 0; Time < 2; ++Time)
+            Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_PRODUTO (IDC_PESAGEM, NOME) VALUES (2, 'SOJA')"));
+        QVERIFY(Data.PesquisaModulo(ModServicoAgroPesagem));
+        DbQuery& Query = Data.QryModPesagem;
+        QCOMPARE(Query.FieldCount(), 55);
+        QCOMPARE(Query.RecordCount(), 3);
+        QCOMPARE(Query.FieldByName(QStringLiteral("IDC_PESAGEM")).AsInteger(), 1);
+        QVERIFY(Query.FieldByName(QStringLiteral("PRD_NOME")).IsNull());
+        QVERIFY(Query.FieldByName(QStringLiteral("EMP_NOME")).AsString().isEmpty());
+        Query.Next();
+        QCOMPARE(Query.FieldByName(QStringLiteral("PRD_NOME")).AsString(), QStringLiteral("SOJA"));
+
+        // Field kinds follow the columns' declared types.
+        const QList<QPair<QString, FieldKind>> Kinds = {
+            {QStringLiteral("IDC_PESAGEM"), FieldKind::Integer},    {QStringLiteral("NUMERO"), FieldKind::Integer},
+            {QStringLiteral("TIPO"), FieldKind::SmallInt},          {QStringLiteral("DATAHORA"), FieldKind::DateTime},
+            {QStringLiteral("SAIDA_PESO"), FieldKind::Decimal},     {QStringLiteral("PRD_VL_TOTAL"), FieldKind::Decimal},
+            {QStringLiteral("MOT_NOME"), FieldKind::String},        {QStringLiteral("VEIC_UF"), FieldKind::String}};
+        for (const auto& [Name, Kind] : Kinds) QCOMPARE(Query.FieldByName(Name).Kind(), Kind);
+        QCOMPARE(Query.FieldByName(QStringLiteral("LOC_NOME")).Size(), 128);
+        QCOMPARE(Query.FieldByName(QStringLiteral("PRD_UN")).Size(), 9);
+        QCOMPARE(Query.FieldByName(QStringLiteral("USR_RG")).Size(), 16);
+    }
+
+    void EquipmentCheck_data() {
+        QTest::addColumn<QString>("Rows");
+        QTest::addColumn<bool>("Result");
+        QTest::addColumn<int>("Key");
+        QTest::addColumn<int>("RowCount");
+        QTest::newRow("empty table seeds one") << QString() << true << 1 << 1;
+        QTest::newRow("lowest key wins") << QStringLiteral("(5,'A'),(3,'B')") << true << 3 << 2;
+        QTest::newRow("only key 0") << QStringLiteral("(0,'ZERO')") << false << 0 << 1;
+    }
+    void EquipmentCheck() {
+        QFETCH(QString, Rows);
+        QFETCH(bool, Result);
+        QFETCH(int, Key);
+        QFETCH(int, RowCount);
+        TestFolder Folder;
+        Recorder Record;
+        Contexto Context;
+        TDataLocal Data(&Context);
+        if (!Rows.isEmpty()) Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO EQUIPAMENTO (IDC_EQUIPAMENTO, DESCRICAO) VALUES ") + Rows);
+        QCOMPARE(Data.VerificaEquipamento(), Result);
+        QCOMPARE(Context.Equipamento, Key);
+        QCOMPARE(Count(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM EQUIPAMENTO")), RowCount);
+    }
+
+    void CompanyAndUserChecks() {
+        TestFolder Folder;
+        Recorder Record;
+        Contexto Context;
+        TDataLocal Data(&Context);
+        Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESSOA (IDC_PESSOA, NOME) VALUES (1, 'TRANSPORTES D''ÁVILA'), (7, 'SETE')"));
+        Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESSOA_USUARIO (IDC_PESSOA) VALUES (7)"));
+        QVERIFY(Data.VerificaEmpresa());
+        QVERIFY(Data.VerificaUsuario());
+        const QString File = Folder.DatabasePath();
+        QCOMPARE(ValueFromFile(File, QStringLiteral("SELECT NOME FROM PESSOA WHERE IDC_PESSOA = 1")),
+                 QStringLiteral("TRANSPORTES D'ÁVILA"));
+        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM PESSOA")), 2);
+        QCOMPARE(ValueFromFile(File, QStringLiteral("SELECT group_concat(IDC_PESSOA) FROM PESSOA_USUARIO")), QStringLiteral("1,7"));
+        QCOMPARE(Context.Empresa, 1);
+        QCOMPARE(Context.Usuario, 1);
+    }
+
+    void ConsultaLogsInOrder() {
+        TestFolder Folder;
+        Recorder Record;
+        Contexto Context;
+        TDataLocal Data(&Context);
+        Record.Log.clear();
+        QVERIFY(!Data.Consulta(QStringLiteral("SELEC nada"), true));
+        QCOMPARE(Record.Log.size(), 4);
+        QCOMPARE(Record.Log[0], QStringLiteral("Consulta:"));
+        QCOMPARE(Record.Log[1], QStringLiteral("SELEC nada"));
+        QVERIFY(Record.Log[2].contains(QStringLiteral("syntax error")));
+        QCOMPARE(Record.Log[3], QStringLiteral("Consulta;"));
+
+        // Without opening, the text is only loaded.
+        Data.Conexao.Close();
+        QVERIFY(Data.Consulta(QStringLiteral("SELECT * FROM NADA"), false));
+        QCOMPARE(Data.QryConsulta.SQL, QStringList{QStringLiteral("SELECT * FROM NADA")});
+        QVERIFY(!Data.QryConsulta.Active());
+    }
+
+    void MissingBaseFolder() {
+        TestFolder Folder(false);
+        Recorder Record;
+        Contexto Context;
+        TDataLocal Data(&Context);
+        QCOMPARE(Record.Messages.size(), 1);
+        QVERIFY(Record.Messages[0].startsWith(QStringLiteral("Não foi possível conectar-se ao banco de dados: ")));
+        QVERIFY(Record.Messages[0].size() > 50);
+        QVERIFY(!Data.Conexao.Connected());
+        try {
+            Data.VerificaConexao();
+            QFAIL("the second opening should fail too");
+        } catch (const EVtmError& E) {
+            QCOMPARE(E.Message(), QStringLiteral("unable to open database file"));
+        }
+        QVERIFY(!QDir(Folder.Path()).exists(QStringLiteral("Base")));
+    }
+
+    void NotADatabase() {
+        TestFolder Folder;
+        Recorder Record;
+        QFile File(Folder.DatabasePath());
+        QVERIFY(File.open(QIODevice::WriteOnly));
+        File.write(QByteArray(4096, 'x'));
+        File.close();
+        Contexto Context;
+        TDataLocal Data(&Context);
+        QCOMPARE(Record.Messages, QStringList{QStringLiteral("Não foi possível conectar-se ao banco de dados: file is not a database")});
+        QVERIFY(!Data.Conexao.Connected());
+    }
+
+    void ApplyUpdatesReportsOutcome() {
+        TestFolder Folder;
+        Recorder Record;
+        Contexto Context;
+        TDataLocal Data(&Context);
+        DbQuery Template(&Data.Conexao);
+        Template.SQL = QStringList{QStringLiteral("SELECT * FROM PESAGEM_LEITURA WHERE IDC_PESAGLEITURA IS NULL;")};
+        DbProvider Provider(&Template);
+        Provider.SetProviderFlags(QStringLiteral("IDC_PESAGLEITURA"), pfInWhere | pfInKey);
+        CachedRecordSet Set;
+        Set.setObjectName(QStringLiteral("CdsLeitura"));
+        Set.SetProvider(&Provider);
+        Set.Open();
+
+        Record.Log.clear();
+        QVERIFY(Data.AplicaAtualizacoes(&Set));
+        QCOMPARE(Record.Log, QStringList{QStringLiteral("Registro(s) do Leitura gravado(s) com sucesso;")});
+
+        Set.Edit();
+        Set.FieldByName(QStringLiteral("IDC_PESAGEM")).SetAsInteger(99);
+        Set.Post();
+        Record.Log.clear();
+        QVERIFY(!Data.AplicaAtualizacoes(&Set));
+        QCOMPARE(Data.LastException, QStringLiteral("FOREIGN KEY constraint failed"));
+        QCOMPARE(Record.Log, QStringList{QStringLiteral("FOREIGN KEY constraint failed")});
+        QCOMPARE(Set.ChangeCount(), 1);
+        QCOMPARE(Count(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM PESAGEM_LEITURA")), 0);
+    }
+};
+
+VTM_TEST_MAIN(TestDataLocal)
+#include "tst_datalocal.moc"
