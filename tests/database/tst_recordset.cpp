@@ -1,49 +1,11 @@
 // Cached record sets fed by a provider: loading, editing, applying, filtering, the item model.
-#include "CachedRecordSet.h"
-#include "DbConnection.h"
-#include "DbQuery.h"
+#include "RecordSetFixture.h"
 #include "RecordSetModel.h"
-#include "TestSupport.h"
-#include "uAux.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 namespace {
-// A small file with a parent and a child table, opened on the program's connection class.
-struct Fixture {
-    TestFolder Folder;
-    DbConnection Db;
-    Fixture() {
-        Db.Database = Folder.DatabasePath();
-        Db.Open();
-        Db.ExecSQL(QStringLiteral(
-            "CREATE TABLE PAI (IDC_PAI Integer NOT NULL, NOME varchar(64), PESO Decimal(18,4), DATAHORA timestamp,"
-            " CONSTRAINT PK_PAI PRIMARY KEY (IDC_PAI));"
-            "CREATE TABLE FILHO (IDC_FILHO Integer NOT NULL, IDC_PAI Integer NOT NULL, NOME varchar(64),"
-            " CONSTRAINT PK_FILHO PRIMARY KEY (IDC_FILHO), CONSTRAINT FK_FILHO FOREIGN KEY (IDC_PAI) REFERENCES PAI (IDC_PAI));"));
-    }
-};
-
-// The four components of one record set: template query, provider, record set.
-struct Set {
-    DbQuery Query;
-    DbProvider Provider{&Query};
-    CachedRecordSet Cds;
-    Set(DbConnection& Db, const QString& Table, const QString& Key, int KeyFlags) : Query(&Db) {
-        Query.SQL = QStringList{QStringLiteral("SELECT * FROM %1 WHERE %2 IS NULL;").arg(Table, Key)};
-        Provider.SetProviderFlags(Key, KeyFlags);
-        Cds.setObjectName(QStringLiteral("Cds") + Table);
-        Cds.SetProvider(&Provider);
-    }
-    void Load(const QString& CommandText) {
-        Cds.Close();
-        Cds.CommandText = CommandText;
-        Cds.Open();
-    }
-    DbField& F(const char* Name) { return Cds.FieldByName(QLatin1String(Name)); }
-};
-
 QString Dump(const QString& File, const QString& Sql) {
     return ValueFromFile(File, QStringLiteral("SELECT group_concat(v, ';') FROM (%1)").arg(Sql));
 }
@@ -53,8 +15,8 @@ class TestRecordSet : public QObject {
     Q_OBJECT
 private slots:
     void InsertUpdateDelete() {
-        Fixture Fx;
-        Set Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInUpdate | pfInWhere | pfInKey);
+        RecordSetFixture Fx;
+        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInUpdate | pfInWhere | pfInKey);
         Pai.Load(QStringLiteral("SELECT * FROM PAI WHERE IDC_PAI = 0;"));
         QVERIFY(Pai.Cds.IsEmpty());
         QCOMPARE(Pai.Cds.State(), DataSetState::Browse);
@@ -92,9 +54,9 @@ private slots:
     }
 
     void HandlerWritesKeysBack() {
-        Fixture Fx;
-        Set Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInUpdate | pfInWhere | pfInKey);
-        Set Filho(Fx.Db, QStringLiteral("FILHO"), QStringLiteral("IDC_FILHO"), pfInWhere | pfInKey);
+        RecordSetFixture Fx;
+        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInUpdate | pfInWhere | pfInKey);
+        TestSet Filho(Fx.Db, QStringLiteral("FILHO"), QStringLiteral("IDC_FILHO"), pfInWhere | pfInKey);
         Fx.Db.ExecSQL(QStringLiteral("INSERT INTO PAI (IDC_PAI, NOME) VALUES (41, 'OUTRO')"));
         Pai.Load(QStringLiteral("SELECT * FROM PAI WHERE IDC_PAI = 0;"));
         Filho.Load(QStringLiteral("SELECT * FROM FILHO WHERE IDC_PAI = 0;"));
@@ -133,8 +95,8 @@ private slots:
     }
 
     void FirstFailureStopsAndUndoes() {
-        Fixture Fx;
-        Set Filho(Fx.Db, QStringLiteral("FILHO"), QStringLiteral("IDC_FILHO"), pfInWhere | pfInKey);
+        RecordSetFixture Fx;
+        TestSet Filho(Fx.Db, QStringLiteral("FILHO"), QStringLiteral("IDC_FILHO"), pfInWhere | pfInKey);
         Fx.Db.ExecSQL(QStringLiteral("INSERT INTO PAI (IDC_PAI) VALUES (1)"));
         Filho.Load(QString());
         for (int Pai : {1, 99, 1}) {
@@ -153,7 +115,7 @@ private slots:
         QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT count(*) AS v FROM FILHO")), QStringLiteral("0"));
 
         // A rolled-back outer transaction leaves the file as it was.
-        Set Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInUpdate | pfInWhere | pfInKey);
+        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInUpdate | pfInWhere | pfInKey);
         Pai.Load(QString());
         Pai.Cds.Append();
         Pai.F("NOME").SetAsString(QStringLiteral("X"));
@@ -169,9 +131,9 @@ private slots:
     }
 
     void UpdateWithoutLocatingFieldFails() {
-        Fixture Fx;
+        RecordSetFixture Fx;
         Fx.Db.ExecSQL(QStringLiteral("INSERT INTO PAI (IDC_PAI, NOME) VALUES (1, 'A'), (2, 'B')"));
-        Set Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInKey);
+        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInKey);
         Pai.Provider.SetProviderFlags(QStringLiteral("NOME"), pfInUpdate);
         Pai.Provider.SetProviderFlags(QStringLiteral("PESO"), pfInUpdate);
         Pai.Provider.SetProviderFlags(QStringLiteral("DATAHORA"), pfInUpdate);
@@ -203,9 +165,9 @@ private slots:
     void Filters() {
         QFETCH(QString, Filter);
         QFETCH(QString, Names);
-        Fixture Fx;
+        RecordSetFixture Fx;
         Fx.Db.ExecSQL(QStringLiteral("INSERT INTO PAI (NOME) VALUES ('JOÃO'), ('JOANA'), ('D''ÁVILA'), ('MARIA')"));
-        Set Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInWhere | pfInKey);
+        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInWhere | pfInKey);
         Pai.Cds.FilterCaseInsensitive = true;
         Pai.Load(QStringLiteral("SELECT * FROM PAI ORDER BY IDC_PAI; "));
         RecordSetModel Model(&Pai.Cds);
@@ -224,17 +186,17 @@ private slots:
     }
 
     void InvalidFilterIsRefused() {
-        Fixture Fx;
-        Set Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInWhere | pfInKey);
+        RecordSetFixture Fx;
+        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInWhere | pfInKey);
         Pai.Load(QString());
         QVERIFY_THROWS_EXCEPTION(EVtmError, Pai.Cds.SetFilter(QStringLiteral("NOME = 'A' OR 1=1")));
         QVERIFY_THROWS_EXCEPTION(EVtmError, Pai.Cds.SetFilter(QStringLiteral("NOME LIKE 'A' OR NOME LIKE 'B'")));
     }
 
     void EditingFollowsInModelAndSignals() {
-        Fixture Fx;
+        RecordSetFixture Fx;
         Fx.Db.ExecSQL(QStringLiteral("INSERT INTO PAI (NOME) VALUES ('A'), ('B')"));
-        Set Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInWhere | pfInKey);
+        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInWhere | pfInKey);
         Pai.Load(QStringLiteral("SELECT * FROM PAI ORDER BY IDC_PAI"));
         RecordSetModel Model(&Pai.Cds);
         QAbstractItemModelTester Tester(&Model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -257,7 +219,7 @@ private slots:
     }
 
     void QueryReadsEmptyResultAsNull() {
-        Fixture Fx;
+        RecordSetFixture Fx;
         DbQuery Query(&Fx.Db);
         Query.SQL = QStringList{QStringLiteral("SELECT * FROM PAI")};
         Query.Open();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VtmApplication.h"
+#include "uAux.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,0 +1,119 @@
+// The main window offscreen: start-up checks, working context, module menu.
+#include "ElidedLabel.h"
+#include "Frame.MenuItem.h"
+#include "Frame.MenuModuloGrid.h"
+#include "TestSupport.h"
+#include "UnitDataLocal.h"
+#include "UnitPrincipal.h"
+
+#include <QEnterEvent>
+#include <QPushButton>
+
+class TestPrincipal : public QObject {
+    Q_OBJECT
+private slots:
+    void FreshDatabase() {
+        TestFolder Folder;
+        Recorder Record;
+        TFormPrincipal Form;
+        QCOMPARE(Form.TextEmpresaNome->text(), QStringLiteral("Empresa"));
+        QVERIFY(!Form.LayModulo->isEnabled());
+        Form.show();
+        QVERIFY(Record.Messages.isEmpty());
+        QCOMPARE(Form.windowTitle(), QStringLiteral("Vortim - Balança"));
+        QVERIFY(Form.windowState() & Qt::WindowMaximized);
+        QCOMPARE(Form.TextEmpresaNome->text(), QStringLiteral("EMPRESA"));
+        QCOMPARE(Form.TextUsuarioNome->text(), QStringLiteral("EMPRESA"));
+        QCOMPARE(Form.IdcEquipamento(), 1);
+        QCOMPARE(Form.IdcEmpresa(), 1);
+        QCOMPARE(Form.IdcUsuario(), 1);
+        QVERIFY(Form.LayModulo->isEnabled());
+        QCOMPARE(Form.Modulo(), ModServicoAgroPesagem);
+        QVERIFY(Form.MenuItemPesagem->RectFundoFilled());
+        QVERIFY(!Form.MenuItemRelatorio->isVisible());
+        QVERIFY(Form.LayGrid->isEnabled());
+        QVERIFY(Form.ModuloPesagem->isVisible());
+        QVERIFY(!Form.ModuloRelatorio->isVisible() && !Form.ModuloInicio->isVisible());
+        QVERIFY(!Form.BtnModEditar->isVisible());
+        QVERIFY(DataLocal->QryModPesagem.Active());
+        QCOMPARE(DataLocal->QryModPesagem.RecordCount(), 0);
+    }
+
+    void RenamedCompanyShowsAtNextStart() {
+        TestFolder Folder;
+        Recorder Record;
+        { TFormPrincipal First; First.show(); }
+        ExecOnFile(Folder.DatabasePath(), QStringLiteral("UPDATE PESSOA SET NOME = 'CEREAIS SÃO JOÃO LTDA' WHERE IDC_PESSOA = 1"));
+        TFormPrincipal Form;
+        Form.show();
+        QCOMPARE(Form.TextEmpresaNome->text(), QStringLiteral("CEREAIS SÃO JOÃO LTDA"));
+        QCOMPARE(Form.TextUsuarioNome->text(), QStringLiteral("CEREAIS SÃO JOÃO LTDA"));
+        QVERIFY(Record.Messages.isEmpty());
+    }
+
+    void FailingCheckShowsOnlyItsMessage() {
+        TestFolder Folder;
+        Recorder Record;
+        { TFormPrincipal First; }
+        ExecOnFile(Folder.DatabasePath(), QStringLiteral("INSERT INTO EQUIPAMENTO (IDC_EQUIPAMENTO, DESCRICAO) VALUES (0, 'ZERO')"));
+        TFormPrincipal Form;
+        Form.show();
+        QCOMPARE(Record.Messages, QStringList{QStringLiteral("Equipamento não verificado")});
+        QCOMPARE(Form.TextEmpresaNome->text(), QStringLiteral("Empresa"));
+        QCOMPARE(Form.TextUsuarioNome->text(), QStringLiteral("Usuário"));
+        QVERIFY(!Form.LayModulo->isEnabled());
+        QVERIFY(!Form.LayGrid->isEnabled());
+        QVERIFY(Form.BtnModNovo->isVisible());
+        QCOMPARE(Form.Modulo(), TModulo(0));
+        QVERIFY(!Form.ModuloPesagem->isVisible());
+    }
+
+    void MissingBaseFolder() {
+        TestFolder Folder(false);
+        Recorder Record;
+        TFormPrincipal Form;
+        QCOMPARE(Record.Messages,
+                 QStringList{QStringLiteral("Não foi possível conectar-se ao banco de dados: unable to open database file")});
+        Form.show();
+        QCOMPARE(Record.Messages.size(), 2);
+        QCOMPARE(Record.Messages[1], QStringLiteral("unable to open database file"));
+        QCOMPARE(Form.IdcEquipamento(), 0);
+    }
+
+    void MenuHoverAndClick() {
+        TestFolder Folder;
+        Recorder Record;
+        TFormPrincipal Form;
+        Form.show();
+        TFrameMenuItem* Atual = Form.MenuItemPesagem;
+        TFrameMenuItem* Outro = Form.MenuItemRelatorio;
+        QEnterEvent Enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QEvent Leave(QEvent::Leave);
+
+        QApplication::sendEvent(Atual, &Enter);
+        QVERIFY(!Atual->RectLightVisible());
+        QCOMPARE(Atual->TextDescricaoColor(), TFrameMenuItem::Seashell);
+
+        QApplication::sendEvent(Outro, &Enter);
+        QVERIFY(Outro->RectLightVisible());
+        QCOMPARE(Outro->TextDescricaoColor(), QColor(0xFF696969));
+        QApplication::sendEvent(Outro, &Leave);
+        QVERIFY(!Outro->RectLightVisible());
+        QCOMPARE(Outro->TextDescricaoColor(), QColor(0xFFFFF5EE));
+
+        // Clicking the current module's entry rebuilds its list.
+        Record.Log.clear();
+        QTest::mouseClick(Atual, Qt::LeftButton);
+        QVERIFY(Record.Log.contains(QStringLiteral("SELECT * FROM VW_GRID_PESAGEM ORDER BY IDC_PESAGEM; ")));
+        QVERIFY(Atual->RectFundoFilled());
+    }
+
+    void SharedHelpers() {
+        QCOMPARE(BoolToInt(true), 1);
+        QCOMPARE(BoolToInt(false), 0);
+        QCOMPARE(QuotedStr(QStringLiteral("D'ÁVILA")), QStringLiteral("'D''ÁVILA'"));
+    }
+};
+
+VTM_TEST_MAIN(TestPrincipal)
+#include "tst_principal.moc"
