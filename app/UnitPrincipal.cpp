@@ -1,8 +1,10 @@
 #include "UnitPrincipal.h"
 
 #include "ElidedLabel.h"
+#include "Frame.CardItemPesagem.h"
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
+#include "PesagemListModel.h"
 #include "UnitDataLocal.h"
 
 #include <QFrame>
@@ -51,7 +53,7 @@ QSvgWidget* Picture(const QString& Name, int Size, QWidget* Parent) {
 }
 } // namespace
 
-TFormPrincipal::TFormPrincipal(QWidget* Parent) : QWidget(Parent) {
+TFormPrincipal::TFormPrincipal(QWidget* Parent) : QWidget(Parent), FListaPesagem(new TPesagemListModel(this)) {
     setWindowTitle(QStringLiteral("Vortim - Balança"));
     resize(1200, 760);
     auto* Root = new QHBoxLayout(this);
@@ -155,6 +157,9 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     ModuloRelatorio = new TFrameModuloGrid(LayGrid);
     ModuloInicio = new TFrameModuloGrid(LayGrid);
     for (TFrameModuloGrid* Modulo : {ModuloPesagem, ModuloRelatorio, ModuloInicio}) Modulos->addWidget(Modulo, 1);
+    ModuloPesagem->ListGrid->setModel(FListaPesagem);
+    ModuloPesagem->ListGrid->setItemDelegate(new TFrameCardItemPesagem(ModuloPesagem->ListGrid));
+    connect(ModuloPesagem->ListGrid, &QListView::clicked, this, &TFormPrincipal::ModuloPesagemListGridItemClick);
     GridLayout->addLayout(Modulos, 1);
     LayGrid->setEnabled(false);
     Layout->addWidget(LayGrid, 1);
@@ -192,17 +197,18 @@ QWidget* TFormPrincipal::CriaBarraAcoes() {
     BtnModNovo = Botao(QStringLiteral("    Nova pesagem"));
     BtnModNovo->setStyleSheet(QStringLiteral(
         "QPushButton { background-color: #006400; color: white; border: none; border-radius: 3px;"
-        " padding: 0 14px 0 6px; text-align: left; }"
+        " padding: 0 14px 0 22px; text-align: left; }"
         "QPushButton:hover { background-color: #007A00; }"
         "QPushButton:disabled { background-color: #6E9E6E; color: #E8E8E8; }"));
-    auto* Balanca = Picture(QStringLiteral("scale"), 28, BtnModNovo);
-    Balanca->move(6, 6);
+    auto* Balanca = Picture(QStringLiteral("scale"), 24, BtnModNovo);
+    Balanca->move(6, 8);
     Balanca->setAttribute(Qt::WA_TransparentForMouseEvents);
-    BtnModNovo->setMinimumWidth(BtnModNovo->sizeHint().width() + 28);
     BtnModPesagSaida = Botao(QStringLiteral("Pesar saída"));
     BtnModEditar = Botao(QStringLiteral("Editar"));
     BtnModEditar->setVisible(false);
     BtnModPesagImprimir = Botao(QStringLiteral("Imprimir"));
+    connect(BtnModPesagSaida, &QPushButton::clicked, this, &TFormPrincipal::BtnModPesagSaidaClick);
+    connect(BtnModPesagImprimir, &QPushButton::clicked, this, &TFormPrincipal::BtnModPesagImprimirClick);
     Layout->addStretch(1);
     return Barra;
 }
@@ -291,7 +297,38 @@ void TFormPrincipal::ExibeModulo() {
 }
 
 void TFormPrincipal::ExibeDados(int) {
-    DataLocal->PesquisaModulo(FModulo);
+    const bool Aberta = DataLocal->PesquisaModulo(FModulo);
+    if (FModulo == ModServicoAgroPesagem) {
+        FListaPesagem->BeginUpdate();
+        FListaPesagem->Clear();
+        if (Aberta) {
+            DbQuery& Query = DataLocal->QryModPesagem;
+            for (Query.First(); !Query.Eof(); Query.Next()) AddItemPesagem(0, QString());
+        }
+        FListaPesagem->EndUpdate();
+    }
+    // The reports module (801) has no list of its own yet: it stays empty.
 }
+
+void TFormPrincipal::AddItemPesagem(int, const QString&) {
+    const DbQuery& Query = DataLocal->QryModPesagem;
+    FListaPesagem->Append(Query.Result(), Query.RecNo());
+}
+
+void TFormPrincipal::ModuloPesagemListGridItemClick(const QModelIndex& Item) {
+    FListaPesagem->SetCurrentCard(Item.row());
+}
+
+int TFormPrincipal::TagCardAtual() {
+    if (FListaPesagem->CurrentCard() < 0) {
+        Mensagem(QStringLiteral("Selecione uma pesagem na lista."));
+        return 0;
+    }
+    return FListaPesagem->Tag(FListaPesagem->CurrentCard());
+}
+
+void TFormPrincipal::BtnModPesagSaidaClick() { TagCardAtual(); }
+
+void TFormPrincipal::BtnModPesagImprimirClick() { TagCardAtual(); }
 
 void TFormPrincipal::MenuItemClick(TFrameMenuItem* Sender) { SetModulo(Sender->Tag()); }

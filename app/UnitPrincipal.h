@@ -9,6 +9,8 @@ class ElidedLabel;
 class QPushButton;
 class TFrameMenuItem;
 class TFrameModuloGrid;
+class TPesagemListModel;
+class QModelIndex;
 
 // The main window: the working context (equipment, company, user), the module menu on the
 // left and the current module's list with its action bar.
@@ -29,6 +31,8 @@ public:
     void SetModulo(TModulo Value);
     void ExibeModulo();
     void ExibeDados(int FIdentificador);
+    void AddItemPesagem(int FIdcPesagem, const QString& FDados);
+    TPesagemListModel* ListaPesagem() const { return FListaPesagem; }
 
     // Components the window is built of.
     ElidedLabel* TextEmpresaNome;
@@ -53,6 +57,11 @@ private:
     void FormShow();
     void FormDestroy();
     void MenuItemClick(TFrameMenuItem* Sender);
+    void ModuloPesagemListGridItemClick(const QModelIndex& Item);
+    void BtnModPesagSaidaClick();
+    void BtnModPesagImprimirClick();
+    // The Tag (weighing key) of the current card; shows why not and returns 0 when none is current.
+    int TagCardAtual();
     QWidget* CriaColunaEsquerda();
     QWidget* CriaAreaDireita();
     QWidget* CriaBarraAcoes();
@@ -63,6 +72,7 @@ private:
     int FIdcUsuario = 0;
     TModulo FModulo = 0;
     bool FShown = false;
+    TPesagemListModel* FListaPesagem;
 };
 
 extern TFormPrincipal* FormPrincipal;

@@ -7,6 +7,10 @@
 VtmApplication::VtmApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
     setApplicationName(QStringLiteral("VortimBalanca"));
     setApplicationDisplayName(QStringLiteral("Vortim - Balança"));
+    // Arial where Windows has it; Liberation Sans, with the same metrics, elsewhere.
+    QFont Font(QStringLiteral("Arial"));
+    Font.setPointSize(9);
+    setFont(Font);
     SetMensagemSink(&VtmApplication::ShowMessageBox);
 }
 

@@ -169,3 +169,21 @@ const QStringList& LocalSchemaStatements() {
     };
     return Statements;
 }
+
+// Indexes the weighings need as the file grows: the ticket number the numbering trigger takes
+// the maximum of, and the weighing key every snapshot and reading is looked up by.
+const QStringList& LocalIndexStatements() {
+    static const QStringList Statements = {
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_NUMERO ON PESAGEM (NUMERO);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_EMPRESA_PESAGEM ON PESAGEM_EMPRESA (IDC_PESAGEM);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_USUARIO_PESAGEM ON PESAGEM_USUARIO (IDC_PESAGEM);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_OPERADOR_PESAGEM ON PESAGEM_OPERADOR (IDC_PESAGEM);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_VEICULO_PESAGEM ON PESAGEM_VEICULO (IDC_PESAGEM);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_MOTORISTA_PESAGEM ON PESAGEM_MOTORISTA (IDC_PESAGEM);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_PESSOA_PESAGEM ON PESAGEM_PESSOA (IDC_PESAGEM);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_LOCAL_PESAGEM ON PESAGEM_LOCAL (IDC_PESAGEM);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_PRODUTO_PESAGEM ON PESAGEM_PRODUTO (IDC_PESAGEM);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_LEITURA_PESAGEM ON PESAGEM_LEITURA (IDC_PESAGEM);"),
+    };
+    return Statements;
+}

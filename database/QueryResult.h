@@ -4,18 +4,18 @@
 
 #include <QVector>
 
-#include <cstdint>
+#include <memory>
 #include <vector>
 
-// The rows of one opened query, packed in one buffer: per cell a tag byte and its bytes
-// (8 for numbers, a length and UTF-8 for text). Years of weighings fit in a few tens of MB,
-// and the list shares the rows with the query instead of copying them.
+// The rows of one opened query, packed into large blocks: per cell a tag byte and as few bytes
+// as its value needs (small integers in one to four, text with its length). Years of weighings
+// fit in a few tens of MB, and the list shares the rows with the query instead of copying them.
 class QueryResult {
 public:
     explicit QueryResult(QVector<FieldDef> Fields) : FFields(std::move(Fields)) {}
 
     const QVector<FieldDef>& Fields() const { return FFields; }
-    int RowCount() const { return int(FRowStarts.size()); }
+    int RowCount() const { return int(FRows.size()); }
     QVariant Value(int Row, int Column) const;
     bool IsNull(int Row, int Column) const;
 
@@ -23,8 +23,11 @@ public:
 
 private:
     const char* Cell(int Row, int Column) const;
+    char* Reserve(std::size_t Size);
 
     QVector<FieldDef> FFields;
-    std::vector<char> FData;
-    std::vector<std::uint32_t> FRowStarts;
+    std::vector<std::unique_ptr<char[]>> FBlocks;
+    std::size_t FBlockUsed = 0;
+    std::size_t FBlockSize = 0;
+    std::vector<const char*> FRows;
 };

@@ -38,6 +38,7 @@ void TDataLocal::ConexaoBeforeConnect() { Conexao.Database = QDir::current().fil
 
 void TDataLocal::ConexaoAfterConnect() {
     for (const QString& Statement : LocalSchemaStatements()) Conexao.ExecSQL(Statement);
+    for (const QString& Statement : LocalIndexStatements()) Conexao.ExecSQL(Statement);
 }
 
 bool TDataLocal::VerificaConexao() {

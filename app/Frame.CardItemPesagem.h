@@ -1,0 +1,35 @@
+#pragma once
+
+#include "PesagemListModel.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+// Paints one weighing of the list as a card, 40 pixels high: on a dark edge, the card's panel
+// (RectBorder: dark slate grey for the current card, grey for the others) with the truck picture,
+// weighing, vehicle, driver, remarks, and the entry, exit and net columns. No widget per card:
+// every card is painted from the model.
+class TFrameCardItemPesagem : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int Altura = 40;
+    static const QColor CorFundo;        // 0xFF404040
+    static const QColor CorBorda;        // 0xFF808080
+    static const QColor CorBordaAtual;   // 0xFF2F4F4F
+
+    explicit TFrameCardItemPesagem(QObject* Parent = nullptr);
+
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+
+    // The picture a card shows, and the three the card carries that nothing shows.
+    static QString PictureOf(TCardPesagem::TFoto Foto);
+    static const QStringList& UnusedPictures();
+
+private:
+    const QPixmap& Foto(TCardPesagem::TFoto Foto, qreal Ratio) const;
+
+    mutable QPixmap FFotos[3];
+    mutable qreal FRatio = 0;
+};

@@ -1,0 +1,168 @@
+// The weighings list of the main window: cards, current card, guards.
+#include "Frame.CardItemPesagem.h"
+#include "Frame.MenuItem.h"
+#include "Frame.MenuModuloGrid.h"
+#include "PesagemListModel.h"
+#include "TestSupport.h"
+#include "UnitDataLocal.h"
+#include "UnitPrincipal.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QLocale>
+#include <QPushButton>
+
+namespace {
+// Weighing 1: type 1 with entry and exit readings, vehicle and driver; 2: type 1 entry only;
+// 3: type 0 without snapshots, NUMERO 7; 4: an unknown type; 5: type NULL.
+const char* const Pesagens = R"SQL(
+INSERT INTO PESAGEM (IDC_PESAGEM, DATAHORA, TIPO) VALUES (1, '2026-12-01 08:00:00.000', 1);
+INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF) VALUES (1, 'ABC1D23', 'GO');
+INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME, CPF) VALUES (1, 'JOÃO DA SILVA', '12345678901');
+INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (1, 0, 30000, '2026-12-01 08:00:00.000');
+INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (1, 1, 12000, '2026-12-01 09:30:15.000');
+INSERT INTO PESAGEM (IDC_PESAGEM, DATAHORA, TIPO) VALUES (2, '2026-12-02 00:00:00.000', 1);
+INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (2, 0, 12.345, '2026-12-02 00:00:00.000');
+INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (3, 7, 0);
+INSERT INTO PESAGEM (IDC_PESAGEM, TIPO) VALUES (4, 5);
+INSERT INTO PESAGEM (IDC_PESAGEM, TIPO, PESO_LIQCORR) VALUES (5, NULL, 1.5);
+)SQL";
+
+struct Janela {
+    TestFolder Folder;
+    Recorder Record;
+    std::unique_ptr<TFormPrincipal> Form;
+    explicit Janela(bool ComPesagens = true) {
+        { TFormPrincipal Seed; Seed.show(); }
+        if (ComPesagens) ExecOnFile(Folder.DatabasePath(), QString::fromUtf8(Pesagens));
+        Form = std::make_unique<TFormPrincipal>();
+        Form->show();
+        Form->setWindowState(Qt::WindowNoState);
+        Form->resize(1280, 420);
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    }
+    TPesagemListModel* Lista() const { return Form->ListaPesagem(); }
+    QListView* View() const { return Form->ModuloPesagem->ListGrid; }
+    void Clica(int Row) {
+        const QRect Card = View()->visualRect(Lista()->index(Row));
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, Card.center());
+    }
+};
+} // namespace
+
+class TestListaPesagem : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+
+    void CardTexts_data() {
+        QTest::addColumn<int>("Row");
+        QTest::addColumn<QStringList>("Texts");
+        QTest::addColumn<int>("Foto");
+        QTest::newRow("complete type 1")
+            << 0
+            << QStringList{QStringLiteral("Nº 000000001"), QStringLiteral("Tipo: 1 - Entrada/Saída;"),
+                           QStringLiteral("Data/Hora: 01/12/2026 08:00:00"), QStringLiteral("ABC1D23GO"),
+                           QStringLiteral("Nome: JOÃO DA SILVA"), QStringLiteral("CPF: 12345678901"),
+                           QStringLiteral("01/12/2026 08:00:00"), QStringLiteral("30000 Kg"),
+                           QStringLiteral("01/12/2026 09:30:15"), QStringLiteral("12000 Kg"),
+                           QStringLiteral("-18000 Kg"), QStringLiteral(" Kg")}
+            << int(TCardPesagem::FotoCompleta);
+        QTest::newRow("entry only, at midnight")
+            << 1
+            << QStringList{QStringLiteral("Nº 000000002"), QStringLiteral("Tipo: 1 - Entrada/Saída;"),
+                           QStringLiteral("Data/Hora: 02/12/2026"), QString(), QStringLiteral("Nome: "),
+                           QStringLiteral("CPF: "), QStringLiteral("02/12/2026"), QStringLiteral("12,345 Kg"),
+                           QString(), QStringLiteral(" Kg"), QStringLiteral(" Kg"), QStringLiteral(" Kg")}
+            << int(TCardPesagem::FotoEntradaVazio);
+        QTest::newRow("type 0, number 7, no snapshots")
+            << 2
+            << QStringList{QStringLiteral("Nº 000000007"), QStringLiteral("Tipo: 0 - Pesagem única;"),
+                           QStringLiteral("Data/Hora: "), QString(), QStringLiteral("Nome: "), QStringLiteral("CPF: "),
+                           QString(), QStringLiteral(" Kg"), QString(), QStringLiteral(" Kg"), QStringLiteral(" Kg"),
+                           QStringLiteral(" Kg")}
+            << int(TCardPesagem::FotoCaixaLaranja);
+        QTest::newRow("unknown type keeps the design text")
+            << 3
+            << QStringList{QStringLiteral("Nº 000000008"), QStringLiteral("1 - Entrada/Saída"),
+                           QStringLiteral("Data/Hora: "), QString(), QStringLiteral("Nome: "), QStringLiteral("CPF: "),
+                           QString(), QStringLiteral(" Kg"), QString(), QStringLiteral(" Kg"), QStringLiteral(" Kg"),
+                           QStringLiteral(" Kg")}
+            << int(TCardPesagem::FotoCaixaLaranja);
+        QTest::newRow("empty type counts as 0")
+            << 4
+            << QStringList{QStringLiteral("Nº 000000009"), QStringLiteral("Tipo: 0 - Pesagem única;"),
+                           QStringLiteral("Data/Hora: "), QString(), QStringLiteral("Nome: "), QStringLiteral("CPF: "),
+                           QString(), QStringLiteral(" Kg"), QString(), QStringLiteral(" Kg"), QStringLiteral(" Kg"),
+                           QStringLiteral("1,5 Kg")}
+            << int(TCardPesagem::FotoCaixaLaranja);
+    }
+    void CardTexts() {
+        QFETCH(int, Row);
+        QFETCH(QStringList, Texts);
+        QFETCH(int, Foto);
+        Janela W;
+        QCOMPARE(W.Lista()->rowCount(), 5);
+        const TCardPesagem C = W.Lista()->Card(Row);
+        QCOMPARE((QStringList{C.PsgNumero, C.PsgTipo, C.PsgDataHora, C.VeicPlaca, C.MotNome, C.MotCPF, C.EntradaData,
+                              C.EntradaPeso, C.SaidaData, C.SaidaPeso, C.LiquidoPeso, C.LiquidoCorrigido}),
+                 Texts);
+        QCOMPARE(int(C.Foto), Foto);
+        QCOMPARE(W.Lista()->Tag(Row), Row + 1);
+    }
+
+    void ListFollowsDatabase() {
+        Janela W;
+        QAbstractItemModelTester Tester(W.Lista(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(W.View()->sizeHintForRow(0), TFrameCardItemPesagem::Altura);
+        for (int Row = 0; Row < 5; ++Row) QCOMPARE(W.Lista()->Tag(Row), Row + 1);
+        // A new weighing shows after the next rebuild, at the bottom.
+        ExecOnFile(W.Folder.DatabasePath(), QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, TIPO) VALUES (10, 1)"));
+        W.Form->ExibeDados(0);
+        QCOMPARE(W.Lista()->rowCount(), 6);
+        QCOMPARE(W.Lista()->Tag(5), 10);
+    }
+
+    void ClickMarksOneCard() {
+        Janela W;
+        W.Clica(1);
+        QCOMPARE(W.Lista()->CurrentCard(), 1);
+        W.Clica(3);
+        QCOMPARE(W.Lista()->CurrentCard(), 3);
+        for (int Row = 0; Row < 5; ++Row)
+            QCOMPARE(W.Lista()->index(Row).data(TPesagemListModel::CurrentCardRole).toBool(), Row == 3);
+        // Double click changes nothing.
+        const QRect Card = W.View()->visualRect(W.Lista()->index(0));
+        QTest::mouseDClick(W.View()->viewport(), Qt::LeftButton, {}, Card.center());
+        QVERIFY(W.Record.Messages.isEmpty());
+
+        // A rebuild leaves no card current.
+        W.Form->ExibeDados(0);
+        QCOMPARE(W.Lista()->CurrentCard(), -1);
+        QTest::mouseClick(W.Form->MenuItemPesagem, Qt::LeftButton);
+        QCOMPARE(W.Lista()->CurrentCard(), -1);
+    }
+
+    void ActionsNeedACurrentCard() {
+        Janela W;
+        for (QPushButton* Button : {W.Form->BtnModPesagSaida, W.Form->BtnModPesagImprimir}) {
+            W.Record.Messages.clear();
+            QTest::mouseClick(Button, Qt::LeftButton);
+            QCOMPARE(W.Record.Messages, QStringList{QStringLiteral("Selecione uma pesagem na lista.")});
+        }
+        Janela Vazia(false);
+        QCOMPARE(Vazia.Lista()->rowCount(), 0);
+        QTest::mouseClick(Vazia.Form->BtnModPesagSaida, Qt::LeftButton);
+        QCOMPARE(Vazia.Record.Messages, QStringList{QStringLiteral("Selecione uma pesagem na lista.")});
+    }
+
+    void Screenshot() {
+        Janela W;
+        W.Clica(0);
+        QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+        QVERIFY(W.Form->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/principal.png")));
+    }
+};
+
+VTM_TEST_MAIN(TestListaPesagem)
+#include "tst_listapesagem.moc"
