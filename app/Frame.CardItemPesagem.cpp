@@ -44,13 +44,6 @@ QString TFrameCardItemPesagem::PictureOf(TCardPesagem::TFoto Foto) {
     }
 }
 
-const QStringList& TFrameCardItemPesagem::UnusedPictures() {
-    static const QStringList Pictures = {QStringLiteral(":/pictures/truck_exit_full.svg"),
-                                         QStringLiteral(":/pictures/truck_exit_empty.svg"),
-                                         QStringLiteral(":/pictures/truck_entry_full.svg")};
-    return Pictures;
-}
-
 const QPixmap& TFrameCardItemPesagem::Foto(TCardPesagem::TFoto Foto, qreal Ratio) const {
     if (Ratio != FRatio) {
         for (QPixmap& Cached : FFotos) Cached = QPixmap();

@@ -23,9 +23,9 @@ public:
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
 
-    // The picture a card shows, and the three the card carries that nothing shows.
+    // The picture a card shows. Three more trucks (exit full, exit empty, entry full) are drawn
+    // in the resources for the card states to come; nothing shows them yet.
     static QString PictureOf(TCardPesagem::TFoto Foto);
-    static const QStringList& UnusedPictures();
 
 private:
     const QPixmap& Foto(TCardPesagem::TFoto Foto, qreal Ratio) const;

@@ -56,6 +56,7 @@ QSvgWidget* Picture(const QString& Name, int Size, QWidget* Parent) {
 TFormPrincipal::TFormPrincipal(QWidget* Parent) : QWidget(Parent), FListaPesagem(new TPesagemListModel(this)) {
     setWindowTitle(QStringLiteral("Vortim - Balança"));
     resize(1200, 760);
+    setMinimumSize(1040, 560); // the cards' columns need about 780 pixels beside the menu
     auto* Root = new QHBoxLayout(this);
     Root->setContentsMargins(0, 0, 0, 0);
     Root->setSpacing(0);
