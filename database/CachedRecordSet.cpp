@@ -25,6 +25,7 @@ void CachedRecordSet::Open() {
     if (FActive) return;
     if (!FProvider) throw EVtmError(QStringLiteral("%1: nenhum provedor definido").arg(objectName()));
     FDefs = FProvider->Fields();
+    ApplyFieldSettings();
     std::vector<QVector<QVariant>> Rows = FProvider->Load(CommandText);
     FRecords.clear();
     FRecords.reserve(Rows.size());
@@ -36,6 +37,26 @@ void CachedRecordSet::Open() {
     SetState(DataSetState::Browse);
     emit ActiveChanged();
     RebuildVisible(std::nullopt);
+}
+
+void CachedRecordSet::ApplyFieldSettings() {
+    for (FieldDef& Def : FDefs) {
+        Def.DisplayFormat.clear();
+        for (const auto& [Name, Format] : FDisplayFormats)
+            if (Name.compare(Def.Name, Qt::CaseInsensitive) == 0) Def.DisplayFormat = Format;
+        Def.Required = FRequired.contains(Def.Name, Qt::CaseInsensitive);
+    }
+}
+
+void CachedRecordSet::SetDisplayFormat(const QString& FieldName, const QString& Format) {
+    FDisplayFormats.append({FieldName, Format});
+    ApplyFieldSettings();
+}
+
+void CachedRecordSet::SetRequired(const QString& FieldName, bool Required) {
+    FRequired.removeAll(FieldName);
+    if (Required) FRequired.append(FieldName);
+    ApplyFieldSettings();
 }
 
 void CachedRecordSet::Close() {
@@ -95,6 +116,10 @@ void CachedRecordSet::Append() {
 
 void CachedRecordSet::Post() {
     CheckActive();
+    if (FState == DataSetState::Edit || FState == DataSetState::Insert)
+        for (int Index = 0; Index < FDefs.size(); ++Index)
+            if (FDefs[Index].Required && (!FBuffer[Index].isValid() || FBuffer[Index].isNull()))
+                throw EVtmError(QStringLiteral("O campo '%1' deve ter um valor").arg(FDefs[Index].Name));
     std::optional<int> Kept;
     if (FState == DataSetState::Insert) {
         FRecords.push_back({FBuffer, QVector<QVariant>(FDefs.size()), RecordStatus::Inserted, ++FChangeCounter});
@@ -291,4 +316,21 @@ int CachedRecordSet::ApplyUpdates(int MaxErrors) {
     std::sort(DeletedApplied.rbegin(), DeletedApplied.rend());
     for (int Index : DeletedApplied) FDeleted.erase(FDeleted.begin() + Index);
     return Errors;
+}
+
+CachedRecordSet::SavedState CachedRecordSet::Save() const {
+    return {FActive, FState, FRecords, FDeleted, CurrentRecord(), FBuffer, FChangeCounter};
+}
+
+void CachedRecordSet::Restore(const SavedState& Saved) {
+    const bool WasActive = FActive;
+    FActive = Saved.Active;
+    FRecords = Saved.Records;
+    FDeleted = Saved.Deleted;
+    FBuffer = Saved.Buffer;
+    FChangeCounter = Saved.ChangeCounter;
+    SetState(Saved.State);
+    if (WasActive != FActive) emit ActiveChanged();
+    RebuildVisible(Saved.CurrentRecord >= 0 ? std::optional<int>(Saved.CurrentRecord) : std::nullopt);
+    emit FieldChanged(-1);
 }

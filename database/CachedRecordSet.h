@@ -47,6 +47,10 @@ public:
     int RecNo() const { return FCurrent; } // row among the visible rows, -1 when none
     void SetRecNo(int Row);
 
+    // Field settings kept across reopening: the display format and whether a value is required.
+    void SetDisplayFormat(const QString& FieldName, const QString& Format);
+    void SetRequired(const QString& FieldName, bool Required);
+
     DbField& FieldByName(const QString& Name);
     DbField* FindField(const QString& Name);
     int FieldCount() const { return int(FDefs.size()); }
@@ -66,6 +70,12 @@ public:
     int ApplyUpdates(int MaxErrors);
     std::function<void(CachedRecordSet* DataSet, const QString& Message, UpdateKind Kind, ReconcileAction& Action)>
         OnReconcileError;
+
+    // Everything the set holds (rows, change log, current row, edit state), to be put back as a
+    // whole when the work that changed it has to be undone.
+    struct SavedState;
+    SavedState Save() const;
+    void Restore(const SavedState& State);
 
     // FieldSource
     QVariant FieldValue(int Index) const override;
@@ -92,6 +102,7 @@ private:
         quint64 ChangeOrder = 0;
     };
 
+    void ApplyFieldSettings();
     void CheckActive() const;
     void CheckBrowseMode();
     void SetState(DataSetState State);
@@ -114,4 +125,17 @@ private:
     QString FFilterText;
     std::optional<RecordFilter> FFilter;
     bool FFiltered = false;
+    QVector<QPair<QString, QString>> FDisplayFormats;
+    QStringList FRequired;
+
+public:
+    struct SavedState {
+        bool Active = false;
+        DataSetState State = DataSetState::Inactive;
+        std::vector<Record> Records;
+        std::vector<DeletedRecord> Deleted;
+        int CurrentRecord = -1;
+        QVector<QVariant> Buffer;
+        quint64 ChangeCounter = 0;
+    };
 };

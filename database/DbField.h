@@ -27,6 +27,8 @@ public:
     int AsInteger() const { return int(AsLargeInt()); }
     double AsFloat() const;
     QString AsString() const;
+    QString DisplayText() const { return FormatDisplayText(AsVariant(), Def()); }
+    bool Required() const { return Def().Required; }
     QDateTime AsDateTime() const;
 
     void SetAsVariant(const QVariant& Value) { FSource->SetFieldValue(FIndex, NormalizeValue(Value, Kind())); }

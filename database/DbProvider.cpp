@@ -20,7 +20,7 @@ void DbProvider::SetProviderFlags(const QString& FieldName, int Flags) {
 int DbProvider::ProviderFlags(const QString& FieldName) const {
     for (const auto& Entry : FFlags)
         if (Entry.first.compare(FieldName, Qt::CaseInsensitive) == 0) return Entry.second;
-    return pfInUpdate | pfInWhere;
+    return DefaultFlags;
 }
 
 DbConnection* DbProvider::Connection() const { return FTemplate->Connection(); }

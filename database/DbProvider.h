@@ -32,6 +32,8 @@ public:
     // Runs after each record's statement, inside the apply.
     std::function<void(UpdateKind)> AfterUpdateRecord;
 
+    // Flags of the fields not given their own.
+    int DefaultFlags = pfInUpdate | pfInWhere;
     void SetProviderFlags(const QString& FieldName, int Flags);
     int ProviderFlags(const QString& FieldName) const;
 

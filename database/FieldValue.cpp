@@ -195,6 +195,13 @@ QString FormatValueAsText(const QVariant& Value, FieldKind Kind) {
     }
 }
 
+QString FormatDisplayText(const QVariant& Value, const FieldDef& Def) {
+    if (Def.DisplayFormat.isEmpty() || !Value.isValid() || Value.isNull()) return FormatValueAsText(Value, Def.Kind);
+    const qint64 Number = Value.toLongLong();
+    const QString Digits = QStringLiteral("%1").arg(qAbs(Number), int(Def.DisplayFormat.size()), 10, QLatin1Char('0'));
+    return Number < 0 ? QLatin1Char('-') + Digits : Digits;
+}
+
 QVariant ParseValueText(const QString& Text, FieldKind Kind) {
     const QString Trimmed = Text.trimmed();
     if (Kind == FieldKind::String || Kind == FieldKind::Unknown) return Text;

@@ -15,6 +15,8 @@ struct FieldDef {
     int Size = 0;      // characters of a sized text
     int Precision = 0; // digits of a decimal
     int Scale = 0;     // decimal places of a decimal
+    QString DisplayFormat; // "000000000": at least that many digits, zero-filled
+    bool Required = false; // a record is not posted while this field is empty
 };
 
 // "varchar(64)" -> String of 64; "Decimal(18,4)" -> Decimal 18/4; "timestamp" -> DateTime...
@@ -28,6 +30,8 @@ QVariant NormalizeValue(const QVariant& Value, FieldKind Kind);
 // The text a value shows as: empty for null; date and long time (date alone at midnight);
 // decimals with the locale's separator, no grouping, at most four places, no trailing zeros.
 QString FormatValueAsText(const QVariant& Value, FieldKind Kind);
+// The text a control shows: FormatValueAsText, or the number in the field's display format.
+QString FormatDisplayText(const QVariant& Value, const FieldDef& Def);
 QString FormatDecimal(double Value);
 QString FormatDateTime(const QDateTime& Value);
 

@@ -37,7 +37,7 @@ QVariant RecordSetModel::data(const QModelIndex& Index, int Role) const {
     if (!checkIndex(Index, CheckIndexOption::IndexIsValid) || (Role != Qt::DisplayRole && Role != Qt::EditRole))
         return {};
     const QVariant Value = FDataSet->RowValue(Index.row(), Index.column());
-    return Role == Qt::EditRole ? Value : QVariant(FormatValueAsText(Value, FDataSet->FieldDefs()[Index.column()].Kind));
+    return Role == Qt::EditRole ? Value : QVariant(FormatDisplayText(Value, FDataSet->FieldDefs()[Index.column()]));
 }
 
 QVariant RecordSetModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {

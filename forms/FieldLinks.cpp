@@ -38,7 +38,7 @@ void LinkControlToField::SetActive(bool Value) {
 void LinkControlToField::ShowField() {
     if (!FActive) return;
     const DbField* Field = FieldOf(FDataSet, FFieldName);
-    const QString Text = Field ? Field->AsString() : QString();
+    const QString Text = Field ? Field->DisplayText() : QString();
     if (FControl->text() == Text) return;
     FShowing = true;
     FControl->setText(Text);
@@ -48,7 +48,7 @@ void LinkControlToField::ShowField() {
 void LinkControlToField::Commit() {
     if (!FActive || FShowing) return;
     DbField* Field = FieldOf(FDataSet, FFieldName);
-    if (!Field || Field->AsString() == FControl->text()) return;
+    if (!Field || Field->DisplayText() == FControl->text()) return;
     FDataSet->Edit();
     FDataSet->FieldByName(FFieldName).SetAsString(FControl->text());
 }
@@ -71,7 +71,7 @@ void LinkPropertyToField::ShowField() {
         FComponent->setProperty(FProperty.constData(), Field && !Field->IsNull() ? Field->AsInteger() : -1);
         return;
     }
-    const QString Text = Field ? Field->AsString() : QString();
+    const QString Text = Field ? Field->DisplayText() : QString();
     FComponent->setProperty(FProperty.constData(),
                             FCustomFormat.isEmpty() ? Text : QString(FCustomFormat).replace(QStringLiteral("%s"), Text));
 }

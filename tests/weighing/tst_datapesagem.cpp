@@ -1,0 +1,238 @@
+// The weighing record set module: loading, completing and saving a weighing.
+#include "ContextoTrabalho.h"
+#include "TestSupport.h"
+#include "UnitDataLocal.h"
+#include "UnitDataPesagem.h"
+
+namespace {
+struct Contexto : TContextoTrabalho {
+    int Equipamento = 0, Empresa = 0, Usuario = 0;
+    int IdcEquipamento() const override { return Equipamento; }
+    int IdcEmpresa() const override { return Empresa; }
+    int IdcUsuario() const override { return Usuario; }
+    void SetIdcEquipamento(int Value) override { Equipamento = Value; }
+    void SetIdcEmpresa(int Value) override { Empresa = Value; }
+    void SetIdcUsuario(int Value) override { Usuario = Value; }
+};
+
+const QStringList Filhas = {QStringLiteral("PESAGEM_EMPRESA"),  QStringLiteral("PESAGEM_USUARIO"),
+                            QStringLiteral("PESAGEM_OPERADOR"), QStringLiteral("PESAGEM_VEICULO"),
+                            QStringLiteral("PESAGEM_MOTORISTA"), QStringLiteral("PESAGEM_PESSOA"),
+                            QStringLiteral("PESAGEM_LOCAL"),    QStringLiteral("PESAGEM_PRODUTO"),
+                            QStringLiteral("PESAGEM_LEITURA")};
+
+// A database set up as at program start, and the weighing module on it.
+struct Modulo {
+    TestFolder Folder;
+    Recorder Record;
+    Contexto Context;
+    TDataLocal Local{&Context};
+    std::unique_ptr<TDataPesagem> Data;
+    Modulo() {
+        DataLocal = &Local;
+        Local.VerificaEquipamento();
+        Local.VerificaEmpresa();
+        Local.VerificaUsuario();
+        Data = std::make_unique<TDataPesagem>();
+    }
+    ~Modulo() {
+        Data.reset();
+        DataLocal = nullptr;
+    }
+    int Count(const QString& Table) const {
+        return ValueFromFile(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM ") + Table).toInt();
+    }
+    QString Value(const QString& Sql) const { return ValueFromFile(Folder.DatabasePath(), Sql); }
+    void Set(CachedRecordSet& Cds, const char* Field, const QVariant& Value) {
+        Cds.Edit();
+        Cds.FieldByName(QLatin1String(Field)).SetAsVariant(Value);
+    }
+    // A new weighing with plate, state, driver name and an entry reading, saved as "Gravar" does.
+    int GravaNova(double Peso = 30000) {
+        Data->PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        Set(Data->CdsVeiculo, "PLACA", QStringLiteral("ABC1D23"));
+        Set(Data->CdsVeiculo, "UF", QStringLiteral("GO"));
+        Set(Data->CdsMotorista, "NOME", QStringLiteral("JOÃO D'ÁVILA"));
+        Set(Data->CdsLeitura, "PESO", Peso);
+        if (!Data->PesagemDadosOK() || !Data->PesagemGravaDados()) return 0;
+        return Data->CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).AsInteger();
+    }
+};
+} // namespace
+
+class TestDataPesagem : public QObject {
+    Q_OBJECT
+private slots:
+    void NewWeighing_data() {
+        QTest::addColumn<int>("Key");
+        QTest::addColumn<int>("Leitura");
+        QTest::newRow("key 0") << 0 << int(tpsleiInicial);
+        QTest::newRow("unknown key") << 999 << int(tpsleiFinal);
+    }
+    void NewWeighing() {
+        QFETCH(int, Key);
+        QFETCH(int, Leitura);
+        Modulo M;
+        QVERIFY(M.Data->PesagemDados(Key, tippsgEntradaSaida, TPsgLeituraTipo(Leitura)));
+        TDataPesagem& D = *M.Data;
+        QCOMPARE(D.CdsPesagem.State(), DataSetState::Insert);
+        QCOMPARE(D.CdsPesagem.FieldByName(QStringLiteral("TIPO")).AsInteger(), 1);
+        QVERIFY(D.CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).IsNull());
+        QCOMPARE(D.CdsVeiculo.State(), DataSetState::Insert);
+        QVERIFY(!D.CdsVeiculo.FieldByName(QStringLiteral("PLACA")).IsNull());
+        QCOMPARE(D.CdsVeiculo.FieldByName(QStringLiteral("PLACA")).AsString(), QString());
+        QCOMPARE(D.CdsLeitura.FieldByName(QStringLiteral("ORDEM")).AsInteger(), 1);
+        QCOMPARE(D.CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 0.0);
+        QCOMPARE(D.CdsLeitura.FieldByName(QStringLiteral("TIPO")).AsInteger(), Leitura);
+        QVERIFY(qAbs(D.CdsLeitura.FieldByName(QStringLiteral("DATAHORA")).AsDateTime().secsTo(QDateTime::currentDateTime())) < 5);
+        for (CachedRecordSet* Cds : {&D.CdsEmpresa, &D.CdsUsuario, &D.CdsOperador, &D.CdsMotorista, &D.CdsPessoa,
+                                     &D.CdsLocal, &D.CdsProduto}) {
+            QVERIFY(Cds->Active());
+            QVERIFY(Cds->IsEmpty());
+            QCOMPARE(Cds->State(), DataSetState::Browse);
+        }
+        for (CachedRecordSet* Cds : {&D.CdsPesqMotorista, &D.CdsPesqPessoa, &D.CdsPesqLocal, &D.CdsPesqProduto})
+            QVERIFY(Cds->Active() && Cds->IsEmpty() && Cds->FilterCaseInsensitive);
+        QCOMPARE(D.CdsLeitura.FieldDefs().size(), 12);
+        QCOMPARE(D.CdsPesagem.FieldByName(QStringLiteral("TIPO")).Kind(), FieldKind::SmallInt);
+        QCOMPARE(D.CdsMotorista.FieldByName(QStringLiteral("EMAIL")).Size(), 128);
+    }
+
+    void SaveNewWeighing() {
+        Modulo M;
+        const QDateTime Antes = QDateTime::currentDateTime().addSecs(-1);
+        const int Chave = M.GravaNova();
+        QCOMPARE(Chave, 1);
+        QCOMPARE(M.Count(QStringLiteral("PESAGEM")), 1);
+        for (const QString& Tabela : Filhas)
+            QCOMPARE(M.Value(QStringLiteral("SELECT count(*) || ':' || min(IDC_PESAGEM) FROM ") + Tabela), QStringLiteral("1:1"));
+        QCOMPARE(M.Value(QStringLiteral("SELECT IDC_PESAGVEICULO || '-' || IDC_PESAGMOTORISTA FROM PESAGEM_VEICULO_MOTORISTA")),
+                 QStringLiteral("1-1"));
+        QCOMPARE(M.Count(QStringLiteral("PESAGEM_VEICULO_MOTORISTA")), 1);
+        QCOMPARE(M.Value(QStringLiteral("SELECT PLACA || UF FROM PESAGEM_VEICULO")), QStringLiteral("ABC1D23GO"));
+        QCOMPARE(M.Value(QStringLiteral("SELECT NOME FROM PESAGEM_MOTORISTA")), QStringLiteral("JOÃO D'ÁVILA"));
+        QCOMPARE(M.Value(QStringLiteral("SELECT count(*) FROM PESAGEM_EMPRESA WHERE IDC_EMPRESA IS NULL AND NOME IS NULL")),
+                 QStringLiteral("1"));
+        for (CachedRecordSet* Cds : M.Data->Conjuntos()) QCOMPARE(Cds->ChangeCount(), 0);
+
+        // The reload brings what the database derived.
+        TDataPesagem& D = *M.Data;
+        QVERIFY(D.PesagemDados(Chave, tippsgEntradaSaida, tpsleiInicial));
+        QCOMPARE(D.CdsPesagem.FieldByName(QStringLiteral("NUMERO")).DisplayText(), QStringLiteral("000000001"));
+        QCOMPARE(D.CdsPesagem.FieldByName(QStringLiteral("ENTRADA_PESO")).AsFloat(), 30000.0);
+        QVERIFY(D.CdsPesagem.FieldByName(QStringLiteral("PESO_LIQUIDO")).IsNull());
+        QVERIFY(D.CdsPesagem.FieldByName(QStringLiteral("DATAHORA")).AsDateTime() >= Antes);
+        QCOMPARE(D.CdsVeiculo.State(), DataSetState::Edit);
+        QCOMPARE(D.CdsMotorista.RecordCount(), 1);
+        QCOMPARE(D.CdsLeitura.State(), DataSetState::Insert);
+        QVERIFY(M.Record.Messages.isEmpty());
+    }
+
+    void SaveExitWeighing() {
+        Modulo M;
+        const int Chave = M.GravaNova();
+        M.GravaNova(25000); // a second weighing that must stay as it is
+        QMap<QString, int> Antes;
+        for (const QString& Tabela : Filhas + QStringList{QStringLiteral("PESAGEM"), QStringLiteral("PESAGEM_VEICULO_MOTORISTA")})
+            Antes[Tabela] = M.Count(Tabela);
+
+        TDataPesagem& D = *M.Data;
+        QVERIFY(D.PesagemDados(Chave, tippsgEntradaSaida, tpsleiFinal));
+        QCOMPARE(D.CdsLeitura.FieldByName(QStringLiteral("TIPO")).AsInteger(), 1);
+        M.Set(D.CdsLeitura, "PESO", 12000);
+        QVERIFY(D.PesagemDadosOK());
+        QVERIFY(D.PesagemGravaDados());
+        for (auto It = Antes.cbegin(); It != Antes.cend(); ++It)
+            QCOMPARE(M.Count(It.key()), It.value() + (It.key() == QStringLiteral("PESAGEM_LEITURA") ? 1 : 0));
+        QCOMPARE(M.Value(QStringLiteral("SELECT ENTRADA_PESO || '|' || SAIDA_PESO || '|' || PESO_LIQUIDO || '|' || NUMERO "
+                                        "FROM PESAGEM WHERE IDC_PESAGEM = 1")),
+                 QStringLiteral("30000|12000|-18000|1"));
+        QCOMPARE(M.Value(QStringLiteral("SELECT IDC_PESAGEM FROM PESAGEM_LEITURA WHERE TIPO = 1")), QStringLiteral("1"));
+        QCOMPARE(M.Value(QStringLiteral("SELECT ENTRADA_PESO || '|' || ifnull(SAIDA_PESO, '') FROM PESAGEM WHERE IDC_PESAGEM = 2")),
+                 QStringLiteral("25000|"));
+    }
+
+    void StoredTypeChangesOnLoad() {
+        Modulo M;
+        const int Chave = M.GravaNova();
+        QVERIFY(M.Data->PesagemDados(Chave, tippsgUnica, tpsleiFinal));
+        QCOMPARE(M.Data->CdsPesagem.FieldByName(QStringLiteral("TIPO")).AsInteger(), 0);
+        QVERIFY(M.Data->PesagemDadosOK() && M.Data->PesagemGravaDados());
+        QCOMPARE(M.Value(QStringLiteral("SELECT TIPO FROM PESAGEM")), QStringLiteral("0"));
+    }
+
+    void FailedSaveLeavesNoTraceAndCanBeRepeated() {
+        Modulo M;
+        TDataPesagem& D = *M.Data;
+        D.PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        M.Set(D.CdsVeiculo, "PLACA", QStringLiteral("XYZ9876"));
+        M.Set(D.CdsMotorista, "NOME", QStringLiteral("MARIA"));
+        // The reading names a scale that is not registered: the last set written is refused.
+        M.Set(D.CdsLeitura, "IDC_BALANCA", 5);
+        M.Set(D.CdsLeitura, "PESO", 30000);
+        QVERIFY(D.PesagemDadosOK());
+        QVERIFY(!D.PesagemGravaDados());
+        QCOMPARE(M.Record.Messages,
+                 QStringList{QStringLiteral("Não foi possível gravar as informações.\r\nFOREIGN KEY constraint failed")});
+        QVERIFY(!DataLocal->Conexao.InTransaction());
+        QCOMPARE(M.Count(QStringLiteral("PESAGEM")), 0);
+        for (const QString& Tabela : Filhas) QCOMPARE(M.Count(Tabela), 0);
+        // What the operator entered is kept, and no key of the failed attempt stays behind.
+        QCOMPARE(D.CdsVeiculo.FieldByName(QStringLiteral("PLACA")).AsString(), QStringLiteral("XYZ9876"));
+        QVERIFY(D.CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).IsNull());
+        QVERIFY(D.CdsVeiculo.FieldByName(QStringLiteral("IDC_PESAGVEICULO")).IsNull());
+        QVERIFY(D.CdsEmpresa.IsEmpty());
+
+        // With the cause removed, "Gravar" again stores the weighing once and whole.
+        D.CdsLeitura.Edit();
+        D.CdsLeitura.FieldByName(QStringLiteral("IDC_BALANCA")).Clear();
+        QVERIFY(D.PesagemDadosOK());
+        QVERIFY(D.PesagemGravaDados());
+        QCOMPARE(M.Count(QStringLiteral("PESAGEM")), 1);
+        for (const QString& Tabela : Filhas)
+            QCOMPARE(M.Value(QStringLiteral("SELECT count(*) || ':' || min(IDC_PESAGEM) FROM ") + Tabela), QStringLiteral("1:1"));
+        QCOMPARE(M.Count(QStringLiteral("PESAGEM_VEICULO_MOTORISTA")), 1);
+        QCOMPARE(M.Value(QStringLiteral("SELECT ENTRADA_PESO FROM PESAGEM")), QStringLiteral("30000"));
+    }
+
+    void ClosedWeighingSavesNothing() {
+        Modulo M;
+        M.Data->PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        M.Data->CdsPesagem.Close();
+        QVERIFY(!M.Data->PesagemGravaDados());
+        QVERIFY(M.Record.Messages.isEmpty());
+        QVERIFY(!DataLocal->Conexao.InTransaction());
+        QCOMPARE(M.Count(QStringLiteral("PESAGEM_LEITURA")), 0);
+    }
+
+    void LoadingReplacesWhatWasEntered() {
+        Modulo M;
+        ExecOnFile(M.Folder.DatabasePath(), QStringLiteral("INSERT INTO PESAGEM (TIPO) VALUES (1);"
+                                                           "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, UF) VALUES (1, 'MT');"));
+        TDataPesagem& D = *M.Data;
+        QVERIFY(D.PesagemDados(1, tippsgEntradaSaida, tpsleiFinal));
+        QCOMPARE(D.CdsVeiculo.State(), DataSetState::Edit);
+        QVERIFY(!D.CdsVeiculo.FieldByName(QStringLiteral("PLACA")).IsNull());
+        QCOMPARE(D.CdsVeiculo.FieldByName(QStringLiteral("UF")).AsString(), QStringLiteral("MT"));
+        M.Set(D.CdsMotorista, "NOME", QStringLiteral("ENTRADO"));
+        M.Set(D.CdsVeiculo, "UF", QStringLiteral("SP"));
+        QVERIFY(D.PesagemDados(1, tippsgEntradaSaida, tpsleiFinal));
+        QVERIFY(D.CdsMotorista.IsEmpty());
+        QCOMPARE(D.CdsVeiculo.FieldByName(QStringLiteral("UF")).AsString(), QStringLiteral("MT"));
+        // The reading set never shows stored readings.
+        ExecOnFile(M.Folder.DatabasePath(), QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES (1, 0, 5)"));
+        QVERIFY(D.PesagemDados(1, tippsgEntradaSaida, tpsleiFinal));
+        QCOMPARE(D.CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 0.0);
+        QCOMPARE(D.CdsLeitura.RecordCount(), 0);
+    }
+
+    void ReferenceIsEmptyWithoutModule() {
+        Modulo M;
+        QCOMPARE(DataPesagem, M.Data.get());
+        M.Data.reset();
+        QCOMPARE(DataPesagem, nullptr);
+    }
+};
+
+VTM_TEST_MAIN(TestDataPesagem)
+#include "tst_datapesagem.moc"

@@ -1,0 +1,221 @@
+#include "UnitDataPesagem.h"
+
+#include "UnitDataLocal.h"
+
+#include <QDateTime>
+
+TDataPesagem* DataPesagem = nullptr;
+
+namespace {
+const QString IdcPesagem = QStringLiteral("IDC_PESAGEM");
+
+QString Texto(const char* Text) { return QString::fromUtf8(Text); }
+} // namespace
+
+bool ChaveAusente(CachedRecordSet& Cds, const QString& Campo) {
+    if (!Cds.Active()) return true;
+    const DbField& Field = Cds.FieldByName(Campo);
+    return Field.IsNull() || Field.AsLargeInt() < 1;
+}
+
+TDataPesagem::TDataPesagem(QObject* Owner) : QObject(Owner) {
+    const int Chave = pfInWhere | pfInKey;
+    Prepara(CdsPesagem, Texto("Pesagem"), Texto("PESAGEM"), IdcPesagem, pfInUpdate | pfInWhere | pfInKey,
+            &TDataPesagem::DspPesagemAfterUpdateRecord);
+    Prepara(CdsEmpresa, Texto("Empresa"), Texto("PESAGEM_EMPRESA"), Texto("IDC_PESAGEMPRESA"), Chave,
+            &TDataPesagem::DspEmpresaAfterUpdateRecord);
+    // The user snapshot is never updated, so its key does not locate rows.
+    Prepara(CdsUsuario, Texto("Usuario"), Texto("PESAGEM_USUARIO"), Texto("IDC_PESAGUSUARIO"), pfInKey,
+            &TDataPesagem::DspUsuarioAfterUpdateRecord);
+    Prepara(CdsOperador, Texto("Operador"), Texto("PESAGEM_OPERADOR"), Texto("IDC_PESAGOPERADOR"), Chave,
+            &TDataPesagem::DspOperadorAfterUpdateRecord);
+    Prepara(CdsVeiculo, Texto("Veiculo"), Texto("PESAGEM_VEICULO"), Texto("IDC_PESAGVEICULO"), Chave,
+            &TDataPesagem::DspVeiculoAfterUpdateRecord);
+    Prepara(CdsMotorista, Texto("Motorista"), Texto("PESAGEM_MOTORISTA"), Texto("IDC_PESAGMOTORISTA"), Chave,
+            &TDataPesagem::DspMotoristaAfterUpdateRecord);
+    Prepara(CdsPessoa, Texto("Pessoa"), Texto("PESAGEM_PESSOA"), Texto("IDC_PESAGPESSOA"), Chave,
+            &TDataPesagem::DspPessoaAfterUpdateRecord);
+    Prepara(CdsLocal, Texto("Local"), Texto("PESAGEM_LOCAL"), Texto("IDC_PESAGLOCAL"), Chave,
+            &TDataPesagem::DspLocalAfterUpdateRecord);
+    Prepara(CdsProduto, Texto("Produto"), Texto("PESAGEM_PRODUTO"), Texto("IDC_PESAGPRODUTO"), Chave,
+            &TDataPesagem::DspProdutoAfterUpdateRecord);
+    Prepara(CdsLeitura, Texto("Leitura"), Texto("PESAGEM_LEITURA"), Texto("IDC_PESAGLEITURA"), Chave,
+            &TDataPesagem::DspLeituraAfterUpdateRecord);
+    CdsPesagem.SetDisplayFormat(Texto("NUMERO"), Texto("000000000"));
+
+    Prepara(CdsPesqMotorista, Texto("PesqMotorista"), Texto("PESSOA"), Texto("IDC_PESSOA"), Chave, nullptr);
+    Prepara(CdsPesqPessoa, Texto("PesqPessoa"), Texto("PESSOA"), Texto("IDC_PESSOA"), Chave, nullptr);
+    Prepara(CdsPesqLocal, Texto("PesqLocal"), Texto("LOCAL"), Texto("IDC_LOCAL"), Chave, nullptr);
+    Prepara(CdsPesqProduto, Texto("PesqProduto"), Texto("PRODUTO"), Texto("IDC_PRODUTO"), Chave, nullptr);
+    for (auto [Cds, Chave] : {std::pair{&CdsPesqMotorista, Texto("IDC_PESSOA")}, {&CdsPesqPessoa, Texto("IDC_PESSOA")},
+                              {&CdsPesqLocal, Texto("IDC_LOCAL")}, {&CdsPesqProduto, Texto("IDC_PRODUTO")}}) {
+        Cds->FilterCaseInsensitive = true;
+        Cds->SetRequired(Chave, true);
+    }
+    DataPesagem = this;
+}
+
+TDataPesagem::~TDataPesagem() {
+    if (DataPesagem == this) DataPesagem = nullptr;
+}
+
+// The four components of one record set, named after it (QryPesagem, DspPesagem, CdsPesagem):
+// a query holding the template that names the table, a provider on it, and the set itself.
+void TDataPesagem::Prepara(CachedRecordSet& Cds, const QString& Nome, const QString& Tabela, const QString& Chave,
+                           int FlagsChave, void (TDataPesagem::*AfterUpdateRecord)()) {
+    Componentes Parts;
+    Parts.Qry = std::make_unique<DbQuery>(&DataLocal->Conexao);
+    Parts.Qry->SQL = QStringList{QStringLiteral("SELECT * FROM %1 WHERE %2 IS NULL;").arg(Tabela, Chave)};
+    Parts.Dsp = std::make_unique<DbProvider>(Parts.Qry.get());
+    Parts.Dsp->SetProviderFlags(Chave, FlagsChave);
+    // Every other field is written on insert and update, and never locates a row.
+    Parts.Dsp->DefaultFlags = pfInUpdate;
+    if (AfterUpdateRecord) Parts.Dsp->AfterUpdateRecord = [this, AfterUpdateRecord](UpdateKind) { (this->*AfterUpdateRecord)(); };
+    Cds.setObjectName(QStringLiteral("Cds") + Nome);
+    Cds.SetProvider(Parts.Dsp.get());
+    FComponentes.push_back(std::move(Parts));
+}
+
+std::array<CachedRecordSet*, 10> TDataPesagem::Conjuntos() {
+    return {&CdsPesagem, &CdsEmpresa,   &CdsUsuario, &CdsOperador, &CdsVeiculo,
+            &CdsMotorista, &CdsPessoa, &CdsLocal,   &CdsProduto,  &CdsLeitura};
+}
+
+bool TDataPesagem::CarregaInstantaneo(CachedRecordSet& Cds, const QString& Tabela, int FIdPesagem) {
+    Cds.Close();
+    Cds.CommandText = QStringLiteral("SELECT * FROM %1 WHERE IDC_PESAGEM = %2;").arg(Tabela).arg(FIdPesagem);
+    Cds.Open();
+    return true;
+}
+
+bool TDataPesagem::EmpresaDados(int FIdPesagem) { return CarregaInstantaneo(CdsEmpresa, Texto("PESAGEM_EMPRESA"), FIdPesagem); }
+bool TDataPesagem::UsuarioDados(int FIdPesagem) { return CarregaInstantaneo(CdsUsuario, Texto("PESAGEM_USUARIO"), FIdPesagem); }
+bool TDataPesagem::OperadorDados(int FIdPesagem) { return CarregaInstantaneo(CdsOperador, Texto("PESAGEM_OPERADOR"), FIdPesagem); }
+bool TDataPesagem::MotoristaDados(int FIdPesagem) { return CarregaInstantaneo(CdsMotorista, Texto("PESAGEM_MOTORISTA"), FIdPesagem); }
+bool TDataPesagem::PessoaDados(int FIdPesagem) { return CarregaInstantaneo(CdsPessoa, Texto("PESAGEM_PESSOA"), FIdPesagem); }
+bool TDataPesagem::LocalDados(int FIdPesagem) { return CarregaInstantaneo(CdsLocal, Texto("PESAGEM_LOCAL"), FIdPesagem); }
+bool TDataPesagem::ProdutoDados(int FIdPesagem) { return CarregaInstantaneo(CdsProduto, Texto("PESAGEM_PRODUTO"), FIdPesagem); }
+
+bool TDataPesagem::VeiculoDados(int FIdPesagem) {
+    CarregaInstantaneo(CdsVeiculo, Texto("PESAGEM_VEICULO"), FIdPesagem);
+    // Every saved weighing gets a vehicle row, with at least an empty plate.
+    CdsVeiculo.Edit();
+    DbField& Placa = CdsVeiculo.FieldByName(Texto("PLACA"));
+    if (Placa.IsNull()) Placa.SetAsString(QString());
+    return true;
+}
+
+bool TDataPesagem::LeituraDados(int FIdPesLeit, TPsgLeituraTipo FTpLeitura) {
+    CdsLeitura.Close();
+    CdsLeitura.CommandText = QStringLiteral("SELECT * FROM PESAGEM_LEITURA WHERE IDC_PESAGLEITURA = %1;").arg(FIdPesLeit);
+    CdsLeitura.Open();
+    if (!CdsLeitura.IsEmpty()) return true;
+    CdsLeitura.Edit();
+    CdsLeitura.FieldByName(Texto("DATAHORA")).SetAsDateTime(QDateTime::currentDateTime());
+    CdsLeitura.FieldByName(Texto("ORDEM")).SetAsInteger(1);
+    CdsLeitura.FieldByName(Texto("TIPO")).SetAsInteger(int(FTpLeitura));
+    CdsLeitura.FieldByName(Texto("PESO")).SetAsFloat(0);
+    return true;
+}
+
+bool TDataPesagem::PesagemDados(int FIdPesagem, TPesagemTipo FTpPesagem, TPsgLeituraTipo FTpLeitura) {
+    CdsPesagem.Close();
+    CdsPesagem.CommandText = QStringLiteral("SELECT * FROM PESAGEM WHERE IDC_PESAGEM = %1;").arg(FIdPesagem);
+    CdsPesagem.Open();
+    CdsPesagem.Edit();
+    CdsPesagem.FieldByName(Texto("TIPO")).SetAsInteger(int(FTpPesagem));
+    const int Chave = CdsPesagem.FieldByName(IdcPesagem).AsInteger();
+    const bool Carregou = EmpresaDados(Chave) && UsuarioDados(Chave) && OperadorDados(Chave) && VeiculoDados(Chave) &&
+                          MotoristaDados(Chave) && PessoaDados(Chave) && LocalDados(Chave) && ProdutoDados(Chave);
+    if (!Carregou) return false;
+    LeituraDados(0, FTpLeitura);
+    for (CachedRecordSet* Pesquisa : {&CdsPesqMotorista, &CdsPesqPessoa, &CdsPesqLocal, &CdsPesqProduto})
+        Pesquisa->Open();
+    return true;
+}
+
+bool TDataPesagem::PesagemDadosOK() {
+    if (CdsPesagem.FieldByName(IdcPesagem).IsNull()) {
+        // A new weighing is dated at its first save.
+        CdsPesagem.Edit();
+        CdsPesagem.FieldByName(Texto("DATAHORA")).SetAsDateTime(QDateTime::currentDateTime());
+    }
+    if (CdsVeiculo.FieldByName(Texto("PLACA")).IsNull()) {
+        CdsVeiculo.Edit();
+        CdsVeiculo.FieldByName(Texto("PLACA")).SetAsString(QString());
+    }
+    if (!CdsPesagem.FieldByName(IdcPesagem).IsNull()) {
+        const int Chave = CdsPesagem.FieldByName(IdcPesagem).AsInteger();
+        for (CachedRecordSet* Cds : Conjuntos()) {
+            if (Cds == &CdsPesagem || !Cds->FieldByName(IdcPesagem).IsNull()) continue;
+            Cds->Edit();
+            Cds->FieldByName(IdcPesagem).SetAsInteger(Chave);
+        }
+    }
+    for (CachedRecordSet* Cds : Conjuntos())
+        if (Cds->State() == DataSetState::Edit || Cds->State() == DataSetState::Insert) Cds->Post();
+    return true;
+}
+
+bool TDataPesagem::PesagemGravaDados() {
+    if (!CdsPesagem.Active()) return false;
+    DataLocal->Conexao.StartTransaction();
+    // What the sets hold now is put back if the save fails, so that the keys handed out during
+    // the attempt (taken back by the rollback) do not follow into the next one.
+    std::vector<CachedRecordSet::SavedState> Antes;
+    for (CachedRecordSet* Cds : Conjuntos()) Antes.push_back(Cds->Save());
+    try {
+        for (CachedRecordSet* Cds : Conjuntos()) {
+            if (!Cds->Active()) continue;
+            if (!DataLocal->AplicaAtualizacoes(Cds)) throw EVtmError(DataLocal->LastException);
+        }
+        DataLocal->Conexao.Commit();
+        return true;
+    } catch (const std::exception& E) {
+        if (DataLocal->Conexao.InTransaction()) DataLocal->Conexao.Rollback();
+        for (std::size_t Index = 0; Index < Antes.size(); ++Index) Conjuntos()[Index]->Restore(Antes[Index]);
+        AdicionaLog(ExceptionText(E));
+        Mensagem(QStringLiteral("Não foi possível gravar as informações.\r\n") + ExceptionText(E));
+        return false;
+    }
+}
+
+bool TDataPesagem::GravaChaveGerada(CachedRecordSet& Cds, const QString& Chave) {
+    if (!ChaveAusente(Cds, Chave)) return false;
+    Cds.Edit();
+    Cds.FieldByName(Chave).SetAsInteger(DataLocal->Conexao.GetLastAutoGenValue());
+    Cds.Post();
+    return true;
+}
+
+void TDataPesagem::DspPesagemAfterUpdateRecord() {
+    GravaChaveGerada(CdsPesagem, IdcPesagem);
+    const qint64 Chave = CdsPesagem.FieldByName(IdcPesagem).AsLargeInt();
+    // The weighing's key reaches every snapshot and the reading before they are written; a set
+    // still empty gets a record holding only the key.
+    for (CachedRecordSet* Cds : Conjuntos()) {
+        if (Cds == &CdsPesagem || !Cds->Active() || !ChaveAusente(*Cds, IdcPesagem)) continue;
+        Cds->Edit();
+        Cds->FieldByName(IdcPesagem).SetAsInteger(Chave);
+        Cds->Post();
+    }
+}
+
+void TDataPesagem::DspEmpresaAfterUpdateRecord() { GravaChaveGerada(CdsEmpresa, Texto("IDC_PESAGEMPRESA")); }
+void TDataPesagem::DspUsuarioAfterUpdateRecord() { GravaChaveGerada(CdsUsuario, Texto("IDC_PESAGUSUARIO")); }
+void TDataPesagem::DspOperadorAfterUpdateRecord() { GravaChaveGerada(CdsOperador, Texto("IDC_PESAGOPERADOR")); }
+void TDataPesagem::DspVeiculoAfterUpdateRecord() { GravaChaveGerada(CdsVeiculo, Texto("IDC_PESAGVEICULO")); }
+void TDataPesagem::DspPessoaAfterUpdateRecord() { GravaChaveGerada(CdsPessoa, Texto("IDC_PESAGPESSOA")); }
+void TDataPesagem::DspLocalAfterUpdateRecord() { GravaChaveGerada(CdsLocal, Texto("IDC_PESAGLOCAL")); }
+void TDataPesagem::DspProdutoAfterUpdateRecord() { GravaChaveGerada(CdsProduto, Texto("IDC_PESAGPRODUTO")); }
+void TDataPesagem::DspLeituraAfterUpdateRecord() { GravaChaveGerada(CdsLeitura, Texto("IDC_PESAGLEITURA")); }
+
+void TDataPesagem::DspMotoristaAfterUpdateRecord() {
+    if (!GravaChaveGerada(CdsMotorista, Texto("IDC_PESAGMOTORISTA"))) return;
+    const qint64 Veiculo = CdsVeiculo.FieldByName(Texto("IDC_PESAGVEICULO")).AsLargeInt();
+    if (Veiculo <= 0) return;
+    DataLocal->Conexao.ExecSQL(
+        QStringLiteral("INSERT OR REPLACE INTO PESAGEM_VEICULO_MOTORISTA (IDC_PESAGVEICULO,IDC_PESAGMOTORISTA) VALUES (") +
+        QString::number(Veiculo) + QLatin1Char(',') +
+        QString::number(CdsMotorista.FieldByName(Texto("IDC_PESAGMOTORISTA")).AsLargeInt()) + QStringLiteral("); "));
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "CachedRecordSet.h"
+#include "DbProvider.h"
+#include "DbQuery.h"
+#include "uAux.h"
+
+#include <QObject>
+
+#include <array>
+#include <memory>
+
+// One weighing in memory while the weighing window is open: the weighing row, one snapshot row
+// per party or thing weighed, and the reading being taken, each in a cached record set fed by
+// its own query and provider on the database connection. Loads, completes and saves them.
+class TDataPesagem : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataPesagem(QObject* Owner = nullptr);
+    ~TDataPesagem() override;
+
+    // The updatable record sets, in the order they are completed, linked and written.
+    CachedRecordSet CdsPesagem, CdsEmpresa, CdsUsuario, CdsOperador, CdsVeiculo, CdsMotorista, CdsPessoa, CdsLocal,
+        CdsProduto, CdsLeitura;
+    // The registers the search panel picks from.
+    CachedRecordSet CdsPesqMotorista, CdsPesqPessoa, CdsPesqLocal, CdsPesqProduto;
+
+    bool PesagemDados(int FIdPesagem, TPesagemTipo FTpPesagem, TPsgLeituraTipo FTpLeitura);
+    bool EmpresaDados(int FIdPesagem);
+    bool UsuarioDados(int FIdPesagem);
+    bool OperadorDados(int FIdPesagem);
+    bool VeiculoDados(int FIdPesagem);
+    bool MotoristaDados(int FIdPesagem);
+    bool PessoaDados(int FIdPesagem);
+    bool LocalDados(int FIdPesagem);
+    bool ProdutoDados(int FIdPesagem);
+    bool LeituraDados(int FIdPesLeit, TPsgLeituraTipo FTpLeitura);
+
+    bool PesagemDadosOK();
+    bool PesagemGravaDados();
+
+    // The record sets in table order: CdsPesagem first, CdsLeitura last.
+    std::array<CachedRecordSet*, 10> Conjuntos();
+
+private:
+    struct Componentes {
+        std::unique_ptr<DbQuery> Qry;
+        std::unique_ptr<DbProvider> Dsp;
+    };
+    void Prepara(CachedRecordSet& Cds, const QString& Nome, const QString& Tabela, const QString& Chave,
+                 int FlagsChave, void (TDataPesagem::*AfterUpdateRecord)());
+    bool CarregaInstantaneo(CachedRecordSet& Cds, const QString& Tabela, int FIdPesagem);
+
+    void DspPesagemAfterUpdateRecord();
+    void DspEmpresaAfterUpdateRecord();
+    void DspUsuarioAfterUpdateRecord();
+    void DspOperadorAfterUpdateRecord();
+    void DspVeiculoAfterUpdateRecord();
+    void DspMotoristaAfterUpdateRecord();
+    void DspPessoaAfterUpdateRecord();
+    void DspLocalAfterUpdateRecord();
+    void DspProdutoAfterUpdateRecord();
+    void DspLeituraAfterUpdateRecord();
+    // Writes the connection's last generated key into a record set's own key when it has none;
+    // returns whether it wrote one.
+    bool GravaChaveGerada(CachedRecordSet& Cds, const QString& Chave);
+
+    std::vector<Componentes> FComponentes;
+};
+
+// The module of the open weighing window; empty while no weighing window exists.
+extern TDataPesagem* DataPesagem;
+
+// A key counts as missing when it is null or below 1 (a set without records holds a null key).
+bool ChaveAusente(CachedRecordSet& Cds, const QString& Campo);
