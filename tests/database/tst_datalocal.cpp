@@ -1,20 +1,11 @@
 // The database module: schema, triggers, start-up checks and the query helpers.
-#include "ContextoTrabalho.h"
 #include "TestSupport.h"
 #include "UnitDataLocal.h"
 
 #include <QDir>
 
 namespace {
-struct Contexto : TContextoTrabalho {
-    int Equipamento = 0, Empresa = 0, Usuario = 0;
-    int IdcEquipamento() const override { return Equipamento; }
-    int IdcEmpresa() const override { return Empresa; }
-    int IdcUsuario() const override { return Usuario; }
-    void SetIdcEquipamento(int Value) override { Equipamento = Value; }
-    void SetIdcEmpresa(int Value) override { Empresa = Value; }
-    void SetIdcUsuario(int Value) override { Usuario = Value; }
-};
+using Contexto = ContextoTeste;
 
 int Count(const QString& File, const QString& Sql) { return ValueFromFile(File, Sql).toInt(); }
 

@@ -1,19 +1,10 @@
 // The weighing record set module: loading, completing and saving a weighing.
-#include "ContextoTrabalho.h"
 #include "TestSupport.h"
 #include "UnitDataLocal.h"
 #include "UnitDataPesagem.h"
 
 namespace {
-struct Contexto : TContextoTrabalho {
-    int Equipamento = 0, Empresa = 0, Usuario = 0;
-    int IdcEquipamento() const override { return Equipamento; }
-    int IdcEmpresa() const override { return Empresa; }
-    int IdcUsuario() const override { return Usuario; }
-    void SetIdcEquipamento(int Value) override { Equipamento = Value; }
-    void SetIdcEmpresa(int Value) override { Empresa = Value; }
-    void SetIdcUsuario(int Value) override { Usuario = Value; }
-};
+using Contexto = ContextoTeste;
 
 const QStringList Filhas = {QStringLiteral("PESAGEM_EMPRESA"),  QStringLiteral("PESAGEM_USUARIO"),
                             QStringLiteral("PESAGEM_OPERADOR"), QStringLiteral("PESAGEM_VEICULO"),
