@@ -5,7 +5,7 @@
 #include <QDir>
 
 namespace {
-using Contexto = ContextoTeste;
+using Contexto = TContextoSimples;
 
 int Count(const QString& File, const QString& Sql) { return ValueFromFile(File, Sql).toInt(); }
 
@@ -36,9 +36,9 @@ private slots:
         QCOMPARE(ValueFromFile(File, QStringLiteral("SELECT NOME FROM PESSOA WHERE IDC_PESSOA = 1")), QStringLiteral("EMPRESA"));
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM PESSOA_EMPRESA WHERE IDC_PESSOA = 1 AND INATIVO = 0")), 1);
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM PESSOA_USUARIO WHERE IDC_PESSOA = 1 AND INATIVO = 0")), 1);
-        QCOMPARE(Context.Equipamento, 1);
-        QCOMPARE(Context.Empresa, 1);
-        QCOMPARE(Context.Usuario, 1);
+        QCOMPARE(Context.IdcEquipamento(), 1);
+        QCOMPARE(Context.IdcEmpresa(), 1);
+        QCOMPARE(Context.IdcUsuario(), 1);
         QVERIFY(Record.Messages.isEmpty());
         QCOMPARE(ValueFromFile(File, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
 
@@ -232,7 +232,7 @@ private slots:
         TDataLocal Data(&Context);
         if (!Rows.isEmpty()) Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO EQUIPAMENTO (IDC_EQUIPAMENTO, DESCRICAO) VALUES ") + Rows);
         QCOMPARE(Data.VerificaEquipamento(), Result);
-        QCOMPARE(Context.Equipamento, Key);
+        QCOMPARE(Context.IdcEquipamento(), Key);
         QCOMPARE(Count(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM EQUIPAMENTO")), RowCount);
     }
 
@@ -250,8 +250,8 @@ private slots:
                  QStringLiteral("TRANSPORTES D'ÁVILA"));
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM PESSOA")), 2);
         QCOMPARE(ValueFromFile(File, QStringLiteral("SELECT group_concat(IDC_PESSOA) FROM PESSOA_USUARIO")), QStringLiteral("1,7"));
-        QCOMPARE(Context.Empresa, 1);
-        QCOMPARE(Context.Usuario, 1);
+        QCOMPARE(Context.IdcEmpresa(), 1);
+        QCOMPARE(Context.IdcUsuario(), 1);
     }
 
     void ConsultaLogsInOrder() {

@@ -30,17 +30,6 @@ public:
     QStringList Messages;
 };
 
-// The working context the start-up checks write to, without a main window.
-struct ContextoTeste : TContextoTrabalho {
-    int Equipamento = 0, Empresa = 0, Usuario = 0;
-    int IdcEquipamento() const override { return Equipamento; }
-    int IdcEmpresa() const override { return Empresa; }
-    int IdcUsuario() const override { return Usuario; }
-    void SetIdcEquipamento(int Value) override { Equipamento = Value; }
-    void SetIdcEmpresa(int Value) override { Empresa = Value; }
-    void SetIdcUsuario(int Value) override { Usuario = Value; }
-};
-
 // Runs one statement on a file outside the program's connection, for setting up and checking.
 void ExecOnFile(const QString& File, const QString& Sql);
 // The first column of the first row of a query, as text ("" for null or no row).

@@ -4,7 +4,7 @@
 #include "UnitDataPesagem.h"
 
 namespace {
-using Contexto = ContextoTeste;
+using Contexto = TContextoSimples;
 
 const QStringList Filhas = {QStringLiteral("PESAGEM_EMPRESA"),  QStringLiteral("PESAGEM_USUARIO"),
                             QStringLiteral("PESAGEM_OPERADOR"), QStringLiteral("PESAGEM_VEICULO"),
