@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Control bytes of the scale protocols.
+namespace VtmBytes {
+inline constexpr char STX = 0x02;
+inline constexpr char ETX = 0x03;
+inline constexpr char ENQ = 0x05;
+inline constexpr char CR = 0x0D;
+} // namespace VtmBytes
+
+// Bytes as readable text: control bytes by name ("[STX]"), other unprintable ones by value ("[200]").
+QByteArray TranslateUnprintable(const QByteArray& Bytes);
+
+// Appends the bytes and a line break to a log file. Never creates folders and never fails
+// outward: an entry that cannot be written is lost.
+void WriteLog(const QString& ArqTXT, const QByteArray& ABinaryString, bool Traduz);
+
+// Bytes without the leading and trailing ones of code 0 to 32 (blanks and control bytes).
+QByteArray TrimControl(const QByteArray& Bytes);
+QString TrimControl(const QString& Text);
+
+// A weight result as the shortest decimal text, with the locale's decimal separator.
+QString FormatShortest(double Value);

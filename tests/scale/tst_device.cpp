@@ -1,0 +1,232 @@
+// The scale port: port strings, opening, time-outs, TCP against a loopback peer, the logs.
+#include "LoopbackPeer.h"
+#include "TestSupport.h"
+#include "VtmDevice.h"
+#include "VtmDeviceTCP.h"
+#include "VtmLog.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace {
+QStringList LogLines(const QString& File) {
+    QFile Log(File);
+    if (!Log.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(Log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+QString ErrorOf(const std::function<void()>& Action) {
+    try {
+        Action();
+    } catch (const EVtmError& E) {
+        return E.Message();
+    }
+    return {};
+}
+} // namespace
+
+class TestDevice : public QObject {
+    Q_OBJECT
+private slots:
+    void PortStrings_data() {
+        QTest::addColumn<QString>("Porta");
+        QTest::addColumn<QString>("Stored");
+        QTest::addColumn<int>("Type");
+        auto Row = [](const char* Name, const QString& Porta, const QString& Stored, TVtmDeviceType Type) {
+            QTest::newRow(Name) << Porta << Stored << int(Type);
+        };
+        Row("tcp in lower case", QStringLiteral("tcp:host:8080"), QStringLiteral("tcp:host:8080"), TVtmDeviceType::dtTCP);
+        Row("blanks trimmed", QStringLiteral(" TCP:10.0.0.5:8080\r\n"), QStringLiteral("TCP:10.0.0.5:8080"), TVtmDeviceType::dtTCP);
+        Row("com3 upper-cased", QStringLiteral("com3"), QStringLiteral("COM3"), TVtmDeviceType::dtSerial);
+        Row("device path", QStringLiteral("\\\\.\\COM12"), QStringLiteral("\\\\.\\COM12"), TVtmDeviceType::dtSerial);
+        Row("NULL", QStringLiteral("NULL"), QStringLiteral("NULL"), TVtmDeviceType::dtNenhum);
+        Row("txt file", QStringLiteral("c:\\saida.txt"), QStringLiteral("c:\\saida.txt"), TVtmDeviceType::dtFile);
+        Row("FILE:", QStringLiteral("FILE:saida"), QStringLiteral("FILE:saida"), TVtmDeviceType::dtFile);
+        Row("lpt1", QStringLiteral("lpt1"), QStringLiteral("LPT1"), TVtmDeviceType::dtParallel);
+        Row("asterisk", QStringLiteral("*"), QStringLiteral("*"), TVtmDeviceType::dtRawPrinter);
+        Row("RAW:", QStringLiteral("RAW:Epson"), QStringLiteral("RAW:Epson"), TVtmDeviceType::dtRawPrinter);
+        Row("BTH:", QStringLiteral("BTH:00:11"), QStringLiteral("BTH:00:11"), TVtmDeviceType::dtBlueTooth);
+        Row("DLL", QStringLiteral("DLL"), QStringLiteral("DLL"), TVtmDeviceType::dtHook);
+        Row("USB", QStringLiteral("USB1"), QStringLiteral("USB1"), TVtmDeviceType::dtUSB);
+        Row("usb path", QStringLiteral("\\\\?\\usb#vid"), QStringLiteral("\\\\?\\usb#vid"), TVtmDeviceType::dtUSB);
+        Row("installed printer", QStringLiteral("Balcao"), QStringLiteral("Balcao"), TVtmDeviceType::dtRawPrinter);
+        Row("backslash", QStringLiteral("a\\b"), QStringLiteral("a\\b"), TVtmDeviceType::dtFile);
+        Row("nothing matches", QStringLiteral("balanca"), QStringLiteral("balanca"), TVtmDeviceType::dtNenhum);
+    }
+    void PortStrings() {
+        QFETCH(QString, Porta);
+        QFETCH(QString, Stored);
+        QFETCH(int, Type);
+        TVtmDevice::ListaImpressoras = [] { return QStringList{QStringLiteral("Balcao")}; };
+        TVtmDevice Device;
+        Device.SetPorta(Porta);
+        QCOMPARE(Device.Porta(), Stored);
+        QCOMPARE(int(Device.DeviceType()), Type);
+        TVtmDevice::ListaImpressoras = nullptr;
+    }
+
+    void OpeningRules() {
+        TVtmDevice Device;
+        QCOMPARE(ErrorOf([&] { Device.Ativar(); }), QStringLiteral("Porta não definida"));
+        Device.SetPorta(QStringLiteral("balanca"));
+        QCOMPARE(ErrorOf([&] { Device.Ativar(); }), QStringLiteral("Porta não definida"));
+        QVERIFY(!Device.Ativo());
+        Device.SetPorta(QStringLiteral("COM1"));
+        QVERIFY(ErrorOf([&] { Device.Ativar(); }).startsWith(QStringLiteral("Dispositivo serial não disponível")));
+        QCOMPARE(ErrorOf([&] { Device.SetDeviceType(TVtmDeviceType::dtTCP); }),
+                 QStringLiteral("Tipo de dispositivo informado não condiz com o valor da Porta"));
+        QCOMPARE(Device.DeviceType(), TVtmDeviceType::dtSerial);
+
+        // The null device opens, drops what it is sent and never receives anything.
+        Device.SetPorta(QStringLiteral("NULL"));
+        Device.Ativar();
+        QVERIFY(Device.Ativo());
+        Device.EnviaString("abc");
+        QCOMPARE(Device.BytesParaLer(), 0);
+        QCOMPARE(Device.LeString(10), QByteArray());
+        QCOMPARE(ErrorOf([&] { Device.SetPorta(QStringLiteral("TCP:1.2.3.4")); }),
+                 QStringLiteral("Não é possível mudar a Porta com o Dispositivo Ativo"));
+        QCOMPARE(Device.Porta(), QStringLiteral("NULL"));
+        Device.SetPorta(QStringLiteral("NULL")); // the same value does nothing, even while open
+        Device.Desativar();
+        QVERIFY(!Device.Ativo());
+    }
+
+    void TimeOuts_data() {
+        QTest::addColumn<int>("Seconds");
+        QTest::addColumn<int>("Milliseconds");
+        QTest::newRow("zero") << 0 << 1000;
+        QTest::newRow("negative") << -5 << 1000;
+        QTest::newRow("two") << 2 << 2000;
+    }
+    void TimeOuts() {
+        QFETCH(int, Seconds);
+        QFETCH(int, Milliseconds);
+        TVtmDevice Device;
+        QCOMPARE(Device.TimeOutMilissegundos(), 3000);
+        Device.SetTimeOut(Seconds);
+        QCOMPARE(Device.TimeOutMilissegundos(), Milliseconds);
+        QCOMPARE(Device.TimeOut(), Milliseconds / 1000);
+    }
+
+    void TcpPortOfTheString_data() {
+        QTest::addColumn<QString>("Porta");
+        QTest::addColumn<QString>("Host");
+        QTest::addColumn<QString>("TcpPort");
+        QTest::newRow("no port") << QStringLiteral("TCP:127.0.0.1") << QStringLiteral("127.0.0.1") << QStringLiteral("9100");
+        QTest::newRow("five characters at most")
+            << QStringLiteral("TCP:127.0.0.1:123456") << QStringLiteral("127.0.0.1") << QStringLiteral("12345");
+        QTest::newRow("empty host") << QStringLiteral("TCP::8080") << QString() << QStringLiteral("8080");
+    }
+    void TcpPortOfTheString() {
+        QFETCH(QString, Porta);
+        QFETCH(QString, Host);
+        QFETCH(QString, TcpPort);
+        TVtmDevice Device;
+        Device.SetTimeOutMilissegundos(300);
+        Device.SetPorta(Porta);
+        QVERIFY(!ErrorOf([&] { Device.Ativar(); }).isEmpty()); // nothing listens there
+        QVERIFY(!Device.Ativo());
+        auto* Tcp = static_cast<TVtmDeviceTCP*>(Device.DeviceAtivo());
+        QCOMPARE(Tcp->IP(), Host);
+        QCOMPARE(Tcp->Porta(), TcpPort);
+    }
+
+    void TcpAgainstPeer() {
+        TestFolder Folder;
+        LoopbackPeer Peer;
+        TVtmDevice Device;
+        Device.ArqLOG = QStringLiteral("Log/Device.txt");
+        Device.SetTimeOut(1);
+        Device.SetPorta(Peer.PortaTCP());
+        Device.Ativar();
+        QVERIFY(Device.Ativo());
+
+        // Whatever has arrived, also a frame sent in two parts once both are there.
+        Peer.Send("\x02 12");
+        Peer.Send("34\r");
+        QThread::msleep(50);
+        QCOMPARE(Device.BytesParaLer(), 7);
+        QCOMPARE(Device.LeString(500), QByteArray("\x02 1234\r"));
+
+        // Limpar drops what is pending.
+        Peer.Send("lixo");
+        QThread::msleep(50);
+        Device.Limpar();
+        QCOMPARE(Device.BytesParaLer(), 0);
+
+        // Nothing within the time-out.
+        QElapsedTimer Timer;
+        Timer.start();
+        QVERIFY(ErrorOf([&] { Device.LeString(200); }).startsWith(QStringLiteral("Erro de socket 10060")));
+        QVERIFY(Timer.elapsed() >= 190 && Timer.elapsed() < 1000);
+
+        // Exactly N bytes, and up to a terminator (what follows stays for the next read).
+        Peer.Send("ABCDEF\rXY");
+        QCOMPARE(Device.LeString(500, 2), QByteArray("AB"));
+        QCOMPARE(Device.LeString(500, 0, "\r"), QByteArray("CDEF"));
+        QCOMPARE(Device.LeString(500), QByteArray("XY"));
+
+        // Sending in chunks of 2: 2, 2 and 1 bytes.
+        Device.SetSendBytesCount(2);
+        Device.EnviaString("12345");
+        QCOMPARE(Peer.Received(5), QByteArray("12345"));
+        const QStringList Chunks = LogLines(Folder.Path() + QStringLiteral("/Log/Device.txt")).filter(QStringLiteral("BytesToSend:"));
+        QCOMPARE(Chunks.size(), 3);
+        QVERIFY(Chunks[0].endsWith(QStringLiteral("BytesToSend:2")) && Chunks[2].endsWith(QStringLiteral("BytesToSend:1")));
+
+        // A peer that closed the connection.
+        Peer.CloseClient();
+        QThread::msleep(50);
+        QVERIFY(ErrorOf([&] { Device.LeString(300); }).startsWith(QStringLiteral("Erro de socket 10054")));
+        Device.Desativar();
+        QVERIFY(!Device.Ativo());
+    }
+
+    void DeviceLogLines() {
+        TestFolder Folder;
+        TVtmDevice Device;
+        Device.ArqLOG = QStringLiteral("Log/Device.txt");
+        Device.SetPorta(QStringLiteral("NULL"));
+        Device.SetPorta(QStringLiteral("NULL"));
+        Device.Ativar();
+        Device.EnviaString("\x05");
+        const QStringList Lines = LogLines(QStringLiteral("Log/Device.txt"));
+        QCOMPARE(Lines.filter(QStringLiteral("SetPorta(NULL)")).size(), 1);
+        QVERIFY(Lines.last().startsWith(QStringLiteral("-- ")));
+        QVERIFY(Lines.last().endsWith(QStringLiteral(" EnviaString([ENQ])")));
+        QVERIFY(Lines.contains(Lines.filter(QStringLiteral("Ativar - Porta Nenhum: NULL")).value(0)));
+    }
+
+    void Translation() {
+        QCOMPARE(TranslateUnprintable("\x02" "001234\r"), QByteArray("[STX]001234[CR]"));
+        QCOMPARE(TranslateUnprintable(QByteArray("\x7F\x04\xC8\x00 ~", 5)), QByteArray("[127][4][200][NUL] "));
+        QCOMPARE(TranslateUnprintable("\x05\x06\x1B\x1D"), QByteArray("[ENQ][ACK][ESC][GS]"));
+    }
+
+    void SerialSettingsText() {
+        TVtmDevice Device;
+        QCOMPARE(Device.DeviceToString(false),
+                 QStringLiteral("BAUD=9600 DATA=8 PARITY=N STOP=1 HANDSHAKE= MAXBANDWIDTH=0 SENDBYTESCOUNT=0 SENDBYTESINTERVAL=0"));
+        QCOMPARE(Device.ParamsString(), QString());
+        Device.Baud = 4800;
+        Device.Stop = TVtmSerialStop::s1eMeio;
+        Device.HardFlow = true;
+        QCOMPARE(Device.ParamsString(), QStringLiteral("BAUD=4800 STOP=1,5 HARDFLOW"));
+    }
+
+    void LogNeverCreatesFolders() {
+        TestFolder Folder;
+        WriteLog(QStringLiteral("Nada/Balanca.txt"), "linha", false);
+        QVERIFY(!QDir(Folder.Path()).exists(QStringLiteral("Nada")));
+        WriteLog(QStringLiteral("Log/Balanca.txt"), "\x02x", true);
+        WriteLog(QStringLiteral("Log/Balanca.txt"), "", false);
+        QFile File(QStringLiteral("Log/Balanca.txt"));
+        QVERIFY(File.open(QIODevice::ReadOnly));
+        QCOMPARE(File.readAll(), QByteArray("[STX]x\r\n"));
+    }
+};
+
+VTM_TEST_MAIN(TestDevice)
+#include "tst_device.moc"
