@@ -1,0 +1,70 @@
+// The scale test utility against the Toledo simulator, both as the technician runs them.
+#include "TestSupport.h"
+#include "ToledoSimulator.h"
+
+#include <QProcess>
+#include <QTcpServer>
+
+namespace {
+quint16 FreePort() {
+    QTcpServer Server;
+    Server.listen(QHostAddress::LocalHost, 0);
+    return Server.serverPort();
+}
+
+struct Run {
+    int Status;
+    QStringList Lines;
+    QString Errors;
+};
+
+Run Utility(const QStringList& Arguments) {
+    QProcess Process;
+    Process.start(QStringLiteral(VTM_BALANCA_TESTE), Arguments);
+    Process.waitForFinished(10000);
+    return {Process.exitCode(), QString::fromUtf8(Process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            QString::fromUtf8(Process.readAllStandardError())};
+}
+} // namespace
+
+class TestBalancaTeste : public QObject {
+    Q_OBJECT
+private slots:
+    void ReadsTheSimulatorsWeight() {
+        const quint16 Port = FreePort();
+        QProcess Simulator;
+        Simulator.start(QStringLiteral(VTM_TOLEDO_SIM), {QStringLiteral("--port"), QString::number(Port),
+                                                         QStringLiteral("--peso"), QStringLiteral("12.345")});
+        QVERIFY(Simulator.waitForReadyRead(5000)); // its "listening" line
+        const Run Result = Utility({QStringLiteral("--porta"), QStringLiteral("TCP:127.0.0.1:%1").arg(Port),
+                                    QStringLiteral("--ler"), QStringLiteral("2")});
+        Simulator.kill();
+        Simulator.waitForFinished();
+        QCOMPARE(Result.Status, 0);
+        QCOMPARE(Result.Lines, QStringList(2, QStringLiteral("peso=12.345 resposta=[STX]   012345000000[CR]")));
+    }
+
+    void MonitorsAContinuousIndicator() {
+        ToledoSimulator::Options Options;
+        Options.Layout = Toledo::Layout::C;
+        Options.Weight = 30000;
+        Options.ContinuousMs = 100;
+        ToledoSimulatorThread Simulator(Options);
+        QVERIFY(Simulator.IsListening());
+        const Run Result = Utility({QStringLiteral("--porta"), QStringLiteral("TCP:127.0.0.1:%1").arg(Simulator.Port()),
+                                    QStringLiteral("--monitorar"), QStringLiteral("1")});
+        QCOMPARE(Result.Status, 0);
+        QVERIFY(Result.Lines.size() >= 2);
+        for (const QString& Line : Result.Lines) QVERIFY2(Line.startsWith(QStringLiteral("peso=30000 resposta=")), qPrintable(Line));
+    }
+
+    void UnreachableScale() {
+        const Run Result = Utility({QStringLiteral("--porta"), QStringLiteral("TCP:127.0.0.1:%1").arg(FreePort())});
+        QCOMPARE(Result.Status, 1);
+        QVERIFY(Result.Errors.contains(QStringLiteral("Não foi possível ativar a balança: Erro de socket 10061")));
+        QVERIFY(Result.Lines.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBalancaTeste)
+#include "tst_balancateste.moc"
