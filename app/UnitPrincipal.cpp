@@ -215,12 +215,13 @@ QWidget* TFormPrincipal::CriaBarraAcoes() {
 }
 
 void TFormPrincipal::FormCreate() {
-    DataLocal = new TDataLocal(this);
+    FDataLocal = std::make_unique<TDataLocal>(this);
+    DataLocal = FDataLocal.get();
 }
 
 void TFormPrincipal::FormDestroy() {
-    delete DataLocal;
-    DataLocal = nullptr;
+    if (DataLocal == FDataLocal.get()) DataLocal = nullptr;
+    FDataLocal.reset();
 }
 
 void TFormPrincipal::showEvent(QShowEvent* Event) {

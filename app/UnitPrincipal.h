@@ -5,11 +5,14 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class ElidedLabel;
 class QPushButton;
 class TFrameMenuItem;
 class TFrameModuloGrid;
 class TPesagemListModel;
+class TDataLocal;
 class QModelIndex;
 
 // The main window: the working context (equipment, company, user), the module menu on the
@@ -73,6 +76,7 @@ private:
     TModulo FModulo = 0;
     bool FShown = false;
     TPesagemListModel* FListaPesagem;
+    std::unique_ptr<TDataLocal> FDataLocal;
 };
 
 extern TFormPrincipal* FormPrincipal;

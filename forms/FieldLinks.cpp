@@ -2,6 +2,7 @@
 
 #include "CachedRecordSet.h"
 #include "RecordSetModel.h"
+#include "uAux.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -49,8 +50,14 @@ void LinkControlToField::Commit() {
     if (!FActive || FShowing) return;
     DbField* Field = FieldOf(FDataSet, FFieldName);
     if (!Field || Field->DisplayText() == FControl->text()) return;
-    FDataSet->Edit();
-    FDataSet->FieldByName(FFieldName).SetAsString(FControl->text());
+    // A text the field cannot take is reported here, and the edit shows the field again.
+    try {
+        FDataSet->Edit();
+        FDataSet->FieldByName(FFieldName).SetAsString(FControl->text());
+    } catch (const std::exception& E) {
+        ShowField();
+        ApplicationHandleException(E);
+    }
 }
 
 LinkPropertyToField::LinkPropertyToField(CachedRecordSet* DataSet, const QString& FieldName, QObject* Component,

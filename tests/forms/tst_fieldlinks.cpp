@@ -68,6 +68,7 @@ private slots:
         QTest::keyClicks(&Edit, QStringLiteral("x"));
         QCOMPARE(Record.Messages, QStringList{QStringLiteral("'30x' não é um valor numérico válido")});
         QCOMPARE(Fx.Pai.F("PESO").AsFloat(), 30.0);
+        QCOMPARE(Edit.text(), QStringLiteral("30"));
     }
 
     void PropertiesFollowOneWay() {
