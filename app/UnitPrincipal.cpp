@@ -5,7 +5,9 @@
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
 #include "PesagemListModel.h"
+#include "UnitDataBalanca.h"
 #include "UnitDataLocal.h"
+#include "UnitPesagem.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -208,6 +210,7 @@ QWidget* TFormPrincipal::CriaBarraAcoes() {
     BtnModEditar = Botao(QStringLiteral("Editar"));
     BtnModEditar->setVisible(false);
     BtnModPesagImprimir = Botao(QStringLiteral("Imprimir"));
+    connect(BtnModNovo, &QPushButton::clicked, this, &TFormPrincipal::BtnModNovoClick);
     connect(BtnModPesagSaida, &QPushButton::clicked, this, &TFormPrincipal::BtnModPesagSaidaClick);
     connect(BtnModPesagImprimir, &QPushButton::clicked, this, &TFormPrincipal::BtnModPesagImprimirClick);
     Layout->addStretch(1);
@@ -217,9 +220,13 @@ QWidget* TFormPrincipal::CriaBarraAcoes() {
 void TFormPrincipal::FormCreate() {
     FDataLocal = std::make_unique<TDataLocal>(this);
     DataLocal = FDataLocal.get();
+    FDataBalanca = std::make_unique<TDataBalanca>();
+    DataBalanca = FDataBalanca.get();
 }
 
 void TFormPrincipal::FormDestroy() {
+    if (DataBalanca == FDataBalanca.get()) DataBalanca = nullptr;
+    FDataBalanca.reset();
     if (DataLocal == FDataLocal.get()) DataLocal = nullptr;
     FDataLocal.reset();
 }
@@ -329,7 +336,21 @@ int TFormPrincipal::TagCardAtual() {
     return FListaPesagem->Tag(FListaPesagem->CurrentCard());
 }
 
-void TFormPrincipal::BtnModPesagSaidaClick() { TagCardAtual(); }
+void TFormPrincipal::AbrePesagem(int FIdcPesagem, TPsgLeituraTipo FTipoLeitura) {
+    // The window is freed also when showing it fails; the list is rebuilt only after it closed.
+    auto Janela = std::make_unique<TFormPesagem>(this);
+    Janela->IdcPesagem = FIdcPesagem;
+    Janela->TipoPesagem = tippsgEntradaSaida;
+    Janela->TipoLeitura = FTipoLeitura;
+    Janela->ShowModal();
+    ExibeDados(0);
+}
+
+void TFormPrincipal::BtnModNovoClick() { AbrePesagem(0, tpsleiInicial); }
+
+void TFormPrincipal::BtnModPesagSaidaClick() {
+    if (const int Tag = TagCardAtual()) AbrePesagem(Tag, tpsleiFinal);
+}
 
 void TFormPrincipal::BtnModPesagImprimirClick() { TagCardAtual(); }
 

@@ -13,6 +13,7 @@ class TFrameMenuItem;
 class TFrameModuloGrid;
 class TPesagemListModel;
 class TDataLocal;
+class TDataBalanca;
 class QModelIndex;
 
 // The main window: the working context (equipment, company, user), the module menu on the
@@ -61,7 +62,9 @@ private:
     void FormDestroy();
     void MenuItemClick(TFrameMenuItem* Sender);
     void ModuloPesagemListGridItemClick(const QModelIndex& Item);
+    void BtnModNovoClick();
     void BtnModPesagSaidaClick();
+    void AbrePesagem(int FIdcPesagem, TPsgLeituraTipo FTipoLeitura);
     void BtnModPesagImprimirClick();
     // The Tag (weighing key) of the current card; shows why not and returns 0 when none is current.
     int TagCardAtual();
@@ -77,6 +80,7 @@ private:
     bool FShown = false;
     TPesagemListModel* FListaPesagem;
     std::unique_ptr<TDataLocal> FDataLocal;
+    std::unique_ptr<TDataBalanca> FDataBalanca;
 };
 
 extern TFormPrincipal* FormPrincipal;

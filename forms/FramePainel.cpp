@@ -1,0 +1,73 @@
+#include "FramePainel.h"
+
+#include "FieldLinks.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TFramePainel::TFramePainel(const QString& Titulo, int Altura, QWidget* Parent) : QFrame(Parent) {
+    setObjectName(QStringLiteral("Painel"));
+    setFixedSize(800, Altura);
+    setStyleSheet(QStringLiteral(
+        "#Painel { background-color: #808080; border-radius: 5px; }"
+        "QLabel { color: white; background: transparent; }"
+        "QLineEdit { background: white; border: 1px solid #5A5A5A; border-radius: 3px; padding: 1px 4px; }"
+        "QLineEdit:disabled { background: #EDEDED; color: #202020; }"
+        "QComboBox:disabled { color: #202020; }"));
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(8, 4, 8, 6);
+    Layout->setSpacing(2);
+    CaptFrame = new QLabel(Titulo, this);
+    QFont Fonte = CaptFrame->font();
+    Fonte.setBold(true);
+    CaptFrame->setFont(Fonte);
+    Layout->addWidget(CaptFrame);
+    Corpo = new QWidget(this);
+    Layout->addWidget(Corpo, 1);
+}
+
+QWidget* TFramePainel::Caixa(const QString& Caption, QWidget* Controle, int Largura) {
+    auto* Box = new QWidget;
+    auto* Layout = new QVBoxLayout(Box);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(1);
+    auto* Label = new QLabel(Caption, Box);
+    QFont Fonte = Label->font();
+    Fonte.setPointSize(8);
+    Label->setFont(Fonte);
+    Layout->addWidget(Label);
+    Layout->addWidget(Controle);
+    if (Largura > 0) Box->setFixedWidth(Largura);
+    return Box;
+}
+
+QLineEdit* TFramePainel::Edicao(const QString& Prompt, bool Maiusculas, QWidget* Parent) {
+    auto* Edit = new QLineEdit(Parent);
+    Edit->setPlaceholderText(Prompt);
+    if (Maiusculas) Edit->setValidator(new UpperCaseValidator(Edit));
+    return Edit;
+}
+
+QFont TFramePainel::FonteFixa(int PointSize) {
+    QFont Fonte(QStringLiteral("Consolas"));
+    Fonte.setStyleHint(QFont::Monospace);
+    Fonte.setPointSize(PointSize);
+    return Fonte;
+}
+
+TFrameEntrada::TFrameEntrada(QWidget* Parent, CachedRecordSet* DataSet, const QList<CampoEntrada>& Campos)
+    : TFramePainel(QString(), 50, Parent) {
+    CaptFrame->setVisible(false);
+    layout()->setContentsMargins(8, 2, 8, 4);
+    auto* Linha = new QHBoxLayout(Corpo);
+    Linha->setContentsMargins(0, 0, 0, 0);
+    for (const CampoEntrada& Campo : Campos) {
+        Campo.Edit->setParent(this);
+        if (!Campo.Edit->validator()) Campo.Edit->setValidator(new UpperCaseValidator(Campo.Edit));
+        if (Campo.Edit->font() == font()) Campo.Edit->setFont(FonteFixa(10));
+        Linha->addWidget(Caixa(Campo.Caption, Campo.Edit, Campo.Largura), Campo.Largura ? 0 : 1);
+        new LinkControlToField(DataSet, QLatin1String(Campo.Field), Campo.Edit);
+    }
+}

@@ -1,0 +1,105 @@
+#include "UnitFrameLeitura.h"
+
+#include "FieldLinks.h"
+#include "UnitDataBalanca.h"
+#include "UnitDataPesagem.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrameLeitura::TFrameLeitura(QWidget* Parent) : TFramePainel(QStringLiteral("Leitura"), 100, Parent) {
+    EditPeso = Edicao(QStringLiteral("9234567890"), false, this);
+    QFont Digitos(QStringLiteral("DSEG7 Classic"));
+    Digitos.setFamilies({QStringLiteral("DSEG7 Classic"), QStringLiteral("Digital-7 Mono")});
+    Digitos.setPixelSize(34);
+    EditPeso->setFont(Digitos);
+    EditPeso->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: #B22222; }"));
+    EditPeso->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EditPeso->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    EditDataHora = Edicao(QStringLiteral("00/00/0000 00:00"), false, this);
+    CboxTipo = new QComboBox(this);
+    CboxTipo->addItems({QStringLiteral("0 - Inicial"), QStringLiteral("1 - Final")});
+    CboxTipo->setEnabled(false);
+    EditTipo = Edicao(QStringLiteral("0 - Inicial"), false, this);
+    EditTipo->setReadOnly(true);
+    EditTipo->setVisible(false);
+    TextBalMensagem = new QLabel(this);
+    TextBalMensagem->setFont(FonteFixa(8));
+    TextBalMensagem->setStyleSheet(QStringLiteral("color: #E8E8E8;"));
+    TextBalMensagem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    TextBalResposta = new QLabel(this);
+    TextBalResposta->setVisible(false);
+    BtnAtivar = new QPushButton(QStringLiteral("+"), this);
+    BtnDesativar = new QPushButton(QStringLiteral("-"), this);
+    BtnLerPeso = new QPushButton(QStringLiteral("="), this);
+    for (QPushButton* Button : {BtnAtivar, BtnDesativar, BtnLerPeso}) Button->setFixedSize(20, 20);
+    CheckBalMonitorar = new QCheckBox(QStringLiteral("Monitorar"), this);
+    CheckBalMonitorar->setChecked(true);
+    CheckBalMonitorar->setStyleSheet(QStringLiteral("color: white;"));
+
+    auto* Linha = new QHBoxLayout(Corpo);
+    Linha->setContentsMargins(0, 0, 0, 0);
+    auto* Leitura = new QWidget(this);
+    Leitura->setFixedWidth(450);
+    auto* Campos = new QHBoxLayout(Leitura);
+    Campos->setContentsMargins(0, 0, 0, 0);
+    Campos->addWidget(Caixa(QStringLiteral("Peso"), EditPeso));
+    Campos->addWidget(Caixa(QStringLiteral("Data/Hora"), EditDataHora, 140), 0, Qt::AlignTop);
+    Campos->addWidget(Caixa(QStringLiteral("Tipo"), CboxTipo, 100), 0, Qt::AlignTop);
+    Linha->addWidget(Leitura);
+    auto* Balanca = new QVBoxLayout;
+    auto* Mensagens = new QHBoxLayout;
+    auto* Textos = new QVBoxLayout;
+    Textos->addWidget(TextBalResposta);
+    Textos->addWidget(TextBalMensagem, 1);
+    Mensagens->addLayout(Textos, 1);
+    auto* Botoes = new QVBoxLayout;
+    Botoes->setSpacing(1);
+    for (QPushButton* Button : {BtnAtivar, BtnDesativar, BtnLerPeso}) Botoes->addWidget(Button);
+    Mensagens->addLayout(Botoes);
+    Balanca->addLayout(Mensagens, 1);
+    Balanca->addWidget(CheckBalMonitorar);
+    Linha->addLayout(Balanca, 1);
+
+    CachedRecordSet* Registro = &DataPesagem->CdsLeitura;
+    new LinkControlToField(Registro, QStringLiteral("PESO"), EditPeso);
+    new LinkControlToField(Registro, QStringLiteral("DATAHORA"), EditDataHora);
+    new LinkPropertyToField(Registro, QStringLiteral("TIPO"), CboxTipo, "currentIndex");
+    new LinkPropertyToField(Registro, QStringLiteral("TIPO"), EditTipo, "text");
+    new LinkPropertyToField(Registro, QStringLiteral("MENSAGEM"), TextBalMensagem, "text");
+    new LinkPropertyToField(Registro, QStringLiteral("RESPOSTA"), TextBalResposta, "text");
+    // Enter leaves the edit, which takes the typed value.
+    for (QLineEdit* Edit : {EditPeso, EditDataHora})
+        connect(Edit, &QLineEdit::returnPressed, Edit, [Edit] { Edit->clearFocus(); });
+
+    connect(BtnAtivar, &QPushButton::clicked, this, &TFrameLeitura::BtnAtivarClick);
+    connect(BtnDesativar, &QPushButton::clicked, this, &TFrameLeitura::BtnDesativarClick);
+    connect(BtnLerPeso, &QPushButton::clicked, this, &TFrameLeitura::BtnLerPesoClick);
+    connect(CheckBalMonitorar, &QCheckBox::toggled, this, &TFrameLeitura::CheckBalMonitorarChange);
+}
+
+void TFrameLeitura::BtnAtivarClick() {
+    TVtmBAL& Balanca = DataBalanca->Balanca;
+    if (Balanca.Ativo()) Balanca.Desativar();
+    DataBalanca->ConfiguraBalanca();
+    Balanca.Ativar();
+    BtnAtivar->setEnabled(false);
+    BtnDesativar->setEnabled(true);
+    BtnLerPeso->setEnabled(true);
+}
+
+void TFrameLeitura::BtnDesativarClick() {
+    DataBalanca->Balanca.Desativar();
+    BtnAtivar->setEnabled(true);
+    BtnDesativar->setEnabled(false);
+    BtnLerPeso->setEnabled(false);
+}
+
+void TFrameLeitura::BtnLerPesoClick() { DataBalanca->LePeso(); }
+
+void TFrameLeitura::CheckBalMonitorarChange(bool Marcado) { DataBalanca->Balanca.SetMonitorarBalanca(Marcado); }

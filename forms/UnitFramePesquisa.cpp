@@ -1,0 +1,43 @@
+#include "UnitFramePesquisa.h"
+
+#include "FramePainel.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFramePesquisa::TFramePesquisa(QWidget* Parent) : QFrame(Parent) {
+    setObjectName(QStringLiteral("Pesquisa"));
+    setStyleSheet(QStringLiteral("#Pesquisa { background-color: #696969; }"));
+    setAutoFillBackground(true);
+    EditPesquisa = new QLineEdit(this);
+    EditPesquisa->setFixedHeight(32);
+    QFont Fonte = EditPesquisa->font();
+    Fonte.setPointSize(16);
+    EditPesquisa->setFont(Fonte);
+    EditPesquisa->setPlaceholderText(QStringLiteral("Digite para pesquisar"));
+    EditPesquisa->setValidator(new UpperCaseValidator(EditPesquisa));
+    ListPesquisa = new QListView(this);
+    ListPesquisa->setAlternatingRowColors(true);
+    ListPesquisa->setUniformItemSizes(true);
+    ListPesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListPesquisa->setStyleSheet(QStringLiteral("QListView::item { height: 32px; }"));
+    BtnSelecionar = new QPushButton(QStringLiteral("   Selecionar"), this);
+    BtnSelecionar->setFixedSize(200, 40);
+    BtnSelecionar->setStyleSheet(QStringLiteral("text-align: left;"));
+
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(8, 8, 8, 0);
+    Layout->addWidget(EditPesquisa);
+    Layout->addWidget(ListPesquisa, 1);
+    auto* Barra = new QWidget(this);
+    Barra->setFixedHeight(50);
+    auto* BarraLayout = new QHBoxLayout(Barra);
+    BarraLayout->setContentsMargins(0, 5, 0, 5);
+    BarraLayout->addWidget(BtnSelecionar);
+    BarraLayout->addStretch(1);
+    Layout->addWidget(Barra);
+    setVisible(false);
+}

@@ -1,0 +1,91 @@
+#include "UnitDataBalanca.h"
+
+#include "UnitDataPesagem.h"
+#include "uAux.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include <cmath>
+
+TDataBalanca* DataBalanca = nullptr;
+
+namespace {
+constexpr int TempoLeitura = 2000;
+
+// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F.
+char16_t Windows1252(unsigned char Byte) {
+    static const char16_t Faixa80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                         0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    return Byte >= 0x80 && Byte <= 0x9F ? Faixa80[Byte - 0x80] : char16_t(Byte);
+}
+} // namespace
+
+TDataBalanca::TDataBalanca(QObject* Owner)
+    : QObject(Owner), PortaBalanca(QStringLiteral("TCP:" VORTIM_SCALE_ADDRESS ":8080")) {
+    Balanca.OnLePeso = [this](double Peso, const QByteArray& Resposta) { BalancaLePeso(Peso, Resposta); };
+}
+
+TDataBalanca::~TDataBalanca() {
+    DataModuleDestroy();
+    if (DataBalanca == this) DataBalanca = nullptr;
+}
+
+void TDataBalanca::DataModuleDestroy() {
+    if (Balanca.Ativo()) Balanca.Desativar();
+}
+
+void TDataBalanca::ConfiguraBalanca() {
+    Balanca.SetModelo(balToledo);
+    Balanca.SetPorta(PortaBalanca);
+    Balanca.SetArqLOG(QDir::current().filePath(QStringLiteral("Log/Balanca.txt")));
+}
+
+void TDataBalanca::LePeso() { Balanca.LePeso(TempoLeitura); }
+
+QString TDataBalanca::MensagemDoPeso(double Peso, double UltimoPesoLido) {
+    if (Peso > 0) return QStringLiteral("Leitura OK !");
+    switch (qint64(std::trunc(UltimoPesoLido))) {
+    case -10:
+        return QStringLiteral("Sobrepeso!");
+    case -2:
+        return QStringLiteral("Peso Negativo!");
+    case -1:
+        return QStringLiteral("Peso Instavel! \r\nTente Nova Leitura");
+    case 0:
+        return QStringLiteral("TimeOut!\r\nColoque o produto sobre a Balança!");
+    default:
+        return {};
+    }
+}
+
+void TDataBalanca::BalancaLePeso(double Peso, const QByteArray& Resposta) {
+    // Readings that arrive while no weighing window is open are dropped.
+    if (!DataPesagem || !DataPesagem->CdsLeitura.Active()) return;
+    CachedRecordSet& Leitura = DataPesagem->CdsLeitura;
+    Leitura.Edit();
+    Leitura.FieldByName(QStringLiteral("DATAHORA")).SetAsDateTime(QDateTime::currentDateTime());
+    Leitura.FieldByName(QStringLiteral("PESO")).SetAsFloat(Peso);
+    Leitura.FieldByName(QStringLiteral("RESPOSTA")).SetAsString(Converte(Resposta));
+    Leitura.FieldByName(QStringLiteral("ULTIMO")).SetAsFloat(Balanca.UltimoPesoLido());
+    Leitura.FieldByName(QStringLiteral("CONECTADO")).SetAsInteger(BoolToInt(Balanca.Ativo()));
+    Leitura.FieldByName(QStringLiteral("MONITORADO")).SetAsInteger(BoolToInt(Balanca.MonitorarBalanca()));
+    const QString Mensagem = MensagemDoPeso(Peso, Balanca.UltimoPesoLido());
+    if (!Mensagem.isEmpty()) Leitura.FieldByName(QStringLiteral("MENSAGEM")).SetAsString(Mensagem);
+}
+
+QString TDataBalanca::Converte(const QByteArray& Resposta) {
+    QString Texto;
+    for (const char Byte : Resposta) {
+        const char16_t Code = Windows1252(static_cast<unsigned char>(Byte));
+        const bool Imprimivel = Code >= 32 && Code <= 126 && Code != '"' && Code != '\'' && Code != '`';
+        if (Imprimivel)
+            Texto += QChar(Code);
+        else
+            Texto += QLatin1Char('#') + QString::number(Code);
+        Texto += QLatin1Char(' ');
+    }
+    return Texto.left(128);
+}
