@@ -1,0 +1,219 @@
+// The operator's whole job, offscreen: a new weighing read from a Toledo peer and saved, then its
+// exit weighing; monitoring; the window's keys and its close query.
+#include "Frame.MenuModuloGrid.h"
+#include "PesagemListModel.h"
+#include "TestSupport.h"
+#include "ToledoSimulator.h"
+#include "UnitDataBalanca.h"
+#include "UnitDataPesagem.h"
+#include "UnitFrameLeitura.h"
+#include "UnitFrameLocal.h"
+#include "UnitFrameMotorista.h"
+#include "UnitFramePesagem.h"
+#include "UnitFramePesquisa.h"
+#include "UnitFramePessoa.h"
+#include "UnitFrameProduto.h"
+#include "UnitFrameVeiculo.h"
+#include "UnitPesagem.h"
+#include "UnitPrincipal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+// The main window on a fresh database, with the scale pointed at a simulator in C layout.
+struct Estacao {
+    TestFolder Folder;
+    Recorder Record;
+    ToledoSimulatorThread Simulador;
+    TFormPrincipal Form;
+    Estacao() {
+        Simulador->SetLayout(Toledo::Layout::C);
+        Form.show();
+        DataBalanca->PortaBalanca = QStringLiteral("TCP:127.0.0.1:%1").arg(Simulador.Port());
+    }
+    QString Value(const QString& Sql) const { return ValueFromFile(Folder.DatabasePath(), Sql); }
+    // Opens the weighing window with Button and runs Work in it; the window is closed
+    // afterwards if Work left it open, so a failed check never hangs the test.
+    void NaJanela(QPushButton* Button, const std::function<void(TFormPesagem&)>& Work) {
+        QTimer::singleShot(0, [Work] {
+            QVERIFY(FormPesagem);
+            TFormPesagem& Janela = *FormPesagem;
+            QVERIFY(QTest::qWaitForWindowActive(&Janela));
+            Work(Janela);
+            if (FormPesagem && FormPesagem->isVisible()) FormPesagem->done(ModalForm::mrClose);
+        });
+        QTest::mouseClick(Button, Qt::LeftButton);
+        QVERIFY(!FormPesagem);
+    }
+    void Clica(int Row) {
+        QListView* View = Form.ModuloPesagem->ListGrid;
+        QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(Form.ListaPesagem()->index(Row)).center());
+    }
+};
+
+void Salva(QWidget& Janela, const QString& Nome) {
+    QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+    Janela.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/") + Nome);
+}
+} // namespace
+
+class TestPesagem : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+
+    void EntryThenExitWeighing() {
+        Estacao E;
+        E.Simulador->SetWeight(30000);
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            QCOMPARE(J.IdcPesagem, 0);
+            QCOMPARE(J.TipoLeitura, tpsleiInicial);
+            QCOMPARE(J.focusWidget(), J.FrameVeiculo->EditPlaca);
+            QCOMPARE(J.FramePesagem->CboxTipo->currentText(), QStringLiteral("1 - Entrada/Saída"));
+            QCOMPARE(J.FrameLeitura->CboxTipo->currentText(), QStringLiteral("0 - Inicial"));
+            QTest::keyClicks(J.FrameVeiculo->EditPlaca, QStringLiteral("abc1d23x"));
+            QCOMPARE(J.FrameVeiculo->EditPlaca->text(), QStringLiteral("ABC1D23X"));
+            QTest::keyClick(J.FrameVeiculo->EditPlaca, Qt::Key_Backspace);
+            QTest::keyClicks(J.FrameVeiculo->EditPlaca, QStringLiteral("9")); // a ninth character is refused
+            QCOMPARE(J.FrameVeiculo->EditPlaca->text(), QStringLiteral("ABC1D239"));
+            QTest::keyClick(J.FrameVeiculo->EditPlaca, Qt::Key_Backspace);
+            QTest::keyClick(J.FrameVeiculo->EditPlaca, Qt::Key_Return);
+            QCOMPARE(J.focusWidget(), J.FrameVeiculo->EditPlacaUF);
+            QTest::keyClicks(J.FrameVeiculo->EditPlacaUF, QStringLiteral("go"));
+            QTest::keyClick(J.FrameVeiculo->EditPlacaUF, Qt::Key_Return);
+            QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
+            QVERIFY(DataBalanca->Balanca.Ativo());
+            QVERIFY(!J.FrameLeitura->BtnAtivar->isEnabled() && J.FrameLeitura->BtnLerPeso->isEnabled());
+            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            CachedRecordSet& Leitura = J.Dados()->CdsLeitura;
+            QCOMPARE(Leitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 30000.0);
+            QCOMPARE(Leitura.FieldByName(QStringLiteral("MONITORADO")).AsInteger(), 0);
+            QCOMPARE(J.FrameLeitura->EditPeso->text(), QStringLiteral("30000"));
+            QCOMPARE(J.FrameLeitura->TextBalMensagem->text(), QStringLiteral("Leitura OK !"));
+            Salva(J, QStringLiteral("pesagem_nova.png"));
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QVERIFY(!J.isVisible());
+            QCOMPARE(J.ModalResult(), ModalForm::mrOk);
+        });
+        QCOMPARE(E.Value(QStringLiteral("SELECT PLACA || UF FROM PESAGEM_VEICULO")), QStringLiteral("ABC1D23GO"));
+        QCOMPARE(E.Form.ListaPesagem()->rowCount(), 1);
+        TCardPesagem Card = E.Form.ListaPesagem()->Card(0);
+        QCOMPARE(Card.PsgNumero, QStringLiteral("Nº 000000001"));
+        QCOMPARE(Card.EntradaPeso, QStringLiteral("30000 Kg"));
+        QCOMPARE(Card.VeicPlaca, QStringLiteral("ABC1D23GO"));
+
+        // The truck comes back lighter: the exit weighing of its card.
+        E.Simulador->SetWeight(12000);
+        E.Clica(0);
+        E.NaJanela(E.Form.BtnModPesagSaida, [&](TFormPesagem& J) {
+            QCOMPARE(J.IdcPesagem, 1);
+            QCOMPARE(J.TipoLeitura, tpsleiFinal);
+            QCOMPARE(J.FrameLeitura->CboxTipo->currentText(), QStringLiteral("1 - Final"));
+            QCOMPARE(J.FrameVeiculo->EditPlaca->text(), QStringLiteral("ABC1D23"));
+            QCOMPARE(J.FramePesagem->EditNumero->text(), QStringLiteral("000000001"));
+            QCOMPARE(J.FramePesagem->EditEntrPeso->text(), QStringLiteral("30000"));
+            // A new window starts with every button enabled, whatever the scale's state.
+            QVERIFY(J.FrameLeitura->BtnAtivar->isEnabled() && J.FrameLeitura->BtnDesativar->isEnabled());
+            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            QCOMPARE(J.FrameLeitura->EditPeso->text(), QStringLiteral("12000"));
+            Salva(J, QStringLiteral("pesagem_saida.png"));
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+        });
+        QCOMPARE(E.Value(QStringLiteral("SELECT SAIDA_PESO || '|' || PESO_LIQUIDO FROM PESAGEM")), QStringLiteral("12000|-18000"));
+        QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM_LEITURA")), QStringLiteral("2"));
+        Card = E.Form.ListaPesagem()->Card(0);
+        QCOMPARE(Card.SaidaPeso, QStringLiteral("12000 Kg"));
+        QCOMPARE(Card.LiquidoPeso, QStringLiteral("-18000 Kg"));
+        QCOMPARE(Card.Foto, TCardPesagem::FotoCompleta);
+        E.Form.setWindowState(Qt::WindowNoState);
+        E.Form.resize(1280, 420);
+        Salva(E.Form, QStringLiteral("principal_apos_saida.png"));
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
+    void MonitoringFollowsTheScale() {
+        Estacao E;
+        E.Simulador->SetWeight(25000);
+        E.Simulador->SetContinuousMs(50);
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            QVERIFY(J.FrameLeitura->CheckBalMonitorar->isChecked());
+            QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
+            DbField& Peso = J.Dados()->CdsLeitura.FieldByName(QStringLiteral("PESO"));
+            QTRY_COMPARE_WITH_TIMEOUT(Peso.AsFloat(), 25000.0, 3000);
+            QCOMPARE(J.Dados()->CdsLeitura.FieldByName(QStringLiteral("MONITORADO")).AsInteger(), 1);
+            E.Simulador->SetWeight(25500);
+            QTRY_COMPARE_WITH_TIMEOUT(Peso.AsFloat(), 25500.0, 3000);
+            // Unticked, the readings stop while the scale stays active.
+            J.FrameLeitura->CheckBalMonitorar->setChecked(false);
+            QTest::qWait(100);
+            E.Simulador->SetWeight(26000);
+            QTest::qWait(400);
+            QCOMPARE(Peso.AsFloat(), 25500.0);
+            QVERIFY(DataBalanca->Balanca.Ativo());
+            QTest::keyClick(&J, Qt::Key_Escape);
+            QCOMPARE(J.ModalResult(), ModalForm::mrClose);
+        });
+        // Closed with Esc: nothing saved, the list rebuilt, and late readings change nothing.
+        QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
+        DataBalanca->Balanca.SetMonitorarBalanca(true);
+        QTest::qWait(300);
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
+    void SearchPanelTakesTheFirstEsc() {
+        Estacao E;
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            J.FramePesquisa = new TFramePesquisa(&J);
+            J.FramePesquisa->setGeometry(J.rect());
+            J.FramePesquisa->show();
+            QTest::keyClick(&J, Qt::Key_Escape);
+            QVERIFY(J.isVisible());
+            QVERIFY(!J.FramePesquisa->isVisible());
+            J.FramePesquisa->show();
+            J.close(); // the close box, the same
+            QVERIFY(J.isVisible());
+            QVERIFY(!J.FramePesquisa->isVisible());
+            QTest::keyClick(&J, Qt::Key_Escape);
+            QVERIFY(!J.isVisible());
+        });
+    }
+
+    void RefusedSaveKeepsTheWindow() {
+        Estacao E;
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            QTest::keyClicks(J.FrameVeiculo->EditPlaca, QStringLiteral("XYZ9999"));
+            QTest::keyClick(J.FrameVeiculo->EditPlaca, Qt::Key_Return);
+            // The reading names a scale that is not registered: the database refuses the save.
+            CachedRecordSet& Leitura = J.Dados()->CdsLeitura;
+            Leitura.Edit();
+            Leitura.FieldByName(QStringLiteral("IDC_BALANCA")).SetAsInteger(7);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QVERIFY(J.isVisible());
+            QCOMPARE(J.FrameVeiculo->EditPlaca->text(), QStringLiteral("XYZ9999"));
+            QCOMPARE(E.Record.Messages,
+                     QStringList{QStringLiteral("Não foi possível gravar as informações.\r\nFOREIGN KEY constraint failed")});
+        });
+        QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
+    }
+
+    void PanelsInOrder() {
+        Estacao E;
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            QCOMPARE(J.size(), QSize(816, 672));
+            const QList<QWidget*> Panels = {J.FramePesagem, J.FrameVeiculo, J.FrameMotorista, J.FramePessoa,
+                                            J.FrameLocal,   J.FrameProduto, J.FrameLeitura};
+            for (int Index = 1; Index < Panels.size(); ++Index)
+                QVERIFY(Panels[Index]->y() > Panels[Index - 1]->y());
+            for (QLineEdit* Edit : J.FramePesagem->findChildren<QLineEdit*>()) QVERIFY(!Edit->isEnabled());
+        });
+    }
+};
+
+VTM_TEST_MAIN(TestPesagem)
+#include "tst_pesagem.moc"

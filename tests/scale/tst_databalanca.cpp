@@ -1,0 +1,134 @@
+// The scale reading service: what each reading writes into the reading record.
+#include "TestSupport.h"
+#include "ToledoSimulator.h"
+#include "UnitDataBalanca.h"
+#include "UnitDataLocal.h"
+#include "UnitDataPesagem.h"
+
+#include <QLocale>
+
+namespace {
+// A database, the weighing module with a new reading, and the scale module on a simulator.
+struct Servico {
+    TestFolder Folder;
+    Recorder Record;
+    TContextoSimples Context;
+    TDataLocal Local{&Context};
+    std::unique_ptr<TDataPesagem> Pesagem;
+    TDataBalanca Balanca;
+    ToledoSimulatorThread Simulador;
+    Servico() {
+        DataLocal = &Local;
+        Local.VerificaEquipamento();
+        Local.VerificaEmpresa();
+        Local.VerificaUsuario();
+        Pesagem = std::make_unique<TDataPesagem>();
+        Pesagem->PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        Balanca.PortaBalanca = QStringLiteral("TCP:127.0.0.1:%1").arg(Simulador.Port());
+        Balanca.ConfiguraBalanca();
+    }
+    ~Servico() {
+        Pesagem.reset();
+        DataLocal = nullptr;
+    }
+    DbField& Campo(const char* Name) { return Pesagem->CdsLeitura.FieldByName(QLatin1String(Name)); }
+};
+} // namespace
+
+class TestDataBalanca : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+
+    void Configuration() {
+        Servico S;
+        QCOMPARE(S.Balanca.Balanca.Modelo(), balToledo);
+        QCOMPARE(S.Balanca.Balanca.ArqLOG(), S.Folder.Path() + QStringLiteral("/Log/Balanca.txt"));
+        TDataBalanca Novo;
+        QCOMPARE(Novo.PortaBalanca, QStringLiteral("TCP:" VORTIM_SCALE_ADDRESS ":8080"));
+        QCOMPARE(Novo.Balanca.Porta(), QStringLiteral("COM1")); // until "+" configures it
+    }
+
+    void ReadingOnRequest() {
+        Servico S;
+        S.Simulador->SetWeight(12.345);
+        S.Balanca.LePeso();
+        QCOMPARE(S.Campo("PESO").AsFloat(), 12.345);
+        QCOMPARE(S.Campo("ULTIMO").AsFloat(), 12.345);
+        QCOMPARE(S.Campo("MENSAGEM").AsString(), QStringLiteral("Leitura OK !"));
+        QCOMPARE(S.Campo("CONECTADO").AsInteger(), 1);
+        QCOMPARE(S.Campo("MONITORADO").AsInteger(), 0);
+        QCOMPARE(S.Campo("RESPOSTA").AsString(),
+                 QStringLiteral("#2       0 1 2 3 4 5 0 0 0 0 0 0 #13 "));
+        QCOMPARE(S.Pesagem->CdsLeitura.State(), DataSetState::Insert); // nothing posted
+    }
+
+    void Messages_data() {
+        QTest::addColumn<int>("State");
+        QTest::addColumn<bool>("NoAnswer");
+        QTest::addColumn<double>("Peso");
+        QTest::addColumn<QString>("Mensagem");
+        QTest::newRow("zero") << int(Toledo::State::Stable) << false << 0.0
+                              << QStringLiteral("TimeOut!\r\nColoque o produto sobre a Balança!");
+        QTest::newRow("unstable") << int(Toledo::State::Unstable) << false << -1.0
+                                  << QStringLiteral("Peso Instavel! \r\nTente Nova Leitura");
+        QTest::newRow("negative") << int(Toledo::State::Negative) << false << -2.0 << QStringLiteral("Peso Negativo!");
+        QTest::newRow("overload") << int(Toledo::State::Overload) << false << -10.0 << QStringLiteral("Sobrepeso!");
+        QTest::newRow("time-out keeps the message") << int(Toledo::State::Stable) << true << -9.0 << QStringLiteral("Leitura OK !");
+    }
+    void Messages() {
+        QFETCH(int, State);
+        QFETCH(bool, NoAnswer);
+        QFETCH(double, Peso);
+        QFETCH(QString, Mensagem);
+        Servico S;
+        S.Simulador->SetWeight(1);
+        S.Balanca.LePeso(); // a first good reading
+        S.Simulador->SetWeight(0);
+        S.Simulador->SetState(Toledo::State(State));
+        S.Simulador->SetNoAnswer(NoAnswer);
+        S.Balanca.LePeso();
+        QCOMPARE(S.Campo("PESO").AsFloat(), Peso);
+        QCOMPARE(S.Campo("MENSAGEM").AsString(), Mensagem);
+    }
+
+    void TruncationRule_data() {
+        QTest::addColumn<double>("Peso");
+        QTest::addColumn<QString>("Mensagem");
+        QTest::newRow("-0.5 counts as 0") << -0.5 << QStringLiteral("TimeOut!\r\nColoque o produto sobre a Balança!");
+        QTest::newRow("-1.5 counts as -1") << -1.5 << QStringLiteral("Peso Instavel! \r\nTente Nova Leitura");
+        QTest::newRow("-2.7 counts as -2") << -2.7 << QStringLiteral("Peso Negativo!");
+        QTest::newRow("-10.4 counts as -10") << -10.4 << QStringLiteral("Sobrepeso!");
+        QTest::newRow("-5.3 leaves it") << -5.3 << QString();
+        QTest::newRow("-9 leaves it") << -9.0 << QString();
+    }
+    void TruncationRule() {
+        QFETCH(double, Peso);
+        QFETCH(QString, Mensagem);
+        QCOMPARE(TDataBalanca::MensagemDoPeso(Peso, Peso), Mensagem);
+    }
+
+    void NoWindowNoChange() {
+        TDataBalanca Balanca;
+        QVERIFY(!DataPesagem);
+        Balanca.BalancaLePeso(12.5, "x"); // dropped, and no failure
+    }
+
+    void Rendering_data() {
+        QTest::addColumn<QByteArray>("Resposta");
+        QTest::addColumn<QString>("Texto");
+        QTest::newRow("control, digit, quote, CR") << QByteArray("\x02" "0\"\r") << QStringLiteral("#2 0 #34 #13 ");
+        QTest::newRow("apostrophe and grave accent") << QByteArray("'`a") << QStringLiteral("#39 #96 a ");
+        QTest::newRow("Windows-1252") << QByteArray("\x80\xE3") << QStringLiteral("#8364 #227 ");
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("cut at 128") << QByteArray(100, 'A') << QString(QStringLiteral("A ").repeated(64));
+    }
+    void Rendering() {
+        QFETCH(QByteArray, Resposta);
+        QFETCH(QString, Texto);
+        QCOMPARE(TDataBalanca::Converte(Resposta), Texto);
+    }
+};
+
+VTM_TEST_MAIN(TestDataBalanca)
+#include "tst_databalanca.moc"
