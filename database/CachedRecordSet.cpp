@@ -31,6 +31,7 @@ void CachedRecordSet::Open() {
     FRecords.reserve(Rows.size());
     for (auto& Values : Rows) FRecords.push_back({Values, Values, RecordStatus::Unmodified, 0});
     FDeleted.clear();
+    FFoldedFilterField = -1;
     FFields.clear();
     for (int Index = 0; Index < FDefs.size(); ++Index) FFields.emplace_back(this, Index);
     FActive = true;
@@ -74,18 +75,37 @@ void CachedRecordSet::Close() {
     emit CurrentChanged();
 }
 
-bool CachedRecordSet::PassesFilter(const Record& Row) const {
-    if (!FFiltered || !FFilter) return true;
+int CachedRecordSet::FilterField() const {
     for (int Index = 0; Index < FDefs.size(); ++Index)
-        if (FDefs[Index].Name.compare(FFilter->FieldName(), Qt::CaseInsensitive) == 0)
-            return FFilter->Matches(FormatValueAsText(Row.Values[Index], FDefs[Index].Kind), FilterCaseInsensitive);
+        if (FDefs[Index].Name.compare(FFilter->FieldName(), Qt::CaseInsensitive) == 0) return Index;
     throw EVtmError(QStringLiteral("Campo '%1' não encontrado").arg(FFilter->FieldName()));
 }
 
 void CachedRecordSet::RebuildVisible(std::optional<int> KeepRecord) {
     FVisible.clear();
-    for (int Index = 0; Index < int(FRecords.size()); ++Index)
-        if (PassesFilter(FRecords[std::size_t(Index)])) FVisible.push_back(Index);
+    const int Count = int(FRecords.size());
+    if (!FFiltered || !FFilter) {
+        FVisible.resize(std::size_t(Count));
+        for (int Index = 0; Index < Count; ++Index) FVisible[std::size_t(Index)] = Index;
+    } else {
+        const int Field = FilterField();
+        const FieldKind Kind = FDefs[Field].Kind;
+        if (FilterCaseInsensitive) {
+            if (FFoldedFilterField != Field || int(FFoldedFilterValues.size()) != Count) {
+                FFoldedFilterValues.resize(std::size_t(Count));
+                for (int Index = 0; Index < Count; ++Index)
+                    FFoldedFilterValues[std::size_t(Index)] =
+                        FoldForSearch(FormatValueAsText(FRecords[std::size_t(Index)].Values[Field], Kind));
+                FFoldedFilterField = Field;
+            }
+            for (int Index = 0; Index < Count; ++Index)
+                if (FFilter->MatchesFolded(FFoldedFilterValues[std::size_t(Index)])) FVisible.push_back(Index);
+        } else {
+            for (int Index = 0; Index < Count; ++Index)
+                if (FFilter->Matches(FormatValueAsText(FRecords[std::size_t(Index)].Values[Field], Kind)))
+                    FVisible.push_back(Index);
+        }
+    }
     FCurrent = FVisible.empty() ? -1 : 0;
     if (KeepRecord) {
         const auto Found = std::find(FVisible.begin(), FVisible.end(), *KeepRecord);
@@ -134,6 +154,7 @@ void CachedRecordSet::Post() {
         return;
     }
     FBuffer.clear();
+    FFoldedFilterField = -1;
     SetState(DataSetState::Browse);
     RebuildVisible(Kept);
 }
@@ -152,6 +173,7 @@ void CachedRecordSet::Delete() {
     Record& Row = FRecords[std::size_t(Index)];
     if (Row.Status != RecordStatus::Inserted) FDeleted.push_back({Row.Original, ++FChangeCounter});
     FRecords.erase(FRecords.begin() + Index);
+    FFoldedFilterField = -1;
     const int NextRecord = Index < int(FRecords.size()) ? Index : Index - 1;
     RebuildVisible(NextRecord >= 0 ? std::optional<int>(NextRecord) : std::nullopt);
 }
@@ -326,6 +348,7 @@ void CachedRecordSet::Restore(const SavedState& Saved) {
     const bool WasActive = FActive;
     FActive = Saved.Active;
     FRecords = Saved.Records;
+    FFoldedFilterField = -1;
     FDeleted = Saved.Deleted;
     FBuffer = Saved.Buffer;
     FChangeCounter = Saved.ChangeCounter;

@@ -107,7 +107,7 @@ private:
     void CheckBrowseMode();
     void SetState(DataSetState State);
     void RebuildVisible(std::optional<int> KeepRecord);
-    bool PassesFilter(const Record& Row) const;
+    int FilterField() const;
     int CurrentRecord() const { return FCurrent >= 0 ? FVisible[std::size_t(FCurrent)] : -1; }
 
     DbProvider* FProvider = nullptr;
@@ -124,6 +124,10 @@ private:
     quint64 FChangeCounter = 0;
     QString FFilterText;
     std::optional<RecordFilter> FFilter;
+    // The filter field of every record, folded for a case-insensitive search, kept between
+    // keystrokes; cleared whenever the records change.
+    std::vector<QString> FFoldedFilterValues;
+    int FFoldedFilterField = -1;
     bool FFiltered = false;
     QVector<QPair<QString, QString>> FDisplayFormats;
     QStringList FRequired;

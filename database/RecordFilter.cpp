@@ -13,12 +13,31 @@ RecordFilter RecordFilter::Parse(const QString& Expression) {
     RecordFilter Filter;
     Filter.FFieldName = Match.captured(1);
     Filter.FPattern = Match.captured(2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    Filter.FFoldedPattern = FoldForSearch(Filter.FPattern);
+    const QStringView Inner = QStringView(Filter.FPattern).mid(1).chopped(Filter.FPattern.size() >= 2 ? 1 : 0);
+    Filter.FSimpleContains = Filter.FPattern.size() >= 2 && Filter.FPattern.startsWith(QLatin1Char('%')) &&
+                             Filter.FPattern.endsWith(QLatin1Char('%')) && !Inner.contains(QLatin1Char('%')) &&
+                             !Inner.contains(QLatin1Char('_'));
     return Filter;
 }
 
-bool RecordFilter::Matches(const QString& Value, bool CaseInsensitive) const {
-    if (CaseInsensitive) return LikeMatch(Value.toCaseFolded(), FPattern.toCaseFolded());
-    return LikeMatch(Value, FPattern);
+bool RecordFilter::Match(const QString& Value, const QString& Pattern) const {
+    // The usual search, "%text%", is a plain substring test.
+    if (FSimpleContains) return Value.contains(QStringView(Pattern).mid(1).chopped(1));
+    return LikeMatch(Value, Pattern);
+}
+
+QString FoldForSearch(const QString& Text) {
+    bool Plain = true;
+    for (const QChar Char : Text)
+        if (Char.unicode() >= 0x80) {
+            Plain = false;
+            break;
+        }
+    if (Plain) return Text.toLower();
+    QString Folded = Text.normalized(QString::NormalizationForm_D);
+    Folded.removeIf([](QChar Char) { return Char.category() == QChar::Mark_NonSpacing; });
+    return Folded.toCaseFolded();
 }
 
 bool LikeMatch(const QString& Text, const QString& Pattern) {

@@ -154,7 +154,7 @@ private slots:
     void Filters_data() {
         QTest::addColumn<QString>("Filter");
         QTest::addColumn<QString>("Names");
-        QTest::newRow("part of name, any case") << QStringLiteral("NOME LIKE '%joa%'") << QStringLiteral("JOANA");
+        QTest::newRow("part of name, any case and accent") << QStringLiteral("NOME LIKE '%joa%'") << QStringLiteral("JOÃO,JOANA");
         QTest::newRow("accented letters fold") << QStringLiteral("NOME LIKE '%joão%'") << QStringLiteral("JOÃO");
         QTest::newRow("apostrophe is literal") << QStringLiteral("NOME LIKE '%D''ÁVILA%'") << QStringLiteral("D'ÁVILA");
         QTest::newRow("underscore is one letter") << QStringLiteral("NOME LIKE 'JO_NA'") << QStringLiteral("JOANA");
