@@ -32,6 +32,7 @@ void CachedRecordSet::Open() {
     for (auto& Values : Rows) FRecords.push_back({Values, Values, RecordStatus::Unmodified, 0});
     FDeleted.clear();
     FFoldedFilterField = -1;
+    FVisibleNeedle.reset();
     FFields.clear();
     for (int Index = 0; Index < FDefs.size(); ++Index) FFields.emplace_back(this, Index);
     FActive = true;
@@ -82,8 +83,8 @@ int CachedRecordSet::FilterField() const {
 }
 
 void CachedRecordSet::RebuildVisible(std::optional<int> KeepRecord) {
-    FVisible.clear();
     const int Count = int(FRecords.size());
+    std::optional<QString> Needle;
     if (!FFiltered || !FFilter) {
         FVisible.resize(std::size_t(Count));
         for (int Index = 0; Index < Count; ++Index) FVisible[std::size_t(Index)] = Index;
@@ -97,15 +98,29 @@ void CachedRecordSet::RebuildVisible(std::optional<int> KeepRecord) {
                     FFoldedFilterValues[std::size_t(Index)] =
                         FoldForSearch(FormatValueAsText(FRecords[std::size_t(Index)].Values[Field], Kind));
                 FFoldedFilterField = Field;
+                FVisibleNeedle.reset();
             }
-            for (int Index = 0; Index < Count; ++Index)
+            if (!FFilter->FoldedNeedle().isEmpty()) Needle = FFilter->FoldedNeedle();
+            // One more letter typed: only the rows shown so far can still match.
+            const bool Narrowing = Needle && FVisibleNeedle && Needle->contains(*FVisibleNeedle);
+            std::vector<int> Candidates;
+            if (Narrowing) Candidates.swap(FVisible);
+            FVisible.clear();
+            auto Test = [&](int Index) {
                 if (FFilter->MatchesFolded(FFoldedFilterValues[std::size_t(Index)])) FVisible.push_back(Index);
+            };
+            if (Narrowing)
+                for (int Index : Candidates) Test(Index);
+            else
+                for (int Index = 0; Index < Count; ++Index) Test(Index);
         } else {
+            FVisible.clear();
             for (int Index = 0; Index < Count; ++Index)
                 if (FFilter->Matches(FormatValueAsText(FRecords[std::size_t(Index)].Values[Field], Kind)))
                     FVisible.push_back(Index);
         }
     }
+    FVisibleNeedle = Needle;
     FCurrent = FVisible.empty() ? -1 : 0;
     if (KeepRecord) {
         const auto Found = std::find(FVisible.begin(), FVisible.end(), *KeepRecord);
@@ -155,6 +170,7 @@ void CachedRecordSet::Post() {
     }
     FBuffer.clear();
     FFoldedFilterField = -1;
+    FVisibleNeedle.reset();
     SetState(DataSetState::Browse);
     RebuildVisible(Kept);
 }
@@ -174,6 +190,7 @@ void CachedRecordSet::Delete() {
     if (Row.Status != RecordStatus::Inserted) FDeleted.push_back({Row.Original, ++FChangeCounter});
     FRecords.erase(FRecords.begin() + Index);
     FFoldedFilterField = -1;
+    FVisibleNeedle.reset();
     const int NextRecord = Index < int(FRecords.size()) ? Index : Index - 1;
     RebuildVisible(NextRecord >= 0 ? std::optional<int>(NextRecord) : std::nullopt);
 }
@@ -349,6 +366,7 @@ void CachedRecordSet::Restore(const SavedState& Saved) {
     FActive = Saved.Active;
     FRecords = Saved.Records;
     FFoldedFilterField = -1;
+    FVisibleNeedle.reset();
     FDeleted = Saved.Deleted;
     FBuffer = Saved.Buffer;
     FChangeCounter = Saved.ChangeCounter;

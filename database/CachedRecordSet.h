@@ -128,6 +128,8 @@ private:
     // keystrokes; cleared whenever the records change.
     std::vector<QString> FFoldedFilterValues;
     int FFoldedFilterField = -1;
+    // The "%text%" the visible rows were last narrowed by, while they still are.
+    std::optional<QString> FVisibleNeedle;
     bool FFiltered = false;
     QVector<QPair<QString, QString>> FDisplayFormats;
     QStringList FRequired;

@@ -18,6 +18,10 @@ RecordFilter RecordFilter::Parse(const QString& Expression) {
     Filter.FSimpleContains = Filter.FPattern.size() >= 2 && Filter.FPattern.startsWith(QLatin1Char('%')) &&
                              Filter.FPattern.endsWith(QLatin1Char('%')) && !Inner.contains(QLatin1Char('%')) &&
                              !Inner.contains(QLatin1Char('_'));
+    if (Filter.FSimpleContains) {
+        Filter.FFoldedNeedle = Filter.FFoldedPattern.mid(1).chopped(1);
+        Filter.FFoldedMatcher.setPattern(Filter.FFoldedNeedle);
+    }
     return Filter;
 }
 
@@ -25,6 +29,11 @@ bool RecordFilter::Match(const QString& Value, const QString& Pattern) const {
     // The usual search, "%text%", is a plain substring test.
     if (FSimpleContains) return Value.contains(QStringView(Pattern).mid(1).chopped(1));
     return LikeMatch(Value, Pattern);
+}
+
+bool RecordFilter::MatchesFolded(const QString& FoldedValue) const {
+    if (FSimpleContains) return FFoldedMatcher.indexIn(FoldedValue) >= 0;
+    return LikeMatch(FoldedValue, FFoldedPattern);
 }
 
 QString FoldForSearch(const QString& Text) {

@@ -103,14 +103,18 @@ void LinkListControlToField::SetActive(bool Value) {
     if (!FDataSet) return;
     FModel = new RecordSetModel(FDataSet, this);
     FList->setModel(FModel);
-    if (auto* ListView = qobject_cast<QListView*>(FList))
-        ListView->setModelColumn(qMax(0, FModel->FieldColumn(FDisplayField)));
-    // After the model has reset itself on a change of rows, the selection follows the set.
-    connect(FModel, &QAbstractItemModel::modelReset, this, &LinkListControlToField::ShowCurrent);
+    // After the model has reset itself (the set opened, filtered, reloaded), the list shows the
+    // display field again and its selection follows the set.
+    auto Refill = [this] {
+        if (auto* ListView = qobject_cast<QListView*>(FList))
+            ListView->setModelColumn(qMax(0, FModel->FieldColumn(FDisplayField)));
+        ShowCurrent();
+    };
+    connect(FModel, &QAbstractItemModel::modelReset, this, Refill);
+    Refill();
     connect(FDataSet, &CachedRecordSet::CurrentChanged, FModel, [this] { ShowCurrent(); });
     connect(FList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &LinkListControlToField::ListCurrentChanged);
-    ShowCurrent();
 }
 
 void LinkListControlToField::ShowCurrent() {

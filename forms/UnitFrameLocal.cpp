@@ -1,6 +1,7 @@
 #include "UnitFrameLocal.h"
 
 #include "UnitDataPesagem.h"
+#include "UnitPesagem.h"
 
 #include <QLabel>
 
@@ -10,4 +11,5 @@ TFrameLocal::TFrameLocal(QWidget* Parent, QLineEdit* Nome)
     : TFrameEntrada(Parent, &DataPesagem->CdsLocal, {{QStringLiteral("Destino/Procedência"), Nome, "NOME", 0}}),
       EditNome(Nome), CaptLocal(new QLabel(QStringLiteral("Local:"), this)) {
     CaptLocal->setVisible(false);
+    LigaPesquisaNome(EditNome, 7);
 }

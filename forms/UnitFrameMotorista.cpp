@@ -2,6 +2,7 @@
 
 #include "FieldLinks.h"
 #include "UnitDataPesagem.h"
+#include "UnitPesagem.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,4 +20,5 @@ TFrameMotorista::TFrameMotorista(QWidget* Parent, QLineEdit* Nome, QLineEdit* CP
     CaptMotorista->setVisible(false);
     new LinkPropertyToField(&DataPesagem->CdsMotorista, QStringLiteral("IDC_MOTORISTA"), CaptMotorista, "text",
                             QStringLiteral("Motorista: %s"));
+    LigaPesquisaNome(EditNome, 5);
 }

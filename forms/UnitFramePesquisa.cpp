@@ -1,6 +1,8 @@
 #include "UnitFramePesquisa.h"
 
+#include "FieldLinks.h"
 #include "FramePainel.h"
+#include "UnitDataPesagem.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -27,6 +29,7 @@ TFramePesquisa::TFramePesquisa(QWidget* Parent) : QFrame(Parent) {
     BtnSelecionar = new QPushButton(QStringLiteral("   Selecionar"), this);
     BtnSelecionar->setFixedSize(200, 40);
     BtnSelecionar->setStyleSheet(QStringLiteral("text-align: left;"));
+    LinkListControlToField1 = new LinkListControlToField(ListPesquisa);
 
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(8, 8, 8, 0);
@@ -40,4 +43,11 @@ TFramePesquisa::TFramePesquisa(QWidget* Parent) : QFrame(Parent) {
     BarraLayout->addStretch(1);
     Layout->addWidget(Barra);
     setVisible(false);
+}
+
+void TFramePesquisa::PreparaLink(int FTipoPesquisa) {
+    CachedRecordSet* Conjunto = DataPesagem->ConjuntoPesquisa(FTipoPesquisa);
+    LinkListControlToField1->SetActive(false);
+    if (Conjunto) LinkListControlToField1->SetSource(Conjunto, QStringLiteral("NOME"));
+    LinkListControlToField1->SetActive(true);
 }

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class LinkListControlToField;
 class QLineEdit;
 class QListView;
 class QPushButton;
@@ -16,4 +17,11 @@ public:
     QLineEdit* EditPesquisa;
     QListView* ListPesquisa;
     QPushButton* BtnSelecionar;
+    // Fills the list with NOME of every row of the search record set, and keeps the list's
+    // selection and the set's current row together.
+    LinkListControlToField* LinkListControlToField1;
+
+    // Points the list at the search record set of a search type (5 drivers, 6 suppliers and
+    // customers, 7 places, 8 products); any other type leaves it as it was.
+    void PreparaLink(int FTipoPesquisa);
 };

@@ -1,6 +1,7 @@
 #include "UnitFramePessoa.h"
 
 #include "UnitDataPesagem.h"
+#include "UnitPesagem.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,4 +18,5 @@ TFramePessoa::TFramePessoa(QWidget* Parent, QLineEdit* Nome, QLineEdit* CNPJCPF,
       EditNome(Nome), EditCNPJCPF(CNPJCPF), EditIE(IE), CaptPessoa(new QLabel(QStringLiteral("Pessoa:"), this)) {
     CaptFrame->setText(QStringLiteral("Cliente/Fornecedor"));
     CaptPessoa->setVisible(false);
+    LigaPesquisaNome(EditNome, 6);
 }

@@ -1,6 +1,7 @@
 #include "UnitFrameProduto.h"
 
 #include "UnitDataPesagem.h"
+#include "UnitPesagem.h"
 
 #include <QLabel>
 
@@ -10,4 +11,5 @@ TFrameProduto::TFrameProduto(QWidget* Parent, QLineEdit* Nome)
     : TFrameEntrada(Parent, &DataPesagem->CdsProduto, {{QStringLiteral("Produto"), Nome, "NOME", 0}}),
       EditNome(Nome), CaptProduto(new QLabel(QStringLiteral("Produto:"), this)) {
     CaptProduto->setVisible(false);
+    LigaPesquisaNome(EditNome, 8);
 }

@@ -11,7 +11,11 @@
 #include "UnitFrameProduto.h"
 #include "UnitFrameVeiculo.h"
 
+#include "FieldLinks.h"
+#include "UnitDataLocal.h"
+
 #include <QCheckBox>
+#include <QListView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,4 +119,123 @@ void TFormPesagem::FormCloseQuery(bool& CanClose) {
 void TFormPesagem::resizeEvent(QResizeEvent* Event) {
     ModalForm::resizeEvent(Event);
     if (FramePesquisa) FramePesquisa->setGeometry(rect());
+}
+
+namespace {
+// Watches a name edit for the keys and the double click that open its search.
+class NomePesquisa : public QObject {
+public:
+    NomePesquisa(QLineEdit* Edit, int Tipo) : QObject(Edit), FEdit(Edit), FTipo(Tipo) { Edit->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (!FormPesagem) return false;
+        if (Event->type() == QEvent::KeyPress)
+            FormPesagem->EditNomeKeyDown(FTipo, FEdit, static_cast<QKeyEvent*>(Event)->key());
+        else if (Event->type() == QEvent::MouseButtonDblClick)
+            FormPesagem->EditNomeKeyDown(FTipo, FEdit, Qt::Key_F3);
+        return false;
+    }
+
+private:
+    QLineEdit* FEdit;
+    int FTipo;
+};
+} // namespace
+
+void LigaPesquisaNome(QLineEdit* EditNome, int TipoPesquisa) { new NomePesquisa(EditNome, TipoPesquisa); }
+
+void TFormPesagem::EditNomeKeyDown(int Tipo, const QLineEdit* EditNome, int Key) {
+    if (Key == Qt::Key_F3) {
+        AbrePesquisa(Tipo);
+    } else if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        // A name picked from the list stays the search set's current row; anything else is searched.
+        CachedRecordSet* Conjunto = FDataPesagem->ConjuntoPesquisa(Tipo);
+        const QString Atual = Conjunto && Conjunto->Active() && Conjunto->RecNo() >= 0
+                                  ? Conjunto->FieldByName(QStringLiteral("NOME")).AsString()
+                                  : QString();
+        if (EditNome->text().trimmed().isEmpty() || EditNome->text() != Atual) AbrePesquisa(Tipo);
+    }
+}
+
+void TFormPesagem::AbrePesquisa(int Tipo) {
+    FTipoPesquisa = Tipo;
+    delete FramePesquisa;
+    FramePesquisa = new TFramePesquisa(this);
+    FramePesquisa->setGeometry(rect());
+    FramePesquisa->PreparaLink(Tipo);
+    connect(FramePesquisa->EditPesquisa, &QLineEdit::textEdited, this, &TFormPesagem::EditPesquisaTyping);
+    connect(FramePesquisa->EditPesquisa, &QLineEdit::returnPressed, this, &TFormPesagem::Seleciona);
+    connect(FramePesquisa->ListPesquisa, &QListView::doubleClicked, this, &TFormPesagem::Seleciona);
+    connect(FramePesquisa->BtnSelecionar, &QPushButton::clicked, this, &TFormPesagem::Seleciona);
+    CachedRecordSet* Conjunto = FDataPesagem->ConjuntoPesquisa(Tipo);
+    Conjunto->Close();
+    Conjunto->CommandText = TDataPesagem::ComandoPesquisa(Tipo);
+    Conjunto->Open();
+    FramePesquisa->EditPesquisa->setText(FDataPesagem->InstantaneoPesquisa(Tipo)->FieldByName(QStringLiteral("NOME")).AsString());
+    FramePesquisa->show();
+    FramePesquisa->raise();
+    FramePesquisa->EditPesquisa->setFocus();
+}
+
+void TFormPesagem::EditPesquisaTyping() {
+    CachedRecordSet* Conjunto = FDataPesagem->ConjuntoPesquisa(FTipoPesquisa);
+    if (!Conjunto) return;
+    // The new expression replaces the old one in a single pass over the register: switching the
+    // filter off first would list the whole register once more at every keystroke.
+    Conjunto->SetFilter(QStringLiteral("NOME LIKE ") +
+                        QuotedStr(QLatin1Char('%') + FramePesquisa->EditPesquisa->text() + QLatin1Char('%')));
+    Conjunto->SetFiltered(true);
+}
+
+void TFormPesagem::Seleciona() {
+    // With nothing listed there is nothing to pick: the search stays open.
+    CachedRecordSet* Conjunto = FDataPesagem->ConjuntoPesquisa(FTipoPesquisa);
+    if (!Conjunto || Conjunto->RecNo() < 0) return;
+    switch (FTipoPesquisa) {
+    case 5: AtualizaPesagemMotorista(); break;
+    case 6: AtualizaPesagemPessoa(); break;
+    case 7: AtualizaPesagemLocal(); break;
+    case 8: AtualizaPesagemProduto(); break;
+    default: break;
+    }
+}
+
+void TFormPesagem::CopiaPesquisa(int Tipo, const QList<QPair<const char*, const char*>>& Campos,
+                                 const QList<const char*>& Inteiros) {
+    CachedRecordSet& Origem = *FDataPesagem->ConjuntoPesquisa(Tipo);
+    CachedRecordSet& Destino = *FDataPesagem->InstantaneoPesquisa(Tipo);
+    Destino.Edit();
+    for (const auto& [Alvo, Fonte] : Campos) {
+        const DbField& De = Origem.FieldByName(QLatin1String(Fonte));
+        DbField& Para = Destino.FieldByName(QLatin1String(Alvo));
+        if (Inteiros.contains(Alvo))
+            Para.SetAsInteger(De.AsInteger());
+        else
+            Para.SetAsString(De.AsString());
+    }
+    Destino.Post();
+    if (FramePesquisa) FramePesquisa->setVisible(false);
+}
+
+void TFormPesagem::AtualizaPesagemMotorista() {
+    CopiaPesquisa(5,
+                  {{"IDC_MOTORISTA", "IDC_PESSOA"}, {"CPF", "CPFCNPJ"}, {"NOME", "NOME"}, {"RG", "RG"}, {"CEP", "CEP"},
+                   {"RUA", "RUA"}, {"NRO", "NRO"}, {"CPL", "CPL"}, {"BAIRRO", "BAIRRO"}, {"CMUN", "CMUN"},
+                   {"TELEFONE", "TELEFONE"}, {"EMAIL", "EMAIL"}},
+                  {"IDC_MOTORISTA", "CEP", "CMUN"});
+}
+
+void TFormPesagem::AtualizaPesagemPessoa() {
+    CopiaPesquisa(6, {{"IDC_PESSOA", "IDC_PESSOA"}, {"NOME", "NOME"}, {"CNPJCPF", "CPFCNPJ"}, {"INSCRICAO", "INSCRICAO"}},
+                  {"IDC_PESSOA"});
+}
+
+void TFormPesagem::AtualizaPesagemLocal() {
+    CopiaPesquisa(7, {{"IDC_LOCAL", "IDC_LOCAL"}, {"NOME", "NOME"}, {"DESCRICAO", "DESCRICAO"}, {"LOCALIZACAO", "LOCALIZACAO"}},
+                  {"IDC_LOCAL"});
+}
+
+void TFormPesagem::AtualizaPesagemProduto() {
+    CopiaPesquisa(8, {{"IDC_PRODUTO", "IDC_PRODUTO"}, {"NOME", "NOME"}, {"DESCRICAO", "DESCRICAO"}}, {"IDC_PRODUTO"});
 }

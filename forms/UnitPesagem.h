@@ -3,6 +3,7 @@
 #include "ModalForm.h"
 #include "uAux.h"
 
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class TDataPesagem;
@@ -38,6 +39,22 @@ public:
     TFramePesquisa* FramePesquisa = nullptr;
     QPushButton* BtnGravar;
 
+    // Searches of the registers, shown in the search panel over the whole window.
+    void PesquisaMotorista() { AbrePesquisa(5); }
+    void PesquisaPessoa() { AbrePesquisa(6); }
+    void PesquisaLocal() { AbrePesquisa(7); }
+    void PesquisaProduto() { AbrePesquisa(8); }
+    // Copy the search's current row into the weighing's snapshot and close the search.
+    void AtualizaPesagemMotorista();
+    void AtualizaPesagemPessoa();
+    void AtualizaPesagemLocal();
+    void AtualizaPesagemProduto();
+    int TipoPesquisa() const { return FTipoPesquisa; }
+
+    // A key in the name edit of an entry panel: F3 opens its search, and so does Enter unless
+    // the name is the one just picked from the list.
+    void EditNomeKeyDown(int Tipo, const QLineEdit* EditNome, int Key);
+
 protected:
     void FormShow() override;
     void FormCloseQuery(bool& CanClose) override;
@@ -48,10 +65,20 @@ private:
     void FormCreate();
     void FormDestroy();
     void BtnGravarClick();
+    void AbrePesquisa(int Tipo);
+    void EditPesquisaTyping();
+    void Seleciona();
+    void CopiaPesquisa(int Tipo, const QList<QPair<const char*, const char*>>& Campos,
+                       const QList<const char*>& Inteiros);
 
     TDataPesagem* FDataPesagem;
+    int FTipoPesquisa = 0;
     QScrollArea* VertScrollBox;
 };
 
 // The open weighing window; empty while none exists.
 extern TFormPesagem* FormPesagem;
+
+// Makes an entry panel's name edit open the search of its kind: F3, Enter (see EditNomeKeyDown)
+// and a double click.
+void LigaPesquisaNome(QLineEdit* EditNome, int TipoPesquisa);

@@ -76,6 +76,37 @@ void TDataPesagem::Prepara(CachedRecordSet& Cds, const QString& Nome, const QStr
     FComponentes.push_back(std::move(Parts));
 }
 
+CachedRecordSet* TDataPesagem::ConjuntoPesquisa(int Tipo) {
+    switch (Tipo) {
+    case 5: return &CdsPesqMotorista;
+    case 6: return &CdsPesqPessoa;
+    case 7: return &CdsPesqLocal;
+    case 8: return &CdsPesqProduto;
+    default: return nullptr;
+    }
+}
+
+CachedRecordSet* TDataPesagem::InstantaneoPesquisa(int Tipo) {
+    switch (Tipo) {
+    case 5: return &CdsMotorista;
+    case 6: return &CdsPessoa;
+    case 7: return &CdsLocal;
+    case 8: return &CdsProduto;
+    default: return nullptr;
+    }
+}
+
+QString TDataPesagem::ComandoPesquisa(int Tipo) {
+    switch (Tipo) {
+    case 5:
+        return QStringLiteral("SELECT * FROM PESSOA WHERE IDC_PESSOA IN (SELECT IDC_PESSOA FROM PESSOA_MOTORISTA) ORDER BY NOME; ");
+    case 6: return QStringLiteral("SELECT * FROM PESSOA ORDER BY NOME; ");
+    case 7: return QStringLiteral("SELECT * FROM LOCAL ORDER BY NOME; ");
+    case 8: return QStringLiteral("SELECT * FROM PRODUTO ORDER BY NOME; ");
+    default: return {};
+    }
+}
+
 std::array<CachedRecordSet*, 10> TDataPesagem::Conjuntos() {
     return {&CdsPesagem, &CdsEmpresa,   &CdsUsuario, &CdsOperador, &CdsVeiculo,
             &CdsMotorista, &CdsPessoa, &CdsLocal,   &CdsProduto,  &CdsLeitura};

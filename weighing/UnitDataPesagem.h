@@ -39,6 +39,13 @@ public:
     bool PesagemDadosOK();
     bool PesagemGravaDados();
 
+    // The search types of the search panel: 5 drivers, 6 suppliers and customers, 7 places,
+    // 8 products. Their register, their snapshot and the query that loads the register; null
+    // for any other type.
+    CachedRecordSet* ConjuntoPesquisa(int Tipo);
+    CachedRecordSet* InstantaneoPesquisa(int Tipo);
+    static QString ComandoPesquisa(int Tipo);
+
     // The record sets in table order: CdsPesagem first, CdsLeitura last.
     std::array<CachedRecordSet*, 10> Conjuntos();
 

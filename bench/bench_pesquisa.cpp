@@ -1,0 +1,107 @@
+// The search panel's filter over a large register: one keystroke's filter and list refill against
+// SQLite matching the same text in the table.
+//   bench_pesquisa [N]
+#include "BenchSupport.h"
+#include "ContextoTrabalho.h"
+#include "FieldLinks.h"
+#include "UnitDataLocal.h"
+#include "UnitDataPesagem.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+double Median(std::vector<double> Values) {
+    std::sort(Values.begin(), Values.end());
+    return Values[Values.size() / 2];
+}
+
+double SqliteLikeMs(sqlite3* Db, const QString& Text) {
+    QElapsedTimer Timer;
+    Timer.start();
+    sqlite3_stmt* Statement = nullptr;
+    const QByteArray Sql = QStringLiteral("SELECT * FROM PESSOA WHERE NOME LIKE '%%1%' ORDER BY NOME").arg(Text).toUtf8();
+    sqlite3_prepare_v2(Db, Sql.constData(), -1, &Statement, nullptr);
+    const int Columns = sqlite3_column_count(Statement);
+    long long Sink = 0;
+    while (sqlite3_step(Statement) == SQLITE_ROW)
+        for (int Column = 0; Column < Columns; ++Column) Sink += sqlite3_column_bytes(Statement, Column);
+    sqlite3_finalize(Statement);
+    if (Sink == 42) std::printf(" ");
+    return double(Timer.nsecsElapsed()) / 1e6;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication Application(argc, argv);
+    const int Count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QTemporaryDir Folder;
+    QDir(Folder.path()).mkdir(QStringLiteral("Base"));
+    QDir::setCurrent(Folder.path());
+    TContextoSimples Context;
+    TDataLocal Local(&Context);
+    DataLocal = &Local;
+    Local.VerificaEquipamento();
+    Local.VerificaEmpresa();
+    Local.VerificaUsuario();
+    {
+        static const char* const Nomes[] = {"JOÃO", "MARIA", "JOSÉ", "ANA", "ANTÔNIO", "FRANCISCA", "CARLOS",
+                                            "PAULO", "LUCAS", "JULIANA", "MÁRCIO", "CÉLIA", "RAIMUNDO", "SEBASTIÃO"};
+        static const char* const Sobrenomes[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA",
+                                                 "ALVES", "PEREIRA", "LIMA", "GOMES", "D'ÁVILA", "CONCEIÇÃO"};
+        TransactionGuard Transaction(Local.Conexao);
+        StatementPtr Insert = Local.Conexao.Prepare(QStringLiteral("INSERT INTO PESSOA (NOME, CPFCNPJ, RUA) VALUES (?, ?, ?)"));
+        for (int Index = 0; Index < Count; ++Index) {
+            const QByteArray Nome = QByteArray(Nomes[Index % 14]) + ' ' + Sobrenomes[(Index / 14) % 12] + ' ' +
+                                    Sobrenomes[(Index / 168) % 12] + ' ' + QByteArray::number(Index);
+            sqlite3_reset(Insert.get());
+            sqlite3_bind_text(Insert.get(), 1, Nome.constData(), int(Nome.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(Insert.get(), 2, "123.456.789-01", -1, SQLITE_STATIC);
+            sqlite3_bind_text(Insert.get(), 3, "RUA DAS FLORES", -1, SQLITE_STATIC);
+            Local.Conexao.StepToEnd(Insert.get());
+        }
+        Transaction.Commit();
+    }
+
+    TDataPesagem Data;
+    CachedRecordSet& Pessoas = Data.CdsPesqPessoa;
+    Pessoas.CommandText = TDataPesagem::ComandoPesquisa(6);
+    Pessoas.Open();
+    QListView List;
+    List.resize(800, 500);
+    List.setUniformItemSizes(true); // as the search panel's list
+    LinkListControlToField Link(&List);
+    Link.SetSource(&Pessoas, QStringLiteral("NOME"));
+    Link.SetActive(true);
+    List.show();
+
+    // The operator types "joao s" one key at a time, as the search panel filters it.
+    const QString Typed = QStringLiteral("joao s");
+    std::vector<double> Filter, Sqlite;
+    for (int Round = 0; Round < 3; ++Round)
+        for (int Length = 1; Length <= Typed.size(); ++Length) {
+            const QString Text = Typed.left(Length);
+            Sqlite.push_back(SqliteLikeMs(Local.Conexao.Handle(), Text));
+            QElapsedTimer Timer;
+            Timer.start();
+            Pessoas.SetFilter(QStringLiteral("NOME LIKE ") + QuotedStr(QLatin1Char('%') + Text + QLatin1Char('%')));
+            Pessoas.SetFiltered(true);
+            List.doItemsLayout();
+            QCoreApplication::processEvents();
+            Filter.push_back(double(Timer.nsecsElapsed()) / 1e6);
+        }
+    const double SqliteMs = Median(Sqlite), FilterMs = Median(Filter);
+    std::printf("n=%d sqlite_ms=%.2f filter_ms=%.2f ratio=%.2f\n", Count, SqliteMs, FilterMs, FilterMs / SqliteMs);
+    DataLocal = nullptr;
+    return 0;
+}

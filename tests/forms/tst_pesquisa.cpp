@@ -1,0 +1,206 @@
+// Picking the driver, the supplier or customer, the place and the product from their registers.
+#include "TestSupport.h"
+#include "UnitDataBalanca.h"
+#include "UnitDataPesagem.h"
+#include "UnitFrameLocal.h"
+#include "UnitFrameMotorista.h"
+#include "UnitFramePesquisa.h"
+#include "UnitFramePessoa.h"
+#include "UnitFrameProduto.h"
+#include "UnitPesagem.h"
+#include "UnitPrincipal.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+const char* const Registros = R"SQL(
+INSERT INTO PESSOA (IDC_PESSOA, NOME, CPFCNPJ, RG, CEP, CMUN, INSCRICAO) VALUES
+  (2, 'JOÃO DA SILVA', '123.456.789-01', '55', 74000000, 5208707, 'IE2'),
+  (3, 'MARIA JOANA', '98.765.432/0001-10', NULL, NULL, NULL, 'IE3'),
+  (4, 'D''AVILA TRANSPORTES', '111', NULL, NULL, NULL, NULL),
+  (5, 'joaozinho', '222', NULL, NULL, NULL, NULL);
+INSERT INTO PESSOA_MOTORISTA (IDC_PESSOA) VALUES (2), (4), (5);
+INSERT INTO LOCAL (IDC_LOCAL, NOME, DESCRICAO, LOCALIZACAO) VALUES (1, 'ARMAZÉM CENTRAL', 'SILO 3', 'RIO VERDE');
+INSERT INTO PRODUTO (IDC_PRODUTO, NOME, DESCRICAO, UN) VALUES (1, 'SOJA', 'SOJA EM GRÃOS', 'KG'), (2, 'MILHO', NULL, 'KG');
+)SQL";
+
+struct Estacao {
+    TestFolder Folder;
+    Recorder Record;
+    std::unique_ptr<TFormPrincipal> Form;
+    Estacao() {
+        { TFormPrincipal Seed; Seed.show(); }
+        ExecOnFile(Folder.DatabasePath(), QString::fromUtf8(Registros));
+        Form = std::make_unique<TFormPrincipal>();
+        Form->show();
+    }
+    void NaJanela(const std::function<void(TFormPesagem&)>& Work) {
+        QTimer::singleShot(0, [Work] {
+            QVERIFY(FormPesagem);
+            TFormPesagem& Janela = *FormPesagem;
+            QVERIFY(QTest::qWaitForWindowActive(&Janela));
+            Work(Janela);
+            if (FormPesagem && FormPesagem->isVisible()) FormPesagem->done(ModalForm::mrClose);
+        });
+        QTest::mouseClick(Form->BtnModNovo, Qt::LeftButton);
+    }
+};
+
+QStringList Listados(TFormPesagem& J) {
+    QStringList Nomes;
+    QAbstractItemModel* Model = J.FramePesquisa->ListPesquisa->model();
+    for (int Row = 0; Row < Model->rowCount(); ++Row)
+        Nomes << Model->index(Row, J.FramePesquisa->ListPesquisa->modelColumn()).data().toString();
+    return Nomes;
+}
+
+bool PainelAberto(TFormPesagem& J) { return J.FramePesquisa && J.FramePesquisa->isVisible(); }
+
+void Digita(TFormPesagem& J, const QString& Texto) { QTest::keyClicks(J.FramePesquisa->EditPesquisa, Texto); }
+
+QString Campo(CachedRecordSet& Cds, const char* Nome) { return Cds.FieldByName(QLatin1String(Nome)).AsString(); }
+} // namespace
+
+class TestPesquisa : public QObject {
+    Q_OBJECT
+private slots:
+    void F3OpensTheRightSearch() {
+        Estacao E;
+        E.NaJanela([](TFormPesagem& J) {
+            const QList<std::tuple<QLineEdit*, int, QStringList>> Casos = {
+                {J.FrameMotorista->EditNome, 5,
+                 {QStringLiteral("D'AVILA TRANSPORTES"), QStringLiteral("JOÃO DA SILVA"), QStringLiteral("joaozinho")}},
+                {J.FramePessoa->EditNome, 6,
+                 {QStringLiteral("D'AVILA TRANSPORTES"), QStringLiteral("EMPRESA"), QStringLiteral("JOÃO DA SILVA"),
+                  QStringLiteral("MARIA JOANA"), QStringLiteral("joaozinho")}},
+                {J.FrameLocal->EditNome, 7, {QStringLiteral("ARMAZÉM CENTRAL")}},
+                {J.FrameProduto->EditNome, 8, {QStringLiteral("MILHO"), QStringLiteral("SOJA")}}};
+            for (const auto& [Edit, Tipo, Nomes] : Casos) {
+                Edit->setFocus();
+                QTest::keyClicks(Edit, QStringLiteral("x"));
+                QTest::keyClick(Edit, Qt::Key_Backspace);
+                QTest::keyClick(Edit, Qt::Key_F3);
+                QVERIFY(PainelAberto(J));
+                QCOMPARE(J.TipoPesquisa(), Tipo);
+                QCOMPARE(Listados(J), Nomes);
+                QCOMPARE(J.FramePesquisa->geometry(), J.rect());
+                QTest::keyClick(&J, Qt::Key_Escape); // closes only the panel
+                QVERIFY(!PainelAberto(J));
+                QVERIFY(J.isVisible());
+            }
+        });
+    }
+
+    void FilterAndPick() {
+        Estacao E;
+        E.NaJanela([](TFormPesagem& J) {
+            J.PesquisaMotorista();
+            Digita(J, QStringLiteral("JOAO"));
+            QCOMPARE(Listados(J), (QStringList{QStringLiteral("JOÃO DA SILVA"), QStringLiteral("joaozinho")}));
+            J.FramePesquisa->EditPesquisa->clear();
+            Digita(J, QStringLiteral("D'AV"));
+            QCOMPARE(Listados(J), QStringList{QStringLiteral("D'AVILA TRANSPORTES")});
+            J.FramePesquisa->EditPesquisa->clear();
+            Digita(J, QStringLiteral("JOAO"));
+
+            // Picking with an empty list does nothing; the search stays open.
+            Digita(J, QStringLiteral("ZZZ"));
+            QVERIFY(Listados(J).isEmpty());
+            QTest::keyClick(J.FramePesquisa->EditPesquisa, Qt::Key_Return);
+            QVERIFY(PainelAberto(J));
+            QVERIFY(J.Dados()->CdsMotorista.IsEmpty());
+            for (int Time = 0; Time < 3; ++Time) QTest::keyClick(J.FramePesquisa->EditPesquisa, Qt::Key_Backspace);
+
+            // A click selects the row; Enter picks it.
+            QListView* Lista = J.FramePesquisa->ListPesquisa;
+            QTest::qWait(20);
+            QTest::mouseClick(Lista->viewport(), Qt::LeftButton, {}, Lista->visualRect(Lista->model()->index(1, Lista->modelColumn())).center());
+            QCOMPARE(J.Dados()->CdsPesqMotorista.RecNo(), 1);
+            QTest::mouseClick(Lista->viewport(), Qt::LeftButton, {}, Lista->visualRect(Lista->model()->index(0, Lista->modelColumn())).center());
+            QCOMPARE(J.Dados()->CdsPesqMotorista.RecNo(), 0);
+            QTest::keyClick(J.FramePesquisa->EditPesquisa, Qt::Key_Return);
+            QVERIFY(!PainelAberto(J));
+            CachedRecordSet& Motorista = J.Dados()->CdsMotorista;
+            QCOMPARE(Campo(Motorista, "IDC_MOTORISTA"), QStringLiteral("2"));
+            QCOMPARE(Campo(Motorista, "NOME"), QStringLiteral("JOÃO DA SILVA"));
+            QCOMPARE(Campo(Motorista, "CPF"), QStringLiteral("123.456.789-01"));
+            QCOMPARE(Campo(Motorista, "CEP"), QStringLiteral("74000000"));
+            QCOMPARE(J.FrameMotorista->EditNome->text(), QStringLiteral("JOÃO DA SILVA"));
+
+            // Enter on the picked name does nothing; after a change it searches again.
+            QLineEdit* Nome = J.FrameMotorista->EditNome;
+            Nome->setFocus();
+            QTest::keyClick(Nome, Qt::Key_Return);
+            QVERIFY(!PainelAberto(J));
+            QTest::keyClicks(Nome, QStringLiteral("X"));
+            QTest::keyClick(Nome, Qt::Key_Return);
+            QVERIFY(PainelAberto(J));
+            QTest::keyClick(&J, Qt::Key_Escape);
+
+            // The filter stays on the register: the next search of the kind starts filtered.
+            J.PesquisaMotorista();
+            QCOMPARE(Listados(J), (QStringList{QStringLiteral("JOÃO DA SILVA"), QStringLiteral("joaozinho")}));
+            QTest::keyClick(&J, Qt::Key_Escape);
+        });
+    }
+
+    void EnterDoubleClickAndButtonPickTheSameRow() {
+        Estacao E;
+        E.NaJanela([](TFormPesagem& J) {
+            for (int Way = 0; Way < 3; ++Way) {
+                QLineEdit* Nome = J.FramePessoa->EditNome;
+                Nome->clear();
+                Nome->setFocus();
+                QTest::keyClick(Nome, Qt::Key_Return); // empty: opens the search
+                QVERIFY(PainelAberto(J));
+                QListView* Lista = J.FramePesquisa->ListPesquisa;
+                QTest::qWait(20); // let the panel lay out before clicking into it
+                const QPoint Maria = Lista->visualRect(Lista->model()->index(3, Lista->modelColumn())).center();
+                QTest::mouseClick(Lista->viewport(), Qt::LeftButton, {}, Maria);
+                QVERIFY(PainelAberto(J)); // a single click only selects
+                if (Way == 0)
+                    QTest::mouseDClick(Lista->viewport(), Qt::LeftButton, {}, Maria);
+                else if (Way == 1)
+                    QTest::mouseClick(J.FramePesquisa->BtnSelecionar, Qt::LeftButton);
+                else
+                    QTest::keyClick(J.FramePesquisa->EditPesquisa, Qt::Key_Return);
+                QVERIFY(!PainelAberto(J));
+                QCOMPARE(Campo(J.Dados()->CdsPessoa, "IDC_PESSOA"), QStringLiteral("3"));
+                QCOMPARE(Campo(J.Dados()->CdsPessoa, "NOME"), QStringLiteral("MARIA JOANA"));
+                QCOMPARE(Campo(J.Dados()->CdsPessoa, "CNPJCPF"), QStringLiteral("98.765.432/0001-10"));
+                QCOMPARE(Campo(J.Dados()->CdsPessoa, "INSCRICAO"), QStringLiteral("IE3"));
+            }
+        });
+    }
+
+    void FullWeighingWithLookups() {
+        Estacao E;
+        E.NaJanela([](TFormPesagem& J) {
+            J.PesquisaMotorista();
+            Digita(J, QStringLiteral("avila"));
+            QTest::mouseClick(J.FramePesquisa->BtnSelecionar, Qt::LeftButton);
+            J.PesquisaPessoa();
+            Digita(J, QStringLiteral("maria"));
+            QTest::mouseClick(J.FramePesquisa->BtnSelecionar, Qt::LeftButton);
+            J.PesquisaLocal();
+            QTest::mouseClick(J.FramePesquisa->BtnSelecionar, Qt::LeftButton);
+            J.PesquisaProduto();
+            Digita(J, QStringLiteral("SOJA"));
+            QTest::mouseClick(J.FramePesquisa->BtnSelecionar, Qt::LeftButton);
+            QCOMPARE(Campo(J.Dados()->CdsProduto, "DESCRICAO"), QStringLiteral("SOJA EM GRÃOS"));
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QVERIFY(!J.isVisible());
+        });
+        QCOMPARE(ValueFromFile(E.Folder.DatabasePath(),
+                               QStringLiteral("SELECT MOT_NOME || '|' || IDC_MOTORISTA || '|' || PES_NOME || '|' || LOC_NOME"
+                                              " || '|' || PRD_NOME FROM VW_GRID_PESAGEM")),
+                 QStringLiteral("D'AVILA TRANSPORTES|4|MARIA JOANA|ARMAZÉM CENTRAL|SOJA"));
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+};
+
+VTM_TEST_MAIN(TestPesquisa)
+#include "tst_pesquisa.moc"
