@@ -1,6 +1,7 @@
 // The operator's whole job, offscreen: a new weighing read from a Toledo peer and saved, then its
 // exit weighing; monitoring; the window's keys and its close query.
 #include "Frame.MenuModuloGrid.h"
+#include "JanelaPesagem.h"
 #include "PesagemListModel.h"
 #include "TestSupport.h"
 #include "ToledoSimulator.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 // The main window on a fresh database, with the scale pointed at a simulator in C layout.
@@ -38,19 +38,7 @@ struct Estacao {
         DataBalanca->PortaBalanca = QStringLiteral("TCP:127.0.0.1:%1").arg(Simulador.Port());
     }
     QString Value(const QString& Sql) const { return ValueFromFile(Folder.DatabasePath(), Sql); }
-    // Opens the weighing window with Button and runs Work in it; the window is closed
-    // afterwards if Work left it open, so a failed check never hangs the test.
-    void NaJanela(QPushButton* Button, const std::function<void(TFormPesagem&)>& Work) {
-        QTimer::singleShot(0, [Work] {
-            QVERIFY(FormPesagem);
-            TFormPesagem& Janela = *FormPesagem;
-            QVERIFY(QTest::qWaitForWindowActive(&Janela));
-            Work(Janela);
-            if (FormPesagem && FormPesagem->isVisible()) FormPesagem->done(ModalForm::mrClose);
-        });
-        QTest::mouseClick(Button, Qt::LeftButton);
-        QVERIFY(!FormPesagem);
-    }
+    void NaJanela(QPushButton* Button, const std::function<void(TFormPesagem&)>& Work) { NaJanelaPesagem(Button, Work); }
     void Clica(int Row) {
         QListView* View = Form.ModuloPesagem->ListGrid;
         QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(Form.ListaPesagem()->index(Row)).center());

@@ -1,4 +1,5 @@
 // Picking the driver, the supplier or customer, the place and the product from their registers.
+#include "JanelaPesagem.h"
 #include "TestSupport.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataPesagem.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 const char* const Registros = R"SQL(
@@ -37,16 +37,7 @@ struct Estacao {
         Form = std::make_unique<TFormPrincipal>();
         Form->show();
     }
-    void NaJanela(const std::function<void(TFormPesagem&)>& Work) {
-        QTimer::singleShot(0, [Work] {
-            QVERIFY(FormPesagem);
-            TFormPesagem& Janela = *FormPesagem;
-            QVERIFY(QTest::qWaitForWindowActive(&Janela));
-            Work(Janela);
-            if (FormPesagem && FormPesagem->isVisible()) FormPesagem->done(ModalForm::mrClose);
-        });
-        QTest::mouseClick(Form->BtnModNovo, Qt::LeftButton);
-    }
+    void NaJanela(const std::function<void(TFormPesagem&)>& Work) { NaJanelaPesagem(Form->BtnModNovo, Work); }
 };
 
 QStringList Listados(TFormPesagem& J) {

@@ -1,0 +1,19 @@
+#include "JanelaPesagem.h"
+
+#include "UnitPesagem.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+void NaJanelaPesagem(QPushButton* Button, const std::function<void(TFormPesagem&)>& Work) {
+    QTimer::singleShot(0, [Work] {
+        QVERIFY(FormPesagem);
+        TFormPesagem& Janela = *FormPesagem;
+        QVERIFY(QTest::qWaitForWindowActive(&Janela));
+        Work(Janela);
+        if (FormPesagem && FormPesagem->isVisible()) FormPesagem->done(ModalForm::mrClose);
+    });
+    QTest::mouseClick(Button, Qt::LeftButton);
+    QVERIFY(!FormPesagem);
+}
