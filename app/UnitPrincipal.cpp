@@ -7,6 +7,7 @@
 #include "PesagemListModel.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataLocal.h"
+#include "UnitDataReport.h"
 #include "UnitPesagem.h"
 
 #include <QFrame>
@@ -352,6 +353,12 @@ void TFormPrincipal::BtnModPesagSaidaClick() {
     if (const int Tag = TagCardAtual()) AbrePesagem(Tag, tpsleiFinal);
 }
 
-void TFormPrincipal::BtnModPesagImprimirClick() { TagCardAtual(); }
+void TFormPrincipal::BtnModPesagImprimirClick() {
+    const int Tag = TagCardAtual();
+    if (!Tag) return;
+    // A ticket module per press, freed once its preview has closed.
+    TDataReport Report;
+    Report.PreparaPesagem(Tag);
+}
 
 void TFormPrincipal::MenuItemClick(TFrameMenuItem* Sender) { SetModulo(Sender->Tag()); }

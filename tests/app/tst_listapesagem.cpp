@@ -3,6 +3,7 @@
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
 #include "PesagemListModel.h"
+#include "ReportPreview.h"
 #include "TestSupport.h"
 #include "UnitDataLocal.h"
 #include "UnitPrincipal.h"
@@ -10,7 +11,9 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QLocale>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 // Weighing 1: type 1 with entry and exit readings, vehicle and driver; 2: type 1 entry only;
@@ -154,6 +157,25 @@ private slots:
         QCOMPARE(Vazia.Lista()->rowCount(), 0);
         QTest::mouseClick(Vazia.Form->BtnModPesagSaida, Qt::LeftButton);
         QCOMPARE(Vazia.Record.Messages, QStringList{QStringLiteral("Selecione uma pesagem na lista.")});
+    }
+
+    void PrintShowsTheTicketPreview() {
+        Janela W;
+        W.Clica(1);
+        QString Titulo;
+        int Paginas = -1;
+        QTimer::singleShot(0, [&] {
+            auto* Preview = qobject_cast<TReportPreview*>(QApplication::activeModalWidget());
+            QVERIFY(Preview);
+            Titulo = Preview->windowTitle();
+            Preview->Preview->updatePreview();
+            Paginas = Preview->Preview->pageCount();
+            Preview->accept();
+        });
+        QTest::mouseClick(W.Form->BtnModPesagImprimir, Qt::LeftButton);
+        QCOMPARE(Titulo, QStringLiteral("Visualizar - Ticket000000002"));
+        QCOMPARE(Paginas, 1);
+        QVERIFY(W.Record.Messages.isEmpty());
     }
 
     void Screenshot() {

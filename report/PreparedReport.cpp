@@ -1,0 +1,37 @@
+#include "PreparedReport.h"
+
+#include "DbQuery.h"
+#include "ReportExpression.h"
+#include "uAux.h"
+
+PreparedReport PreparedReport::Prepare(const ReportTemplate& Template, DbQuery& Query) {
+    PreparedReport Report;
+    Report.PageMm = Template.PageMm;
+    Report.MarginMm = Template.MarginMm;
+    Report.FontFamily = Template.FontFamily;
+    Report.LargePx = Template.LargePx;
+    Report.SmallPx = Template.SmallPx;
+    auto CheckDataset = [&](const QString& Dataset) {
+        if (Dataset.compare(Template.DatasetName, Qt::CaseInsensitive) != 0)
+            throw EVtmError(QStringLiteral("Conjunto de dados desconhecido no relatório: %1").arg(Dataset));
+    };
+    const ReportExpression Expression(
+        [&](const QString& Dataset, const QString& Field) {
+            CheckDataset(Dataset);
+            return Query.FieldByName(Field).AsVariant();
+        },
+        [&](const QString&, const QString& Field, const QVariant& Value) {
+            return FormatValueAsText(Value, Query.FieldByName(Field).Kind());
+        });
+    if (!Query.Active()) return Report;
+    for (Query.First(); !Query.Eof(); Query.Next()) {
+        QList<PreparedObject> Page;
+        for (const ReportObject& Object : Template.Objects) {
+            if (!Object.Output || !Object.Visible) continue;
+            Page.append({Object, Object.Type == ReportObject::Text ? Expression.Fill(Object.Content) : QString()});
+        }
+        Report.Pages.append(Page);
+    }
+    Query.First();
+    return Report;
+}

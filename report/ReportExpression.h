@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// Fills a report text: everything in [square brackets] is an expression, the rest prints as it
+// stands. Expressions: a dataset field, DBDataset01."FIELD" (in angle brackets inside a larger
+// expression; dataset names in any letter case), 'string literals', numbers, comparisons
+// (> < = <> >= <=) and IIF(condition, a, b). An empty date-time compares as 0.
+class ReportExpression {
+public:
+    // The value of a field of the dataset's current row, and its text as the report prints it.
+    using FieldReader = std::function<QVariant(const QString& Dataset, const QString& Field)>;
+    using Formatter = std::function<QString(const QString& Dataset, const QString& Field, const QVariant& Value)>;
+
+    ReportExpression(FieldReader Reader, Formatter Format) : FReader(std::move(Reader)), FFormat(std::move(Format)) {}
+
+    // Raises EVtmError for an expression it cannot read.
+    QString Fill(const QString& Content) const;
+
+private:
+    FieldReader FReader;
+    Formatter FFormat;
+};

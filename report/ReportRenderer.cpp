@@ -1,0 +1,69 @@
+#include "ReportRenderer.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+
+void ReportRenderer::DrawPage(QPainter& Painter, int Page, QPointF OriginMm) const {
+    const double PxPerMm = Painter.device()->logicalDpiX() / 25.4;
+    const double PxPerScreenPx = Painter.device()->logicalDpiX() / 96.0; // sizes given at 96 dpi
+    const QPointF BandMm = OriginMm + QPointF(FReport.MarginMm, FReport.MarginMm);
+    auto Device = [&](const QRectF& Mm) {
+        return QRectF((BandMm.x() + Mm.x()) * PxPerMm, (BandMm.y() + Mm.y()) * PxPerMm, Mm.width() * PxPerMm,
+                      Mm.height() * PxPerMm);
+    };
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const PreparedObject& Prepared : FReport.Pages.value(Page)) {
+        const ReportObject& Object = Prepared.Object;
+        const QRectF Rect = Device(Object.Mm);
+        switch (Object.Type) {
+        case ReportObject::Line:
+            Painter.setPen(QPen(Qt::black, PxPerScreenPx));
+            Painter.drawLine(Rect.topLeft(), Rect.topRight());
+            break;
+        case ReportObject::RoundRect: {
+            Painter.setPen(QPen(Qt::black, Object.LineWidthPx * PxPerScreenPx));
+            Painter.setBrush(Qt::NoBrush);
+            const double Radius = Object.CurveMm * PxPerMm;
+            Painter.drawRoundedRect(Rect, Radius, Radius);
+            break;
+        }
+        case ReportObject::Rect:
+            break;
+        case ReportObject::Text: {
+            QFont Font(FReport.FontFamily);
+            Font.setStyleHint(QFont::SansSerif);
+            Font.setPointSizeF((Object.Small ? FReport.SmallPx : FReport.LargePx) * 72.0 / 96.0);
+            Font.setBold(Object.Bold);
+            Font.setUnderline(Object.Underline);
+            Painter.setFont(Font);
+            Painter.setPen(Qt::black);
+            if (Object.TopLine) {
+                Painter.setPen(QPen(Qt::black, PxPerScreenPx));
+                Painter.drawLine(Rect.topLeft(), Rect.topRight());
+            }
+            // Texts are not clipped: one reaching past the band's edge is drawn as it is. Line
+            // breaks written into a text (the letterhead's four lines) always break.
+            const int Flags = int(Object.Align) | (Object.Wrap ? Qt::TextWordWrap : 0) | Qt::TextDontClip;
+            Painter.drawText(Rect, Flags, Prepared.Text);
+            break;
+        }
+        }
+    }
+    Painter.restore();
+}
+
+void ReportRenderer::Print(QPagedPaintDevice& Device, int Copies, bool Join) const {
+    QPainter Painter(&Device);
+    bool First = true;
+    int Slot = 0; // which half of the sheet, when joining
+    for (int Page = 0; Page < FReport.Pages.size(); ++Page)
+        for (int Copy = 0; Copy < Copies; ++Copy) {
+            if (!First && (!Join || Slot == 0)) Device.newPage();
+            First = false;
+            DrawPage(Painter, Page, QPointF(0, Join ? Slot * FReport.PageMm.height() : 0));
+            if (Join) Slot = 1 - Slot;
+        }
+}

@@ -1,0 +1,195 @@
+// Export of a prepared report: the PDF the station archives, and the spreadsheet whose weights
+// stay numbers.
+#include "PreparedReport.h"
+#include "ReportExport.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+namespace {
+
+PreparedObject Texto(const QString& Text, QRectF Mm, bool Bold = false) {
+    PreparedObject Prepared;
+    Prepared.Object.Type = ReportObject::Text;
+    Prepared.Object.Mm = Mm;
+    Prepared.Object.Bold = Bold;
+    Prepared.Text = Text;
+    return Prepared;
+}
+
+PreparedObject Forma(ReportObject::Kind Type, QRectF Mm) {
+    PreparedObject Prepared;
+    Prepared.Object.Type = Type;
+    Prepared.Object.Mm = Mm;
+    Prepared.Object.CurveMm = 2;
+    return Prepared;
+}
+
+QList<PreparedObject> Pagina(const QString& Numero, const QString& Peso) {
+    return {Texto(QStringLiteral("TICKET Nº:"), {0, 0, 30, 6}, true),
+            Texto(Numero, {32, 0, 20, 6}),
+            Texto(Peso, {0, 10, 30, 6}),
+            Texto(QStringLiteral("12,345 KG"), {32, 10, 30, 6}),
+            Texto(QStringLiteral("Obs.:"), {0, 20, 20, 6}),
+            Texto(QString(), {60, 20, 20, 6}),
+            Forma(ReportObject::Line, {0, 30, 190, 0}),
+            Forma(ReportObject::RoundRect, {0, 35, 100, 20})};
+}
+
+PreparedReport Relatorio(int Paginas) {
+    PreparedReport Report;
+    Report.Name = QStringLiteral("Ticket de pesagem nº 42");
+    Report.Author = QStringLiteral("Balança");
+    Report.PageMm = {210, 148.5};
+    Report.MarginMm = 5;
+    Report.FontFamily = QStringLiteral("Liberation Sans");
+    Report.Pages.append(Pagina(QStringLiteral("42"), QStringLiteral("30000 KG")));
+    if (Paginas > 1) Report.Pages.append(Pagina(QStringLiteral("43"), QStringLiteral("-18000 KG")));
+    return Report;
+}
+
+// One member of a zip file, read with the unzip command (Qt has no zip reader).
+QByteArray Membro(const QString& Zip, const QString& Name) {
+    QProcess Unzip;
+    Unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), Zip, Name});
+    if (!Unzip.waitForFinished(10000) || Unzip.exitCode() != 0) return {};
+    return Unzip.readAllStandardOutput();
+}
+
+// A cell holding Value as a number: no t="s" (shared string) or t="str".
+bool CelulaNumero(const QByteArray& Sheet, const QString& Value) {
+    return QString::fromUtf8(Sheet).contains(
+        QRegularExpression(QStringLiteral("<c r=\"[A-Z]+\\d+\"(?: s=\"\\d+\")?><v>%1</v></c>")
+                               .arg(QRegularExpression::escape(Value))));
+}
+
+QString Artefato(const QString& Name) {
+    QDir().mkpath(QStringLiteral(VTM_ARTIFACTS_DIR));
+    return QDir(QStringLiteral(VTM_ARTIFACTS_DIR)).filePath(Name);
+}
+
+} // namespace
+
+class TestReportExport : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir FDir;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(FDir.isValid());
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+
+    void PdfCarriesTheStationsInfoAndPages() {
+        const PreparedReport Report = Relatorio(2);
+        const QString File = FDir.filePath(QStringLiteral("ticket.pdf"));
+        {
+            QFile Old(File); // an older export is replaced without asking
+            QVERIFY(Old.open(QIODevice::WriteOnly));
+            Old.write(QByteArray(100000, 'x'));
+        }
+        ExportPdf(Report, File);
+        ExportPdf(Report, Artefato(QStringLiteral("reportexport.pdf")));
+
+        QFile Written(File);
+        QVERIFY(Written.open(QIODevice::ReadOnly));
+        QVERIFY(Written.read(8) == "%PDF-1.7");
+
+        QPDF Pdf;
+        Pdf.processFile(QFile::encodeName(File).constData());
+        QPDFObjectHandle Info = Pdf.getTrailer().getKey("/Info");
+        QCOMPARE(Info.getKey("/Author").getUTF8Value(), std::string("FastReport"));
+        QCOMPARE(Info.getKey("/Subject").getUTF8Value(), std::string("FastReport PDF export"));
+        QCOMPARE(QString::fromStdString(Info.getKey("/Title").getUTF8Value()), Report.Name);
+        const std::vector<QPDFObjectHandle>& Pages = Pdf.getAllPages();
+        QCOMPARE(int(Pages.size()), 2);
+        for (QPDFObjectHandle Page : Pages) {
+            const QPDFObjectHandle::Rectangle Box =
+                QPDFPageObjectHelper(Page).getMediaBox().getArrayAsRectangle();
+            QVERIFY(qAbs(Box.urx - Box.llx - 210 * 72 / 25.4) < 0.5);
+            QVERIFY(qAbs(Box.ury - Box.lly - 148.5 * 72 / 25.4) < 0.5);
+        }
+    }
+
+    void PdfFailureKeepsNoFileAndSaysWhy() {
+        const QString File = FDir.filePath(QStringLiteral("sem-pasta/ticket.pdf"));
+        try {
+            ExportPdf(Relatorio(1), File);
+            QFAIL("exportou para uma pasta que não existe");
+        } catch (const EVtmError& E) {
+            QVERIFY2(E.Message().startsWith(QStringLiteral("Não foi possível exportar o PDF: ")),
+                     qPrintable(E.Message()));
+        }
+        QVERIFY(!QFile::exists(File));
+    }
+
+    void XlsxWritesWeightsAsNumbersAndBreaksPages() {
+        const QString File = FDir.filePath(QStringLiteral("ticket.xlsx"));
+        ExportXlsx(Relatorio(2), File);
+        ExportXlsx(Relatorio(2), Artefato(QStringLiteral("reportexport.xlsx")));
+
+        QFile Written(File);
+        QVERIFY(Written.open(QIODevice::ReadOnly));
+        QVERIFY(Written.read(4) == QByteArray("PK\x03\x04", 4));
+        const QByteArray Sheet = Membro(File, QStringLiteral("xl/worksheets/sheet1.xml"));
+        const QString Strings = QString::fromUtf8(Membro(File, QStringLiteral("xl/sharedStrings.xml")));
+        QVERIFY2(!Sheet.isEmpty(), "unzip -p falhou");
+
+        QVERIFY(CelulaNumero(Sheet, QStringLiteral("30000")));
+        QVERIFY(CelulaNumero(Sheet, QStringLiteral("-18000")));
+        QVERIFY(CelulaNumero(Sheet, QStringLiteral("12.345")));
+        QVERIFY(CelulaNumero(Sheet, QStringLiteral("42")));
+        QVERIFY(!Strings.contains(QStringLiteral("KG")));
+        QVERIFY(Membro(File, QStringLiteral("xl/styles.xml")).contains("0 &quot;KG&quot;"));
+
+        QVERIFY(Strings.contains(QStringLiteral("<t>TICKET Nº:</t>")));
+        QVERIFY(Strings.contains(QStringLiteral("<t>Obs.:</t>")));
+        QVERIFY(Sheet.contains(" t=\"s\""));
+
+        // Page 1 has three lines of text, so page 2 starts on the fourth row.
+        QVERIFY(Sheet.contains("<rowBreaks"));
+        QVERIFY(Sheet.contains("<brk id=\"3\""));
+    }
+
+    void XlsxKeepsCodesAsTextAndOnePageUnbroken() {
+        PreparedReport Report = Relatorio(1);
+        Report.Pages[0].append(Texto(QStringLiteral("00123"), {80, 0, 20, 6}));
+        Report.Pages[0].append(Texto(QStringLiteral("123.456.789-01"), {80, 10, 30, 6}));
+        Report.Pages[0].append(
+            Texto(QStringLiteral("conferido"), {16, 20, 20, 6})); // a column inside "30000 KG"
+        const QString File = FDir.filePath(QStringLiteral("um.xlsx"));
+        ExportXlsx(Report, File);
+
+        const QByteArray Sheet = Membro(File, QStringLiteral("xl/worksheets/sheet1.xml"));
+        const QString Strings = QString::fromUtf8(Membro(File, QStringLiteral("xl/sharedStrings.xml")));
+        // The weight spans the column that starts under it, so it is not shown as "###".
+        QVERIFY(CelulaNumero(Sheet, QStringLiteral("30000")));
+        QVERIFY(Sheet.contains("<mergeCell ref=\"A2:B2\"/>"));
+        QVERIFY(Strings.contains(QStringLiteral("<t>00123</t>")));
+        QVERIFY(Strings.contains(QStringLiteral("<t>123.456.789-01</t>")));
+        QVERIFY(!Sheet.contains("<rowBreaks"));
+    }
+
+    void XlsxFailureSaysWhy() {
+        try {
+            ExportXlsx(Relatorio(1), FDir.filePath(QStringLiteral("sem-pasta/ticket.xlsx")));
+            QFAIL("exportou para uma pasta que não existe");
+        } catch (const EVtmError& E) {
+            QVERIFY2(E.Message().startsWith(QStringLiteral("Não foi possível exportar a planilha: ")),
+                     qPrintable(E.Message()));
+        }
+    }
+};
+
+VTM_TEST_MAIN(TestReportExport)
+#include "tst_reportexport.moc"

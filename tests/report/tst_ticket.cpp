@@ -1,0 +1,189 @@
+// The weighing ticket: texts filled from the view, options, where everything lands on the page,
+// and the printed sheet with two tickets.
+#include "ReportPreview.h"
+#include "ReportRenderer.h"
+#include "TestSupport.h"
+#include "UnitDataLocal.h"
+#include "UnitDataReport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+
+namespace {
+const char* const Pesagens = R"SQL(
+INSERT INTO PESAGEM (IDC_PESAGEM, DATAHORA, NUMERO, TIPO) VALUES (1, '2026-12-01 08:00:00.000', 42, 1);
+INSERT INTO PESAGEM_EMPRESA (IDC_PESAGEM, NOME) VALUES (1, 'CEREAIS SÃO JOÃO');
+INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF) VALUES (1, 'ABC1D23', 'GO');
+INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME, CPF) VALUES (1, 'JOÃO DA SILVA', '123.456.789-01');
+INSERT INTO PESAGEM_LOCAL (IDC_PESAGEM, NOME) VALUES (1, 'ARMAZÉM CENTRAL');
+INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (1, 'FAZENDA BOA VISTA', '98.765.432/0001-10');
+INSERT INTO PESAGEM_PRODUTO (IDC_PESAGEM, NOME) VALUES (1, 'SOJA');
+INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (1, 0, 30000, '2026-12-01 08:00:00.000');
+INSERT INTO PESAGEM (IDC_PESAGEM, DATAHORA, NUMERO, TIPO) VALUES (2, '2026-12-02 10:00:00.000', 43, 1);
+INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (2, 0, 31000, '2026-12-02 10:00:00.000');
+INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (2, 1, 12000.5, '2026-12-02 11:15:30.000');
+)SQL";
+
+struct Ticket {
+    TestFolder Folder;
+    Recorder Record;
+    TContextoSimples Context;
+    TDataLocal Local{&Context};
+    std::unique_ptr<TDataReport> Report;
+    Ticket() {
+        DataLocal = &Local;
+        Local.VerificaEquipamento();
+        Local.VerificaEmpresa();
+        Local.VerificaUsuario();
+        ExecOnFile(Folder.DatabasePath(), QString::fromUtf8(Pesagens));
+        Report = std::make_unique<TDataReport>();
+    }
+    ~Ticket() {
+        Report.reset();
+        DataLocal = nullptr;
+    }
+    QString Texto(const char* Name) const {
+        for (const PreparedObject& Object : Report->Prepared.Pages.value(0))
+            if (Object.Object.Name == QLatin1String(Name)) return Object.Text;
+        return QStringLiteral("<ausente>");
+    }
+};
+
+// Darkness at a point, 0 white to 255 black: the darkest of the pixel and its two neighbours
+// above and below, since a thin antialiased line may fall between two rows.
+int Escuro(const QImage& Image, double XMm, double YMm, double PxPerMm) {
+    const int X = int(XMm * PxPerMm), Y = int(YMm * PxPerMm);
+    int Darkest = 0;
+    for (int Row = qMax(0, Y - 1); Row <= qMin(Image.height() - 1, Y + 1); ++Row)
+        Darkest = qMax(Darkest, 255 - qGray(Image.pixel(X, Row)));
+    return Darkest;
+}
+
+void SalvaArtefato(const QImage& Image, const QString& Nome) {
+    QDir().mkpath(QStringLiteral(VTM_ARTIFACTS_DIR));
+    Image.save(QStringLiteral(VTM_ARTIFACTS_DIR "/") + Nome);
+}
+} // namespace
+
+class TestTicket : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+
+    void TextsOfAnEntryOnlyWeighing() {
+        Ticket T;
+        T.Report->Prepara(1);
+        QCOMPARE(T.Report->Prepared.Pages.size(), 1);
+        QCOMPARE(T.Texto("TextPsgEntrada"), QStringLiteral("ENTRADA: 01/12/2026 08:00:00 - Oper.:"));
+        QCOMPARE(T.Texto("TextPsgSaida"), QStringLiteral("SAÍDA: ___/___/______ - Oper.:"));
+        QCOMPARE(T.Texto("TextPsgNumero"), QStringLiteral("42"));
+        QCOMPARE(T.Texto("TextVeicPlaca"), QStringLiteral("ABC1D23 - GO"));
+        QCOMPARE(T.Texto("TextMotorista"), QStringLiteral("JOÃO DA SILVA - 123.456.789-01"));
+        QCOMPARE(T.Texto("TextPessoa"), QStringLiteral("FAZENDA BOA VISTA - 98.765.432/0001-10"));
+        QCOMPARE(T.Texto("TextLocal"), QStringLiteral("ARMAZÉM CENTRAL"));
+        QCOMPARE(T.Texto("TextProduto"), QStringLiteral("SOJA"));
+        QCOMPARE(T.Texto("TextPesoInicial"), QStringLiteral("30000 KG"));
+        QCOMPARE(T.Texto("TextPesoFinal"), QStringLiteral(" KG"));
+        QCOMPARE(T.Texto("TextPesoLiquido"), QStringLiteral(" KG"));
+        QCOMPARE(T.Texto("TextLote"), QString());
+        QCOMPARE(T.Texto("TextObservacoes"), QStringLiteral("Obs.:"));
+        QCOMPARE(T.Texto("TextEmpresa").count(QLatin1Char('\n')), 3);
+        // Hidden captions and the never-output rectangle are not on the page.
+        for (const char* Name : {"CaptTicket", "Capt2Via", "Rect01"}) QCOMPARE(T.Texto(Name), QStringLiteral("<ausente>"));
+        // Options: name with nine digits, author from the company snapshot, two copies joined.
+        QCOMPARE(T.Report->Prepared.Name, QStringLiteral("Ticket000000042"));
+        QCOMPARE(T.Report->Prepared.Author, QStringLiteral("CEREAIS SÃO JOÃO"));
+        QCOMPARE(T.Report->Copies, 2);
+        QVERIFY(T.Report->Join);
+        QVERIFY(T.Report->Prepared.Description.isEmpty());
+    }
+
+    void CompleteWeighingAndMissingKey() {
+        Ticket T;
+        T.Report->Prepara(2);
+        QCOMPARE(T.Texto("TextPsgSaida"), QStringLiteral("SAÍDA: 02/12/2026 11:15:30 - Oper.:"));
+        QCOMPARE(T.Texto("TextPesoFinal"), QStringLiteral("12000,5 KG"));
+        QCOMPARE(T.Texto("TextPesoLiquido"), QStringLiteral("-18999,5 KG"));
+        QCOMPARE(T.Report->Prepared.Author, QString()); // no company name in the snapshot
+        // Prepared anew: a second call never adds to the first.
+        T.Report->Prepara(2);
+        QCOMPARE(T.Report->Prepared.Pages.size(), 1);
+        T.Report->Prepara(999);
+        QCOMPARE(T.Report->Prepared.Pages.size(), 0);
+    }
+
+    void ObjectsWhereTheTemplatePutsThem() {
+        Ticket T;
+        T.Report->Prepara(1);
+        constexpr double PxPerMm = 10; // 254 dpi
+        QImage Page(int(210 * PxPerMm), int(148.5 * PxPerMm), QImage::Format_RGB32);
+        Page.setDotsPerMeterX(10000);
+        Page.setDotsPerMeterY(10000);
+        Page.fill(Qt::white);
+        {
+            QPainter Painter(&Page);
+            ReportRenderer(T.Report->Prepared).DrawPage(Painter, 0);
+        }
+        SalvaArtefato(Page, QStringLiteral("ticket_pagina.png"));
+        // The rounded border's left side (band 0.5 mm + margin 5 mm) half-way down it.
+        QVERIFY(Escuro(Page, 5.5, 5 + 60, PxPerMm) > 100);
+        QVERIFY(Escuro(Page, 8, 5 + 60, PxPerMm) < 30);
+        // The three horizontal lines at 32, 40 and 77 mm of the band.
+        for (double Y : {32.0, 40.0, 77.0}) {
+            QVERIFY2(Escuro(Page, 100, 5 + Y, PxPerMm) > 100, qPrintable(QString::number(Y)));
+            QVERIFY(Escuro(Page, 100, 5 + Y + 1.5, PxPerMm) < 30 || Y == 40.0);
+        }
+        // "TICKET Nº:" inside its box (10, 42, 30 x 5 mm), nothing just left of it.
+        auto Tinta = [&](double X0, double Y0, double X1, double Y1) {
+            int Count = 0;
+            for (int Y = int(Y0 * PxPerMm); Y < int(Y1 * PxPerMm); ++Y)
+                for (int X = int(X0 * PxPerMm); X < int(X1 * PxPerMm); ++X) Count += qGray(Page.pixel(X, Y)) < 128;
+            return Count;
+        };
+        QVERIFY(Tinta(15, 47, 45, 52) > 50);
+        QVERIFY(Tinta(6, 47, 14.5, 52) == 0);
+        // The hidden "2ª Via" would stand at 170..190 mm, 11 mm: the letterhead does not reach it.
+        QCOMPARE(Tinta(180, 16, 195, 21), 0);
+    }
+
+    void PrintedSheetHoldsTwoTickets() {
+        Ticket T;
+        T.Report->Prepara(1);
+        const TReportPreview Preview(T.Report->Prepared, T.Report->Copies, T.Report->Join);
+        QDir().mkpath(QStringLiteral(VTM_ARTIFACTS_DIR));
+        const QString Arquivo = QStringLiteral(VTM_ARTIFACTS_DIR "/ticket_impresso.pdf");
+        QPrinter Printer(QPrinter::HighResolution);
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        Printer.setOutputFileName(Arquivo);
+        Printer.setCopyCount(5); // the printer's own count is not relied on
+        Preview.Imprime(Printer);
+        QCOMPARE(Printer.copyCount(), 1);
+        QFile File(Arquivo);
+        QVERIFY(File.open(QIODevice::ReadOnly));
+        const QByteArray Pdf = File.readAll();
+        QCOMPARE(Pdf.count("/Type /Page\n") + Pdf.count("/Type /Page\r") + Pdf.count("/Type /Page "), 1);
+        QVERIFY(Pdf.contains("/MediaBox [0 0 595"));
+
+        // The same sheet as an image, for review: the ticket on the top half and again below.
+        constexpr double PxPerMm = 5; // 127 dpi
+        QImage Sheet(int(210 * PxPerMm), int(297 * PxPerMm), QImage::Format_RGB32);
+        Sheet.setDotsPerMeterX(5000);
+        Sheet.setDotsPerMeterY(5000);
+        Sheet.fill(Qt::white);
+        {
+            QPainter Painter(&Sheet);
+            ReportRenderer Renderer(T.Report->Prepared);
+            Renderer.DrawPage(Painter, 0, {0, 0});
+            Renderer.DrawPage(Painter, 0, {0, 148.5});
+        }
+        SalvaArtefato(Sheet, QStringLiteral("ticket_folha_a4.png"));
+        QVERIFY(Escuro(Sheet, 100, 5 + 32, PxPerMm) > 100);
+        QVERIFY(Escuro(Sheet, 100, 148.5 + 5 + 32, PxPerMm) > 100);
+    }
+};
+
+VTM_TEST_MAIN(TestTicket)
+#include "tst_ticket.moc"
