@@ -27,23 +27,11 @@ INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (2, 0, 31
 INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (2, 1, 12000.5, '2026-12-02 11:15:30.000');
 )SQL";
 
-struct Ticket {
-    TestFolder Folder;
-    Recorder Record;
-    TContextoSimples Context;
-    TDataLocal Local{&Context};
+struct Ticket : BancoDeTeste {
     std::unique_ptr<TDataReport> Report;
     Ticket() {
-        DataLocal = &Local;
-        Local.VerificaEquipamento();
-        Local.VerificaEmpresa();
-        Local.VerificaUsuario();
         ExecOnFile(Folder.DatabasePath(), QString::fromUtf8(Pesagens));
         Report = std::make_unique<TDataReport>();
-    }
-    ~Ticket() {
-        Report.reset();
-        DataLocal = nullptr;
     }
     QString Texto(const char* Name) const {
         for (const PreparedObject& Object : Report->Prepared.Pages.value(0))

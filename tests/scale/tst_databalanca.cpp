@@ -9,27 +9,15 @@
 
 namespace {
 // A database, the weighing module with a new reading, and the scale module on a simulator.
-struct Servico {
-    TestFolder Folder;
-    Recorder Record;
-    TContextoSimples Context;
-    TDataLocal Local{&Context};
+struct Servico : BancoDeTeste {
     std::unique_ptr<TDataPesagem> Pesagem;
     TDataBalanca Balanca;
     ToledoSimulatorThread Simulador;
     Servico() {
-        DataLocal = &Local;
-        Local.VerificaEquipamento();
-        Local.VerificaEmpresa();
-        Local.VerificaUsuario();
         Pesagem = std::make_unique<TDataPesagem>();
         Pesagem->PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
         Balanca.PortaBalanca = QStringLiteral("TCP:127.0.0.1:%1").arg(Simulador.Port());
         Balanca.ConfiguraBalanca();
-    }
-    ~Servico() {
-        Pesagem.reset();
-        DataLocal = nullptr;
     }
     DbField& Campo(const char* Name) { return Pesagem->CdsLeitura.FieldByName(QLatin1String(Name)); }
 };

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "UnitDataLocal.h"
 #include "uAux.h"
 
 #include <QDir>
@@ -52,4 +53,15 @@ QString ValueFromFile(const QString& File, const QString& Sql) {
     sqlite3_finalize(Statement);
     sqlite3_close(Db);
     return Value;
+}
+
+BancoDeTeste::BancoDeTeste() : Local(std::make_unique<TDataLocal>(&Context)) {
+    DataLocal = Local.get();
+    Local->VerificaEquipamento();
+    Local->VerificaEmpresa();
+    Local->VerificaUsuario();
+}
+
+BancoDeTeste::~BancoDeTeste() {
+    DataLocal = nullptr;
 }

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 // A temporary working folder with Base/ and Log/, made current for the test's lifetime.
 class TestFolder {
 public:
@@ -28,6 +30,19 @@ public:
     ~Recorder();
     QStringList Log;
     QStringList Messages;
+};
+
+class TDataLocal;
+
+// A database as the program leaves it after its start-up checks, in a temporary folder, with
+// the global DataLocal pointing at it for the test's lifetime.
+struct BancoDeTeste {
+    TestFolder Folder;
+    Recorder Record;
+    TContextoSimples Context;
+    std::unique_ptr<TDataLocal> Local;
+    BancoDeTeste();
+    ~BancoDeTeste();
 };
 
 // Runs one statement on a file outside the program's connection, for setting up and checking.

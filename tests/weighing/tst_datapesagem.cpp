@@ -4,7 +4,6 @@
 #include "UnitDataPesagem.h"
 
 namespace {
-using Contexto = TContextoSimples;
 
 const QStringList Filhas = {QStringLiteral("PESAGEM_EMPRESA"),  QStringLiteral("PESAGEM_USUARIO"),
                             QStringLiteral("PESAGEM_OPERADOR"), QStringLiteral("PESAGEM_VEICULO"),
@@ -13,23 +12,8 @@ const QStringList Filhas = {QStringLiteral("PESAGEM_EMPRESA"),  QStringLiteral("
                             QStringLiteral("PESAGEM_LEITURA")};
 
 // A database set up as at program start, and the weighing module on it.
-struct Modulo {
-    TestFolder Folder;
-    Recorder Record;
-    Contexto Context;
-    TDataLocal Local{&Context};
-    std::unique_ptr<TDataPesagem> Data;
-    Modulo() {
-        DataLocal = &Local;
-        Local.VerificaEquipamento();
-        Local.VerificaEmpresa();
-        Local.VerificaUsuario();
-        Data = std::make_unique<TDataPesagem>();
-    }
-    ~Modulo() {
-        Data.reset();
-        DataLocal = nullptr;
-    }
+struct Modulo : BancoDeTeste {
+    std::unique_ptr<TDataPesagem> Data = std::make_unique<TDataPesagem>();
     int Count(const QString& Table) const {
         return ValueFromFile(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM ") + Table).toInt();
     }
