@@ -1,5 +1,6 @@
 // The weighing ticket: texts filled from the view, options, where everything lands on the page,
 // and the printed sheet with two tickets.
+#include "ReportExport.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
 #include "TestSupport.h"
@@ -7,6 +8,7 @@
 #include "UnitDataReport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -170,6 +172,20 @@ private slots:
         SalvaArtefato(Sheet, QStringLiteral("ticket_folha_a4.png"));
         QVERIFY(Escuro(Sheet, 100, 5 + 32, PxPerMm) > 100);
         QVERIFY(Escuro(Sheet, 100, 148.5 + 5 + 32, PxPerMm) > 100);
+    }
+
+    void ExportsOfAFullWeighing() {
+        Ticket T;
+        T.Report->Prepara(2);
+        QDir().mkpath(QStringLiteral(VTM_ARTIFACTS_DIR));
+        const QString Pdf = QStringLiteral(VTM_ARTIFACTS_DIR "/Ticket000000043.pdf");
+        const QString Planilha = QStringLiteral(VTM_ARTIFACTS_DIR "/Ticket000000043.xlsx");
+        ExportPdf(T.Report->Prepared, Pdf);
+        ExportXlsx(T.Report->Prepared, Planilha);
+        QFile File(Pdf);
+        QVERIFY(File.open(QIODevice::ReadOnly));
+        QVERIFY(File.read(8).startsWith("%PDF-1.7"));
+        QVERIFY(QFileInfo(Planilha).size() > 1000);
     }
 };
 
