@@ -16,7 +16,7 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent) : TFramePainel(QStringLiteral("Lei
     EditPeso = Edicao(QStringLiteral("9234567890"), false, this);
     QFont Digitos(QStringLiteral("DSEG7 Classic"));
     Digitos.setFamilies({QStringLiteral("DSEG7 Classic"), QStringLiteral("Digital-7 Mono")});
-    Digitos.setPixelSize(34);
+    Digitos.setPixelSize(30);
     EditPeso->setFont(Digitos);
     EditPeso->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: #B22222; }"));
     EditPeso->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -37,7 +37,9 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent) : TFramePainel(QStringLiteral("Lei
     BtnAtivar = new QPushButton(QStringLiteral("+"), this);
     BtnDesativar = new QPushButton(QStringLiteral("-"), this);
     BtnLerPeso = new QPushButton(QStringLiteral("="), this);
-    for (QPushButton* Button : {BtnAtivar, BtnDesativar, BtnLerPeso}) Button->setFixedSize(20, 20);
+    // A 20-pixel column of three buttons beside the message, the check box below: all within the
+    // panel's 100 pixels.
+    for (QPushButton* Button : {BtnAtivar, BtnDesativar, BtnLerPeso}) Button->setFixedSize(20, 18);
     CheckBalMonitorar = new QCheckBox(QStringLiteral("Monitorar"), this);
     CheckBalMonitorar->setChecked(true);
     CheckBalMonitorar->setStyleSheet(QStringLiteral("color: white;"));
@@ -59,10 +61,12 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent) : TFramePainel(QStringLiteral("Lei
     Textos->addWidget(TextBalMensagem, 1);
     Mensagens->addLayout(Textos, 1);
     auto* Botoes = new QVBoxLayout;
-    Botoes->setSpacing(1);
+    Botoes->setSpacing(0);
     for (QPushButton* Button : {BtnAtivar, BtnDesativar, BtnLerPeso}) Botoes->addWidget(Button);
     Mensagens->addLayout(Botoes);
     Balanca->addLayout(Mensagens, 1);
+    Balanca->setSpacing(0);
+    CheckBalMonitorar->setFixedHeight(18);
     Balanca->addWidget(CheckBalMonitorar);
     Linha->addLayout(Balanca, 1);
 

@@ -49,6 +49,9 @@ void TFormPesagem::FormCreate() {
     VertScrollBox->setFrameShape(QFrame::NoFrame);
     VertScrollBox->setWidgetResizable(true);
     VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The seven panels have fixed heights (504 pixels with their gaps) and always fit the
+    // 622-pixel box; a scroll bar that sometimes showed anyway covered the panels' right edge.
+    VertScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* RectFundo = new QWidget;
     RectFundo->setObjectName(QStringLiteral("RectFundo"));
     RectFundo->setStyleSheet(QStringLiteral("#RectFundo { background-color: #A9A9A9; }"));
