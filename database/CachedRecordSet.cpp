@@ -225,12 +225,6 @@ void CachedRecordSet::Next() {
     }
 }
 
-void CachedRecordSet::Last() {
-    CheckBrowseMode();
-    FEof = FVisible.empty();
-    SetRecNo(int(FVisible.size()) - 1);
-}
-
 DbField* CachedRecordSet::FindField(const QString& Name) {
     for (DbField& Field : FFields)
         if (Field.FieldName().compare(Name, Qt::CaseInsensitive) == 0) return &Field;

@@ -40,7 +40,6 @@ public:
 
     void First();
     void Next();
-    void Last();
     bool Eof() const { return FEof; }
     bool IsEmpty() const { return FVisible.empty(); }
     int RecordCount() const { return int(FVisible.size()); }

@@ -116,8 +116,6 @@ const char* QueryResult::Cell(int Row, int Column) const {
     return Cell;
 }
 
-bool QueryResult::IsNull(int Row, int Column) const { return *Cell(Row, Column) == char(TagNull); }
-
 QVariant QueryResult::Value(int Row, int Column) const {
     const char* Bytes = Cell(Row, Column);
     const FieldKind Kind = FFields[Column].Kind;

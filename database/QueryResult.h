@@ -17,7 +17,6 @@ public:
     const QVector<FieldDef>& Fields() const { return FFields; }
     int RowCount() const { return int(FRows.size()); }
     QVariant Value(int Row, int Column) const;
-    bool IsNull(int Row, int Column) const;
 
     void AppendRow(sqlite3_stmt* Statement);
 
