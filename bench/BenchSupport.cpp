@@ -4,6 +4,7 @@
 #include "FieldValue.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 
 #include <sqlite3.h>
 
@@ -60,4 +61,32 @@ void FillWeighings(DbConnection& Connection, int Count) {
         }
     }
     Transaction.Commit();
+}
+
+double QueryFloorMs(sqlite3* Db, const QByteArray& Sql) {
+    QElapsedTimer Timer;
+    Timer.start();
+    sqlite3_stmt* Statement = nullptr;
+    sqlite3_prepare_v2(Db, Sql.constData(), -1, &Statement, nullptr);
+    const int Columns = sqlite3_column_count(Statement);
+    volatile long long Sink = 0; // keeps the reads from being optimised away
+    while (sqlite3_step(Statement) == SQLITE_ROW) {
+        for (int Column = 0; Column < Columns; ++Column) {
+            switch (sqlite3_column_type(Statement, Column)) {
+            case SQLITE_INTEGER:
+                Sink = Sink + sqlite3_column_int64(Statement, Column);
+                break;
+            case SQLITE_FLOAT:
+                Sink = Sink + (long long)sqlite3_column_double(Statement, Column);
+                break;
+            case SQLITE_TEXT:
+                Sink = Sink + sqlite3_column_text(Statement, Column)[0] + sqlite3_column_bytes(Statement, Column);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(Statement);
+    return double(Timer.nsecsElapsed()) / 1e6;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class DbConnection;
+struct sqlite3;
 
 // Peak resident memory of this process, in MB.
 double PeakResidentMb();
@@ -10,3 +11,7 @@ double PeakResidentMb();
 // Adds Count weighings, each with its eight snapshot rows and an entry and exit reading, in one
 // transaction of plain SQL through the program's own schema (the triggers number and weigh them).
 void FillWeighings(DbConnection& Connection, int Count);
+
+// Milliseconds to prepare Sql and step every row, reading every column through the C API: the
+// floor the program's own code is compared with.
+double QueryFloorMs(sqlite3* Db, const QByteArray& Sql);

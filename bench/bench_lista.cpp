@@ -11,42 +11,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-double SqliteFloorMs(sqlite3* Db) {
-    QElapsedTimer Timer;
-    Timer.start();
-    sqlite3_stmt* Statement = nullptr;
-    sqlite3_prepare_v2(Db, "SELECT * FROM VW_GRID_PESAGEM ORDER BY IDC_PESAGEM; ", -1, &Statement, nullptr);
-    const int Columns = sqlite3_column_count(Statement);
-    long long Sink = 0;
-    while (sqlite3_step(Statement) == SQLITE_ROW) {
-        for (int Column = 0; Column < Columns; ++Column) {
-            switch (sqlite3_column_type(Statement, Column)) {
-            case SQLITE_INTEGER:
-                Sink += sqlite3_column_int64(Statement, Column);
-                break;
-            case SQLITE_FLOAT:
-                Sink += (long long)sqlite3_column_double(Statement, Column);
-                break;
-            case SQLITE_TEXT:
-                Sink += sqlite3_column_text(Statement, Column)[0] + sqlite3_column_bytes(Statement, Column);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    sqlite3_finalize(Statement);
-    const double Ms = double(Timer.nsecsElapsed()) / 1e6;
-    if (Sink == 42) std::printf(" ");
-    return Ms;
-}
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -67,7 +34,7 @@ int main(int argc, char** argv) {
     Form.show();
     double Floor = 1e18, List = 1e18;
     for (int Round = 0; Round < 3; ++Round) {
-        Floor = std::min(Floor, SqliteFloorMs(DataLocal->Conexao.Handle()));
+        Floor = std::min(Floor, QueryFloorMs(DataLocal->Conexao.Handle(), "SELECT * FROM VW_GRID_PESAGEM ORDER BY IDC_PESAGEM; "));
         QElapsedTimer Timer;
         Timer.start();
         Form.ExibeDados(0);

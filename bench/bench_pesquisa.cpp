@@ -25,20 +25,6 @@ double Median(std::vector<double> Values) {
     return Values[Values.size() / 2];
 }
 
-double SqliteLikeMs(sqlite3* Db, const QString& Text) {
-    QElapsedTimer Timer;
-    Timer.start();
-    sqlite3_stmt* Statement = nullptr;
-    const QByteArray Sql = QStringLiteral("SELECT * FROM PESSOA WHERE NOME LIKE '%%1%' ORDER BY NOME").arg(Text).toUtf8();
-    sqlite3_prepare_v2(Db, Sql.constData(), -1, &Statement, nullptr);
-    const int Columns = sqlite3_column_count(Statement);
-    long long Sink = 0;
-    while (sqlite3_step(Statement) == SQLITE_ROW)
-        for (int Column = 0; Column < Columns; ++Column) Sink += sqlite3_column_bytes(Statement, Column);
-    sqlite3_finalize(Statement);
-    if (Sink == 42) std::printf(" ");
-    return double(Timer.nsecsElapsed()) / 1e6;
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +77,9 @@ int main(int argc, char** argv) {
     for (int Round = 0; Round < 3; ++Round)
         for (int Length = 1; Length <= Typed.size(); ++Length) {
             const QString Text = Typed.left(Length);
-            Sqlite.push_back(SqliteLikeMs(Local.Conexao.Handle(), Text));
+            Sqlite.push_back(QueryFloorMs(
+                Local.Conexao.Handle(),
+                QStringLiteral("SELECT * FROM PESSOA WHERE NOME LIKE '%%1%' ORDER BY NOME").arg(Text).toUtf8()));
             QElapsedTimer Timer;
             Timer.start();
             Pessoas.SetFilter(QStringLiteral("NOME LIKE ") + QuotedStr(QLatin1Char('%') + Text + QLatin1Char('%')));
