@@ -1,6 +1,9 @@
 #include "VtmBAL.h"
 
+#include "VtmBALAlfa.h"
+#include "VtmBALMicheletti.h"
 #include "VtmBALToledo.h"
+#include "VtmBALToledo9091.h"
 #include "uAux.h"
 
 namespace {
@@ -35,6 +38,12 @@ std::unique_ptr<TVtmBALClass> TVtmBAL::CriaDriver(TVtmBALModelo Modelo) {
     switch (Modelo) {
     case balToledo:
         return std::make_unique<TVtmBALToledo>(this);
+    case balMicheletti:
+        return std::make_unique<TVtmBALMicheletti>(this);
+    case balAlfa:
+        return std::make_unique<TVtmBALAlfa>(this);
+    case balToledo9091_8530_8540:
+        return std::make_unique<TVtmBALToledo9091_8530_8540>(this);
     default:
         // The generic driver, also for the models whose drivers this build does not carry.
         return std::make_unique<TVtmBALClass>(this);

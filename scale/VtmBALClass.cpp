@@ -132,6 +132,8 @@ bool TVtmBALClass::LeNumero(const QByteArray& Texto, double Divisor, double& Pes
     return true;
 }
 
+bool TVtmBALClass::LeDecimal(const QByteArray& Texto, double& Peso) { return LeNumero(TrimControl(Texto), 1, Peso); }
+
 double TVtmBALClass::PesoDasLetras(const QByteArray& Texto) {
     const QByteArray Limpo = TrimControl(Texto);
     if (Limpo.startsWith('I')) return VtmPeso::Instavel;

@@ -46,6 +46,8 @@ public:
     // Reads a weight text: "." and "," are the decimal separator; with one it is the weight,
     // without it a whole number divided by Divisor. False when the text is no number.
     static bool LeNumero(const QByteArray& Texto, double Divisor, double& Peso);
+    // Reads a weight text as a decimal number ("." or "," as separator, whole numbers too).
+    static bool LeDecimal(const QByteArray& Texto, double& Peso);
     // The state a weight field filled with letters reports: I unstable, N negative, S overload.
     static double PesoDasLetras(const QByteArray& Texto);
 

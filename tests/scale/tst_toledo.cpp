@@ -96,6 +96,31 @@ private slots:
         QCOMPARE(Balanca.InterpretarRepostaPeso(Answer), 0.0);
     }
 
+    void OtherModels_data() {
+        QTest::addColumn<int>("Modelo");
+        QTest::addColumn<QByteArray>("Answer");
+        QTest::addColumn<double>("Peso");
+        const int Micheletti = balMicheletti, Alfa = balAlfa, Toledo9091 = balToledo9091_8530_8540;
+        QTest::newRow("Micheletti decimal") << Micheletti << QByteArray("ABC  12,5 XYZ") << 12.5;
+        QTest::newRow("Micheletti whole number") << Micheletti << QByteArray("ABC0001234") << 1234.0;
+        QTest::newRow("Micheletti letters are no state") << Micheletti << QByteArray("ABCIIIIIII") << 0.0;
+        QTest::newRow("Alfa hundredths") << Alfa << QByteArray("ABCD012345") << 123.45;
+        QTest::newRow("Alfa unstable") << Alfa << QByteArray(" IABCXXXXXX") << -1.0;
+        QTest::newRow("9091 blank at 4th") << Toledo9091 << QByteArray("" "AB 001500") << 1500.0;
+        QTest::newRow("9091 weight from 4th") << Toledo9091 << QByteArray("" "AB001500") << 1500.0;
+        QTest::newRow("9091 without STX") << Toledo9091 << QByteArray("AB 001500") << -9.0;
+        QTest::newRow("9091 unreadable") << Toledo9091 << QByteArray("" "AB XXXXXX") << 0.0;
+    }
+    void OtherModels() {
+        QFETCH(int, Modelo);
+        QFETCH(QByteArray, Answer);
+        QFETCH(double, Peso);
+        TVtmBAL Balanca;
+        Balanca.SetModelo(TVtmBALModelo(Modelo));
+        QCOMPARE(Balanca.ModeloStr(), TVtmBAL::NomeModelo(TVtmBALModelo(Modelo)));
+        QCOMPARE(Balanca.InterpretarRepostaPeso(Answer), Peso);
+    }
+
     // Random and mutated answers: never a crash, always a finite result of the known kinds.
     void RandomAnswers() {
         QRandomGenerator Random(20261213);
@@ -103,7 +128,7 @@ private slots:
                                       QByteArray("\x02" "1234.5kg\r"), QByteArray("\x02" "500\x03")};
         const char Alphabet[] = "\x02\x03\x0d\x05 0123456789.,-+IiNnSskgE";
         TVtmBAL Balanca;
-        for (int Model : {int(balToledo), int(balNenhum)}) {
+        for (int Model : {int(balToledo), int(balNenhum), int(balMicheletti), int(balAlfa), int(balToledo9091_8530_8540)}) {
             Balanca.SetModelo(TVtmBALModelo(Model));
             Balanca.SetPosIni(2);
             Balanca.SetPosFim(7);
