@@ -22,6 +22,10 @@ TVtmBALClass::TVtmBALClass(TVtmBAL* AOwner) {
     fpDevice->SetDefaultValues();
 }
 
+TVtmBALClass::TVtmBALClass(TVtmBAL* AOwner, TVtmBALModelo Modelo) : TVtmBALClass(AOwner) {
+    fpModeloStr = TVtmBAL::NomeModelo(Modelo);
+}
+
 TVtmBALClass::~TVtmBALClass() { fpDevice = nullptr; }
 
 QByteArray TVtmBALClass::Hora() { return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss:zzz")).toUtf8(); }
@@ -53,11 +57,22 @@ void TVtmBALClass::Desativar() {
     fpAtivo = false;
 }
 
-void TVtmBALClass::SolicitarPeso() {
-    const QByteArray Pedido(1, VtmBytes::ENQ);
-    GravaLog(" - " + Hora() + " TX -> " + Pedido, true);
-    fpDevice->Limpar();
+void TVtmBALClass::EnviaPedido(const QByteArray& Pedido, bool LimparAntes, bool Registra) {
+    if (Registra) GravaLog(" - " + Hora() + " TX -> " + Pedido, true);
+    if (LimparAntes) fpDevice->Limpar();
     fpDevice->EnviaString(Pedido);
+}
+
+void TVtmBALClass::SolicitarPeso() { EnviaPedido(QByteArray(1, VtmBytes::ENQ)); }
+
+void TVtmBALClass::GravaRecebido(const QByteArray& Resposta, const QByteArray& Inicio) {
+    GravaLog(Inicio + Hora() + " RX <- " + Resposta, true);
+}
+
+void TVtmBALClass::GravaResultado(const QByteArray& Resposta, QByteArrayView Rotulo) {
+    GravaLog(QByteArray(14, ' ') + "UltimoPesoLido: " + FormatShortest(fpUltimoPesoLido).toUtf8() +
+                 (Rotulo.isEmpty() ? fpRotuloResposta : Rotulo.toByteArray()) + Resposta + SufixoLogLeitura(),
+             true);
 }
 
 void TVtmBALClass::LeSerial(int MillisecTimeOut) {
@@ -65,18 +80,18 @@ void TVtmBALClass::LeSerial(int MillisecTimeOut) {
     fpUltimaResposta.clear();
     try {
         fpUltimaResposta = fpDevice->LeString(MillisecTimeOut, 0, {});
-        GravaLog(" - " + Hora() + " RX <- " + fpUltimaResposta, true);
+        GravaRecebido(fpUltimaResposta);
         fpUltimoPesoLido = InterpretarRepostaPeso(fpUltimaResposta);
     } catch (const std::exception&) {
         fpUltimoPesoLido = VtmPeso::FalhaLeitura;
     }
-    GravaLog(QByteArray(14, ' ') + "UltimoPesoLido: " + FormatShortest(fpUltimoPesoLido).toUtf8() + " - Resposta: " +
-                 fpUltimaResposta + SufixoLogLeitura(),
-             true);
+    GravaResultado(fpUltimaResposta);
 }
 
 double TVtmBALClass::LePeso(int MillisecTimeOut) {
-    if (fpModeloStr == QLatin1String("Generica")) return AguardarRespostaPeso(MillisecTimeOut, true);
+    if (fpModeloStr == QLatin1String("Generica") || fpCiclo == TCicloLeitura::Repetido)
+        return AguardarRespostaPeso(MillisecTimeOut, true);
+    if (fpCiclo == TCicloLeitura::Espera) return AguardarRespostaPeso(MillisecTimeOut, false);
     SolicitarPeso();
     QThread::msleep(PausaAposSolicitar);
     LeSerial(MillisecTimeOut);
@@ -98,54 +113,80 @@ double TVtmBALClass::AguardarRespostaPeso(int aMillisecTimeOut, bool aReenviarSo
 }
 
 bool TVtmBALClass::LeNumero(const QByteArray& Texto, double Divisor, double& Peso) {
-    QByteArray Normal = Texto;
-    Normal.replace(',', '.');
+    QByteArray Limpo = Texto.trimmed();
+    Limpo.replace(',', '.');
+    // Digits with at most one separator and an optional sign: no exponents, no "inf" or "nan".
+    const qsizetype Inicio = (Limpo.startsWith('-') || Limpo.startsWith('+')) ? 1 : 0;
+    int Digitos = 0, Separadores = 0;
+    for (qsizetype At = Inicio; At < Limpo.size(); ++At) {
+        if (Limpo[At] == '.')
+            ++Separadores;
+        else if (Limpo[At] >= '0' && Limpo[At] <= '9')
+            ++Digitos;
+        else
+            return false;
+    }
+    if (Digitos == 0 || Separadores > 1) return false;
     bool Ok = false;
-    if (Normal.contains('.')) {
-        const QByteArray Limpo = Normal.trimmed();
-        // Digits with one separator and an optional sign: no exponents, no "inf" or "nan".
-        static const auto Decimal = [](const QByteArray& T) {
-            qsizetype At = (T.startsWith('-') || T.startsWith('+')) ? 1 : 0;
-            int Digits = 0, Points = 0;
-            for (; At < T.size(); ++At) {
-                if (T[At] == '.') ++Points;
-                else if (T[At] >= '0' && T[At] <= '9') ++Digits;
-                else return false;
-            }
-            return Digits > 0 && Points == 1;
-        };
-        if (!Decimal(Limpo)) return false;
+    if (Separadores == 1) {
         Peso = Limpo.toDouble(&Ok);
         return Ok && std::isfinite(Peso);
     }
-    // A whole number: leading blanks and a sign are allowed, nothing after the digits.
-    qsizetype At = 0;
-    while (At < Normal.size() && Normal[At] == ' ') ++At;
-    const QByteArray Inteiro = Normal.mid(At);
-    const qsizetype Digitos = (Inteiro.startsWith('-') || Inteiro.startsWith('+')) ? 1 : 0;
-    if (Inteiro.size() <= Digitos) return false;
-    for (qsizetype Index = Digitos; Index < Inteiro.size(); ++Index)
-        if (Inteiro[Index] < '0' || Inteiro[Index] > '9') return false;
-    const qlonglong Valor = Inteiro.toLongLong(&Ok);
+    const qlonglong Valor = Limpo.toLongLong(&Ok);
     if (!Ok) return false;
     Peso = double(Valor) / Divisor;
     return true;
 }
 
-bool TVtmBALClass::LeDecimal(const QByteArray& Texto, double& Peso) { return LeNumero(TrimControl(Texto), 1, Peso); }
+bool TVtmBALClass::LeDecimal(const QByteArray& Texto, double& Peso) {
+    return LeNumero(TrimControl(Texto), 1, Peso);
+}
 
-double TVtmBALClass::PesoDasLetras(const QByteArray& Texto) {
+double TVtmBALClass::PesoDasLetras(const QByteArray& Texto, QByteArrayView Letras, double Falha) {
     const QByteArray Limpo = TrimControl(Texto);
-    if (Limpo.startsWith('I')) return VtmPeso::Instavel;
-    if (Limpo.startsWith('N')) return VtmPeso::Negativo;
-    if (Limpo.startsWith('S')) return VtmPeso::Sobrecarga;
-    return VtmPeso::SemPeso;
+    if (Limpo.isEmpty() || !Letras.contains(Limpo[0])) return Falha;
+    switch (Limpo[0]) {
+    case 'I':
+        return VtmPeso::Instavel;
+    case 'N':
+        return VtmPeso::Negativo;
+    case 'S':
+        return VtmPeso::Sobrecarga;
+    default:
+        return Falha;
+    }
+}
+
+double TVtmBALClass::PesoDoNumero(const QByteArray& Texto, double Divisor, QByteArrayView Letras,
+                                  double Falha) {
+    double Peso = 0;
+    return LeNumero(Texto, Divisor, Peso) ? Peso : PesoDasLetras(Texto, Letras, Falha);
+}
+
+double TVtmBALClass::PesoDoDecimal(const QByteArray& Texto, QByteArrayView Letras, double Falha) {
+    double Peso = 0;
+    return LeDecimal(Texto, Peso) ? Peso : PesoDasLetras(Texto, Letras, Falha);
+}
+
+QByteArray TVtmBALClass::Copia(const QByteArray& Texto, qsizetype Posicao, qsizetype Quantos) {
+    if (Quantos < 1 || Posicao > Texto.size()) return {};
+    if (Posicao < 1) {
+        Quantos += Posicao - 1;
+        Posicao = 1;
+        if (Quantos < 1) return {};
+    }
+    return Texto.mid(Posicao - 1, Quantos);
+}
+
+QByteArray TVtmBALClass::Quadro(const QByteArray& Texto, char Inicio, QByteArrayView Fins, bool ComInicio) {
+    const qsizetype Comeco = qMax<qsizetype>(Texto.indexOf(Inicio) + (ComInicio ? 0 : 1), 0);
+    for (const char Fim : Fins)
+        if (const qsizetype At = Texto.indexOf(Fim, Comeco); At >= 0) return Texto.mid(Comeco, At - Comeco);
+    return Texto.mid(Comeco);
 }
 
 double TVtmBALClass::InterpretarRepostaPeso(const QByteArray& aResposta) {
     if (aResposta.isEmpty() || (PosIni == 0 && PosFim == 0)) return VtmPeso::SemPeso;
     const QByteArray Texto = TrimControl(aResposta.mid(qMax(0, PosIni - 1), qMax(0, PosFim)));
-    double Peso = 0;
-    if (LeNumero(Texto, 1000, Peso)) return Peso;
-    return PesoDasLetras(Texto);
+    return PesoDoNumero(Texto, 1000);
 }

@@ -1,5 +1,6 @@
 #include "VtmDevice.h"
 
+#include "VtmDeviceSerial.h"
 #include "VtmDeviceTCP.h"
 #include "VtmLog.h"
 #include "uAux.h"
@@ -16,7 +17,7 @@ QString DeviceTypeName(TVtmDeviceType Type) {
 
 TVtmDevice::TVtmDevice()
     : fsDeviceNenhum(std::make_unique<TVtmDeviceClass>(this)),
-      fsDeviceSerial(std::make_unique<TVtmDeviceIndisponivel>(this, QStringLiteral("serial"))),
+      fsDeviceSerial(std::make_unique<TVtmDeviceSerial>(this)),
       fsDeviceTCP(std::make_unique<TVtmDeviceTCP>(this)),
       fsDeviceLPT(std::make_unique<TVtmDeviceIndisponivel>(this, QStringLiteral("paralelo/arquivo"))),
       fsDeviceHook(std::make_unique<TVtmDeviceIndisponivel>(this, QStringLiteral("hook"))),
@@ -68,6 +69,10 @@ TVtmDeviceType TVtmDevice::DeduzirTipoPorta(const QString& APorta) {
         if (Upper.startsWith(QLatin1String("LPT"))) return TVtmDeviceType::dtParallel;
         if (Upper.startsWith(QLatin1String("COM")) || APorta.startsWith(QLatin1String("\\\\.\\")))
             return TVtmDeviceType::dtSerial;
+#ifndef Q_OS_WIN
+        // A device path: /dev/ttyUSB0, a pseudo-terminal.
+        if (APorta.startsWith(QLatin1Char('/'))) return TVtmDeviceType::dtSerial;
+#endif
         if (Upper.startsWith(QLatin1String("DLL"))) return TVtmDeviceType::dtHook;
         if (Upper.startsWith(QLatin1String("USB")) || APorta.left(7).toLower() == QLatin1String("\\\\?\\usb"))
             return TVtmDeviceType::dtUSB;

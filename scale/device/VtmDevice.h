@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class TVtmDeviceSerial;
+
 // Which transport a port string selects.
 enum class TVtmDeviceType { dtNenhum, dtFile, dtSerial, dtParallel, dtTCP, dtRawPrinter, dtHook, dtUSB, dtBlueTooth };
 QString DeviceTypeName(TVtmDeviceType Type); // "dtTCP"
@@ -51,7 +53,8 @@ public:
     int TimeOutMilissegundos() const { return fsTimeOutMilissegundos; }
     void SetTimeOutMilissegundos(int Value);
 
-    // Serial settings; the TCP transport ignores them, the scale log shows them.
+    // Serial settings, applied when the serial transport opens; the TCP transport ignores them, the
+    // scale log shows them.
     int Baud = 9600;
     int Data = 8;
     char Parity = 'N';
@@ -78,6 +81,7 @@ public:
     void GravaLog(const QByteArray& AString, bool Traduz = false);
 
     TVtmDeviceClass* DeviceAtivo() const { return fsDeviceAtivo; }
+    TVtmDeviceSerial* Serial() const { return fsDeviceSerial.get(); }
 
     // The printers installed on the system (a port string naming one selects the raw printer);
     // the program body installs the lookup, elsewhere no name matches.
@@ -87,8 +91,10 @@ private:
     TVtmDeviceClass* BackEnd(TVtmDeviceType Type) const;
 
     TVtmDeviceClass* fsDeviceAtivo;
-    std::unique_ptr<TVtmDeviceClass> fsDeviceNenhum, fsDeviceSerial, fsDeviceTCP, fsDeviceLPT, fsDeviceHook,
-        fsDeviceRaw, fsDeviceWinUSB, fsDeviceBlueTooth;
+    std::unique_ptr<TVtmDeviceClass> fsDeviceNenhum;
+    std::unique_ptr<TVtmDeviceSerial> fsDeviceSerial;
+    std::unique_ptr<TVtmDeviceClass> fsDeviceTCP, fsDeviceLPT, fsDeviceHook, fsDeviceRaw, fsDeviceWinUSB,
+        fsDeviceBlueTooth;
     QString fsPorta;
     QString fsNomeDocumento;
     TVtmDeviceType fsDeviceType = TVtmDeviceType::dtNenhum;

@@ -3,6 +3,10 @@
 #include "VtmDevice.h"
 #include "uAux.h"
 
+#include <QDeadlineTimer>
+#include <QIODevice>
+#include <QThread>
+
 TVtmDeviceClass::TVtmDeviceClass(TVtmDevice* AOwner) : fpOwner(AOwner) {
     if (!AOwner) throw EVtmError(QStringLiteral("Dono de TVtmDeviceClass deve ser TVtmDevice"));
 }
@@ -42,4 +46,61 @@ void TVtmDeviceClass::DoException(const EVtmError& E) {
 void TVtmDeviceIndisponivel::Conectar(const QString& APorta, int ATimeOutMilissegundos) {
     TVtmDeviceClass::Conectar(APorta, ATimeOutMilissegundos);
     DoException(EVtmError(QStringLiteral("Dispositivo %1 não disponível nesta versão: %2").arg(FNome, APorta)));
+}
+
+int TVtmDeviceStream::BytesParaLer() {
+    if (Stream()->bytesAvailable() == 0 && Aberto()) Stream()->waitForReadyRead(0);
+    return int(Stream()->bytesAvailable());
+}
+
+void TVtmDeviceStream::EnviaString(const QByteArray& AString) {
+    GravaLog(QStringLiteral("  %1.EnviaString").arg(ClassName()).toUtf8());
+    const int Chunk = fpOwner->SendBytesCount() > 0 ? fpOwner->SendBytesCount() : int(AString.size());
+    for (qsizetype Start = 0; Start < AString.size(); Start += Chunk) {
+        const QByteArray Part = AString.mid(Start, Chunk);
+        GravaLog(QByteArrayLiteral("  BytesToSend:") + QByteArray::number(Part.size()));
+        if (!Aberto() || Stream()->write(Part) != Part.size() || !Stream()->waitForBytesWritten(qMax(1, fpTimeOut)))
+            RaiseWriteError();
+        if (fpOwner->SendBytesInterval() > 0) {
+            GravaLog(QByteArrayLiteral("  Sleep(") + QByteArray::number(fpOwner->SendBytesInterval()) + ')');
+            QThread::msleep(ulong(fpOwner->SendBytesInterval()));
+        }
+    }
+}
+
+void TVtmDeviceStream::WaitForMore(const QDeadlineTimer& Deadline) {
+    if (!Aberto() || Deadline.hasExpired() ||
+        !Stream()->waitForReadyRead(int(qMax<qint64>(1, Deadline.remainingTime()))))
+        RaiseReadError();
+}
+
+QByteArray TVtmDeviceStream::LeString(int ATimeOutMilissegundos, int NumBytes, const QByteArray& Terminador) {
+    if (!Aberto() && Stream()->bytesAvailable() == 0) RaiseReadError(); // closed, with nothing left
+    const QDeadlineTimer Deadline(qMax(1, ATimeOutMilissegundos));
+    if (NumBytes >= 1) {
+        while (Stream()->bytesAvailable() < NumBytes) WaitForMore(Deadline);
+        return Stream()->read(NumBytes);
+    }
+    if (!Terminador.isEmpty()) {
+        for (;;) {
+            const QByteArray Buffered = Stream()->peek(Stream()->bytesAvailable());
+            const qsizetype At = Buffered.indexOf(Terminador);
+            if (At >= 0) {
+                Stream()->read(At + Terminador.size());
+                return Buffered.left(At);
+            }
+            WaitForMore(Deadline);
+        }
+    }
+    if (BytesParaLer() == 0) WaitForMore(Deadline);
+    return Stream()->readAll();
+}
+
+void TVtmDeviceStream::Limpar() {
+    QThread::msleep(1);
+    while (Aberto()) {
+        Stream()->readAll();
+        if (!Stream()->waitForReadyRead(0)) break;
+    }
+    if (Stream()->isReadable()) Stream()->readAll();
 }

@@ -5,6 +5,8 @@
 
 class TVtmDevice;
 class EVtmError;
+class QDeadlineTimer;
+class QIODevice;
 
 // A transport behind the port. This base is also the null back-end: it drops what it is sent
 // and never receives anything.
@@ -48,4 +50,35 @@ public:
 
 private:
     QString FNome;
+};
+
+// A transport over a QIODevice used in blocking mode on the caller's thread: it sends in the
+// owner's chunks and reads in the three forms of LeString. The back-end supplies the device, says
+// whether it is open and raises its own errors when a write fails or nothing more arrives.
+class TVtmDeviceStream : public TVtmDeviceClass {
+public:
+    using TVtmDeviceClass::TVtmDeviceClass;
+
+    int GetTimeOutMilissegundos() override { return fpTimeOut; }
+    void SetTimeOutMilissegundos(int AValue) override { fpTimeOut = AValue; }
+    int BytesParaLer() override;
+    void EnviaString(const QByteArray& AString) override;
+    // NumBytes >= 1: exactly that many; else up to Terminador (consumed, not returned; what follows
+    // stays buffered); else whatever has arrived, waiting for the first byte. Nothing in time raises.
+    QByteArray LeString(int ATimeOutMilissegundos, int NumBytes, const QByteArray& Terminador) override;
+    // Drops everything pending; never raises.
+    void Limpar() override;
+
+protected:
+    virtual QIODevice* Stream() const = 0;
+    virtual bool Aberto() const = 0;
+    [[noreturn]] virtual void RaiseWriteError() = 0;
+    // Nothing more arrived before the deadline, or the device is closed or failed.
+    [[noreturn]] virtual void RaiseReadError() = 0;
+
+    // The owner's time-out, taken at opening; a write waits this long to go out.
+    int fpTimeOut = 3000;
+
+private:
+    void WaitForMore(const QDeadlineTimer& Deadline);
 };

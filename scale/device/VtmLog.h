@@ -5,9 +5,12 @@
 
 // Control bytes of the scale protocols.
 namespace VtmBytes {
+inline constexpr char SOH = 0x01;
 inline constexpr char STX = 0x02;
 inline constexpr char ETX = 0x03;
 inline constexpr char ENQ = 0x05;
+inline constexpr char TAB = 0x09;
+inline constexpr char LF = 0x0A;
 inline constexpr char CR = 0x0D;
 } // namespace VtmBytes
 

@@ -1,5 +1,9 @@
 #include "VtmBALAlfa.h"
 
+#include "VtmBAL.h"
+
+TVtmBALAlfa::TVtmBALAlfa(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balAlfa) {}
+
 double TVtmBALAlfa::InterpretarRepostaPeso(const QByteArray& aResposta) {
     double Peso = 0;
     if (LeNumero(aResposta.left(10).mid(4, 6), 100, Peso)) return Peso;

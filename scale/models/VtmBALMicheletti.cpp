@@ -1,5 +1,9 @@
 #include "VtmBALMicheletti.h"
 
+#include "VtmBAL.h"
+
+TVtmBALMicheletti::TVtmBALMicheletti(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMicheletti) {}
+
 double TVtmBALMicheletti::InterpretarRepostaPeso(const QByteArray& aResposta) {
     double Peso = 0;
     // No status letters here: anything unreadable is no weight.

@@ -1,20 +1,21 @@
 #include "VtmBALToledo.h"
 
+#include "VtmBAL.h"
 #include "VtmLog.h"
 
 using namespace VtmBytes;
 
 TVtmBALToledo::TVtmBALToledo(TVtmBAL* AOwner)
-    : TVtmBALClass(AOwner), fpProtocolo(QStringLiteral("Não Definido").toLatin1()) {
-    fpModeloStr = QStringLiteral("Toledo");
-}
+    : TVtmBALClass(AOwner, balToledo), fpProtocolo(QStringLiteral("Não Definido").toLatin1()) {}
 
 double TVtmBALToledo::InterpretarRepostaPeso(const QByteArray& aResposta) {
     if (aResposta.isEmpty()) return VtmPeso::SemPeso;
     const qsizetype Tamanho = aResposta.size();
     // Positions are counted from 1, as the indicator's manual counts them; S is the last STX
     // (0 without one) and offset n is position S + n. A test beyond the answer fails.
-    auto Posicao = [&](qsizetype Pos) { return Pos >= 1 && Pos <= Tamanho ? int(quint8(aResposta[Pos - 1])) : -1; };
+    auto Posicao = [&](qsizetype Pos) {
+        return Pos >= 1 && Pos <= Tamanho ? int(quint8(aResposta[Pos - 1])) : -1;
+    };
     const qsizetype S = aResposta.lastIndexOf(STX) + 1;
     auto Offset = [&](qsizetype N) { return Posicao(S + N); };
     // The first STX and the first CR after it, for P03.
@@ -49,7 +50,5 @@ double TVtmBALToledo::InterpretarRepostaPeso(const QByteArray& aResposta) {
         W = TrimControl(aResposta.mid(S, Fim < 0 ? -1 : Fim - S));
         W.replace("kg", "");
     }
-    double Peso = 0;
-    if (LeNumero(W, fpDecimais, Peso)) return Peso;
-    return PesoDasLetras(W);
+    return PesoDoNumero(W, fpDecimais);
 }

@@ -1,6 +1,10 @@
 #include "VtmBALToledo9091.h"
 
+#include "VtmBAL.h"
 #include "VtmLog.h"
+
+TVtmBALToledo9091_8530_8540::TVtmBALToledo9091_8530_8540(TVtmBAL* AOwner)
+    : TVtmBALClass(AOwner, balToledo9091_8530_8540) {}
 
 double TVtmBALToledo9091_8530_8540::InterpretarRepostaPeso(const QByteArray& aResposta) {
     if (aResposta.isEmpty() || !aResposta.contains(VtmBytes::STX)) return VtmPeso::FalhaLeitura;

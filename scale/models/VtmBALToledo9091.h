@@ -5,8 +5,6 @@
 // Toledo 9091, 8530 and 8540 indicators: a whole-number weight after the STX, not divided.
 class TVtmBALToledo9091_8530_8540 : public TVtmBALClass {
 public:
-    explicit TVtmBALToledo9091_8530_8540(TVtmBAL* AOwner) : TVtmBALClass(AOwner) {
-        fpModeloStr = QStringLiteral("Toledo 9091 8530 8540");
-    }
+    explicit TVtmBALToledo9091_8530_8540(TVtmBAL* AOwner);
     double InterpretarRepostaPeso(const QByteArray& aResposta) override;
 };

@@ -4,7 +4,6 @@
 #include "VtmBAL.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLocale>
 
 namespace {
@@ -33,11 +32,7 @@ struct Cenario {
             Leituras << Leitura{Peso, Resposta, Balanca.Ativo(), Balanca.MonitorarBalanca()};
         };
     }
-    QStringList Log() const {
-        QFile File(QStringLiteral("Log/Balanca.txt"));
-        if (!File.open(QIODevice::ReadOnly)) return {};
-        return QString::fromLatin1(File.readAll()).split(QStringLiteral("\r\n"));
-    }
+    QStringList Log() const { return LogLines(QStringLiteral("Log/Balanca.txt")); }
 };
 } // namespace
 

@@ -9,23 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-namespace {
-QStringList LogLines(const QString& File) {
-    QFile Log(File);
-    if (!Log.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(Log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
-
-QString ErrorOf(const std::function<void()>& Action) {
-    try {
-        Action();
-    } catch (const EVtmError& E) {
-        return E.Message();
-    }
-    return {};
-}
-} // namespace
-
 class TestDevice : public QObject {
     Q_OBJECT
 private slots:
@@ -40,6 +23,11 @@ private slots:
         Row("blanks trimmed", QStringLiteral(" TCP:10.0.0.5:8080\r\n"), QStringLiteral("TCP:10.0.0.5:8080"), TVtmDeviceType::dtTCP);
         Row("com3 upper-cased", QStringLiteral("com3"), QStringLiteral("COM3"), TVtmDeviceType::dtSerial);
         Row("device path", QStringLiteral("\\\\.\\COM12"), QStringLiteral("\\\\.\\COM12"), TVtmDeviceType::dtSerial);
+#ifdef Q_OS_WIN
+        Row("absolute path", QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB0"), TVtmDeviceType::dtNenhum);
+#else
+        Row("absolute path keeps its case", QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB0"), TVtmDeviceType::dtSerial);
+#endif
         Row("NULL", QStringLiteral("NULL"), QStringLiteral("NULL"), TVtmDeviceType::dtNenhum);
         Row("txt file", QStringLiteral("c:\\saida.txt"), QStringLiteral("c:\\saida.txt"), TVtmDeviceType::dtFile);
         Row("FILE:", QStringLiteral("FILE:saida"), QStringLiteral("FILE:saida"), TVtmDeviceType::dtFile);
@@ -73,7 +61,8 @@ private slots:
         QCOMPARE(ErrorOf([&] { Device.Ativar(); }), QStringLiteral("Porta não definida"));
         QVERIFY(!Device.Ativo());
         Device.SetPorta(QStringLiteral("COM1"));
-        QVERIFY(ErrorOf([&] { Device.Ativar(); }).startsWith(QStringLiteral("Dispositivo serial não disponível")));
+        QVERIFY(ErrorOf([&] { Device.Ativar(); }).startsWith(QStringLiteral("Não foi possível abrir a porta serial COM1: ")));
+        QVERIFY(!Device.Ativo());
         QCOMPARE(ErrorOf([&] { Device.SetDeviceType(TVtmDeviceType::dtTCP); }),
                  QStringLiteral("Tipo de dispositivo informado não condiz com o valor da Porta"));
         QCOMPARE(Device.DeviceType(), TVtmDeviceType::dtSerial);

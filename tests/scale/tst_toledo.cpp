@@ -4,9 +4,6 @@
 #include "VtmBALToledo.h"
 
 #include <QLocale>
-#include <QRandomGenerator>
-
-#include <cmath>
 
 namespace {
 QByteArray P03(const QByteArray& Peso, char Status = 0x20) {
@@ -94,64 +91,6 @@ private slots:
         Balanca.SetPosIni(0);
         Balanca.SetPosFim(0);
         QCOMPARE(Balanca.InterpretarRepostaPeso(Answer), 0.0);
-    }
-
-    void OtherModels_data() {
-        QTest::addColumn<int>("Modelo");
-        QTest::addColumn<QByteArray>("Answer");
-        QTest::addColumn<double>("Peso");
-        const int Micheletti = balMicheletti, Alfa = balAlfa, Toledo9091 = balToledo9091_8530_8540;
-        QTest::newRow("Micheletti decimal") << Micheletti << QByteArray("ABC  12,5 XYZ") << 12.5;
-        QTest::newRow("Micheletti whole number") << Micheletti << QByteArray("ABC0001234") << 1234.0;
-        QTest::newRow("Micheletti letters are no state") << Micheletti << QByteArray("ABCIIIIIII") << 0.0;
-        QTest::newRow("Alfa hundredths") << Alfa << QByteArray("ABCD012345") << 123.45;
-        QTest::newRow("Alfa unstable") << Alfa << QByteArray(" IABCXXXXXX") << -1.0;
-        QTest::newRow("9091 blank at 4th") << Toledo9091 << QByteArray("" "AB 001500") << 1500.0;
-        QTest::newRow("9091 weight from 4th") << Toledo9091 << QByteArray("" "AB001500") << 1500.0;
-        QTest::newRow("9091 without STX") << Toledo9091 << QByteArray("AB 001500") << -9.0;
-        QTest::newRow("9091 unreadable") << Toledo9091 << QByteArray("" "AB XXXXXX") << 0.0;
-    }
-    void OtherModels() {
-        QFETCH(int, Modelo);
-        QFETCH(QByteArray, Answer);
-        QFETCH(double, Peso);
-        TVtmBAL Balanca;
-        Balanca.SetModelo(TVtmBALModelo(Modelo));
-        QCOMPARE(Balanca.ModeloStr(), TVtmBAL::NomeModelo(TVtmBALModelo(Modelo)));
-        QCOMPARE(Balanca.InterpretarRepostaPeso(Answer), Peso);
-    }
-
-    // Random and mutated answers: never a crash, always a finite result of the known kinds.
-    void RandomAnswers() {
-        QRandomGenerator Random(20261213);
-        const QByteArrayList Seeds = {P03("012345"), P03("IIIIII", 0x28), LayoutA("001000"), Eth("001500"),
-                                      QByteArray("\x02" "1234.5kg\r"), QByteArray("\x02" "500\x03")};
-        const char Alphabet[] = "\x02\x03\x0d\x05 0123456789.,-+IiNnSskgE";
-        TVtmBAL Balanca;
-        for (int Model : {int(balToledo), int(balNenhum), int(balMicheletti), int(balAlfa), int(balToledo9091_8530_8540)}) {
-            Balanca.SetModelo(TVtmBALModelo(Model));
-            Balanca.SetPosIni(2);
-            Balanca.SetPosFim(7);
-            for (int Round = 0; Round < 20000; ++Round) {
-                QByteArray Answer = Seeds[Random.bounded(Seeds.size())];
-                const int Mutations = Random.bounded(6);
-                for (int Index = 0; Index < Mutations && !Answer.isEmpty(); ++Index) {
-                    const int At = Random.bounded(int(Answer.size()));
-                    switch (Random.bounded(4)) {
-                    case 0: Answer[At] = Alphabet[Random.bounded(int(sizeof(Alphabet) - 1))]; break;
-                    case 1: Answer.remove(At, 1); break;
-                    case 2: Answer.insert(At, char(Random.bounded(256))); break;
-                    default: Answer += Answer.left(At); break;
-                    }
-                }
-                if (Round % 10 == 0) {
-                    Answer.resize(Random.bounded(80));
-                    for (char& Byte : Answer) Byte = char(Random.bounded(256));
-                }
-                const double Peso = Balanca.InterpretarRepostaPeso(Answer);
-                QVERIFY2(std::isfinite(Peso), Answer.toHex().constData());
-            }
-        }
     }
 };
 

@@ -4,6 +4,7 @@
 #include "uAux.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <sqlite3.h>
 
@@ -64,4 +65,19 @@ BancoDeTeste::BancoDeTeste() : Local(std::make_unique<TDataLocal>(&Context)) {
 
 BancoDeTeste::~BancoDeTeste() {
     DataLocal = nullptr;
+}
+
+QString ErrorOf(const std::function<void()>& Action) {
+    try {
+        Action();
+    } catch (const EVtmError& E) {
+        return E.Message();
+    }
+    return {};
+}
+
+QStringList LogLines(const QString& File) {
+    QFile Log(File);
+    if (!Log.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(Log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }

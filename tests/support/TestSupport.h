@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // A temporary working folder with Base/ and Log/, made current for the test's lifetime.
@@ -49,6 +50,11 @@ struct BancoDeTeste {
 void ExecOnFile(const QString& File, const QString& Sql);
 // The first column of the first row of a query, as text ("" for null or no row).
 QString ValueFromFile(const QString& File, const QString& Sql);
+
+// The message of the EVtmError that Action raises, "" when it raises none.
+QString ErrorOf(const std::function<void()>& Action);
+// The lines of a log the program wrote (CR LF between lines), none when it is missing.
+QStringList LogLines(const QString& File);
 
 // A test main that runs under the program's own application object.
 #define VTM_TEST_MAIN(TestClass)                                                                                  \

@@ -1,9 +1,12 @@
-// The scale test utility against the Toledo simulator, both as the technician runs them.
+// The scale test utility against the Toledo simulator and a serial indicator, as the technician
+// runs them.
+#include "PtyPair.h"
 #include "TestSupport.h"
 #include "ToledoSimulator.h"
 
 #include <QProcess>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 namespace {
 quint16 FreePort() {
@@ -56,6 +59,39 @@ private slots:
         QCOMPARE(Result.Status, 0);
         QVERIFY(Result.Lines.size() >= 2);
         for (const QString& Line : Result.Lines) QVERIFY2(Line.startsWith(QStringLiteral("peso=30000 resposta=")), qPrintable(Line));
+    }
+
+    void ReadsASerialIndicator() {
+        PtyPair Pty;
+        QVERIFY2(Pty.Erro().isEmpty(), qPrintable(Pty.Erro()));
+        Pty.SetAnswer("ABC 12.345"); // Micheletti: characters 4 to 10
+        QTemporaryDir Dir;
+        const QString Log = Dir.filePath(QStringLiteral("Balanca.txt"));
+        const Run Result = Utility({QStringLiteral("--porta"), Pty.Balanca(), QStringLiteral("--modelo"), QStringLiteral("18"),
+                                    QStringLiteral("--ler"), QStringLiteral("2"), QStringLiteral("--baud"), QStringLiteral("4800"),
+                                    QStringLiteral("--parada"), QStringLiteral("2"), QStringLiteral("--controle"),
+                                    QStringLiteral("rts"), QStringLiteral("--log"), Log});
+        QCOMPARE(Result.Status, 0);
+        QCOMPARE(Result.Lines, QStringList(2, QStringLiteral("peso=12.345 resposta=ABC 12.345")));
+        QCOMPARE(Pty.Received(2), QByteArray("\x05\x05"));
+        // The options took the place of the model's defaults.
+        QVERIFY(!LogLines(Log).filter(QStringLiteral("Device: BAUD=4800 DATA=8 PARITY=N STOP=2 HANDSHAKE=RTS/CTS ")).isEmpty());
+    }
+
+    void UnknownOptionValue_data() {
+        QTest::addColumn<QString>("Option");
+        QTest::addColumn<QString>("Value");
+        QTest::newRow("stop bits") << QStringLiteral("parada") << QStringLiteral("3");
+        QTest::newRow("speed") << QStringLiteral("baud") << QStringLiteral("rapido");
+        QTest::newRow("model not a number") << QStringLiteral("modelo") << QStringLiteral("Toledo");
+        QTest::newRow("model beyond the table") << QStringLiteral("modelo") << QStringLiteral("35");
+    }
+    void UnknownOptionValue() {
+        QFETCH(QString, Option);
+        QFETCH(QString, Value);
+        const Run Result = Utility({QStringLiteral("--porta"), QStringLiteral("COM3"), QStringLiteral("--") + Option, Value});
+        QCOMPARE(Result.Status, 2);
+        QCOMPARE(Result.Errors.trimmed(), QStringLiteral("Valor inválido para --%1: %2").arg(Option, Value));
     }
 
     void UnreachableScale() {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "VtmDeviceClass.h"
+
+#include <QSerialPort>
+
+#include <memory>
+
+// The serial transport: COM3, \\.\COM12 or, outside Windows, a device path such as /dev/ttyUSB0,
+// opened with the owner's Baud, Data, Parity, Stop and flow control.
+class TVtmDeviceSerial : public TVtmDeviceStream {
+public:
+    explicit TVtmDeviceSerial(TVtmDevice* AOwner);
+
+    void Conectar(const QString& APorta, int ATimeOutMilissegundos) override;
+    void Desconectar(bool IgnorarErros = false) override;
+    void Limpar() override;
+    QString ClassName() const override { return QStringLiteral("TVtmDeviceSerial"); }
+
+    QSerialPort* Serial() const { return FSerial.get(); }
+
+protected:
+    QIODevice* Stream() const override { return FSerial.get(); }
+    bool Aberto() const override { return FSerial->isOpen(); }
+    [[noreturn]] void RaiseWriteError() override;
+    [[noreturn]] void RaiseReadError() override;
+
+private:
+    // Raises Message with the port string (%1) and the port's error (%2), which it clears; Fechar
+    // closes the port first.
+    [[noreturn]] void RaiseSerialError(const QString& Message, bool Fechar = false);
+
+    std::unique_ptr<QSerialPort> FSerial;
+};

@@ -1,0 +1,13 @@
+#include "VtmBALMarte.h"
+
+#include "VtmBAL.h"
+#include "VtmLog.h"
+
+using namespace VtmBytes;
+
+TVtmBALMarte::TVtmBALMarte(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMarte) {}
+
+void TVtmBALMarte::SolicitarPeso() {
+    EnviaPedido(QByteArray(1, ENQ));
+    EnviaPedido("D05");
+}

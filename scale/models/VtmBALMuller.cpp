@@ -1,0 +1,5 @@
+#include "VtmBALMuller.h"
+
+#include "VtmBAL.h"
+
+TVtmBALMuller::TVtmBALMuller(TVtmBAL* AOwner) : TVtmBALRinnert(AOwner, balMuller, true) {}

@@ -1,0 +1,14 @@
+#include "VtmBALToledo2180.h"
+
+#include "VtmBAL.h"
+
+TVtmBALToledo2180::TVtmBALToledo2180(TVtmBAL* AOwner) : TVtmBALToledo2180(AOwner, balToledo2180) {}
+
+TVtmBALToledo2180::TVtmBALToledo2180(TVtmBAL* AOwner, TVtmBALModelo Modelo)
+    : TVtmBALRespostasIguais(AOwner, Modelo, 5) {}
+
+double TVtmBALToledo2180::InterpretarRepostaPeso(const QByteArray& aResposta) {
+    const qsizetype Marca = aResposta.indexOf('`');
+    double Peso = 0;
+    return Marca >= 0 && LeDecimal(aResposta.mid(Marca + 1, 6), Peso) ? Peso : VtmPeso::SemPeso;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QMutex>
+#include <QThread>
+
+#include <functional>
+
+class QIODevice;
+
+// A peer the test talks to, served from its own thread so that the test's thread can block on the
+// program's end. It records what arrives and answers every request byte ENQ when an answer is set.
+class PeerThread {
+public:
+    PeerThread(const PeerThread&) = delete;
+    PeerThread& operator=(const PeerThread&) = delete;
+
+    void Send(const QByteArray& Bytes);
+    // Sends Bytes after DelayMs, while the test's thread may be waiting for them.
+    void SendLater(const QByteArray& Bytes, int DelayMs);
+    // What arrived so far, waiting up to WaitMs for at least MinBytes.
+    QByteArray Received(int MinBytes = 0, int WaitMs = 2000);
+    // Sent back automatically for every request byte ENQ, when not empty.
+    void SetAnswer(const QByteArray& Answer) { SetAnswers({Answer}); }
+    // Sent back in turn for every Trigger byte that arrives; the last answer repeats.
+    void SetAnswers(const QByteArrayList& Answers, char Trigger = 0x05);
+
+protected:
+    PeerThread();
+    ~PeerThread();
+    // Runs Work on the peer's thread and waits for it; what it makes belongs to Worker().
+    void OnWorker(const std::function<void()>& Work);
+    QObject* Worker() const { return FWorker; }
+    // Reads what arrived on Device, records it and answers it.
+    void Arrived(QIODevice* Device);
+    // Ends the peer's thread, and with it Worker() and what belongs to it.
+    void Stop();
+
+    // The peer's end, used on the peer's thread; Send does nothing while there is none.
+    QIODevice* fPeer = nullptr;
+
+private:
+    // On the peer's thread: writes Bytes and waits until they are out.
+    void Write(const QByteArray& Bytes);
+
+    QThread FThread;
+    QObject* FWorker;
+    QMutex FMutex;
+    QByteArray FReceived;
+    QByteArrayList FAnswers;
+    char FTrigger = 0x05;
+};
