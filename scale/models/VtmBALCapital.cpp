@@ -13,6 +13,5 @@ double TVtmBALCapital::InterpretarRepostaPeso(const QByteArray& aResposta) {
     const qsizetype Fim = aResposta.indexOf(CR, Inicio);
     const QByteArray Texto =
         Fim < 0 ? aResposta.mid(Inicio) : aResposta.mid(Inicio, qMax<qsizetype>(Fim - 2 - Inicio, 0));
-    double Peso = 0;
-    return LeDecimal(Texto, Peso) ? Peso : VtmPeso::SemPeso;
+    return PesoDoDecimal(Texto, "");
 }

@@ -37,10 +37,7 @@ void TVtmBALLibratek::LeSerial(int MillisecTimeOut) {
 double TVtmBALLibratek::InterpretarRepostaPeso(const QByteArray& aResposta) {
     fpTextoPeso = TrimControl(Copia(aResposta, PosIni, PosFim));
     const QByteArray Estado = aResposta.left(2);
-    if (Estado == "ST") {
-        double Peso = 0;
-        return LeDecimal(fpTextoPeso, Peso) ? Peso : VtmPeso::FalhaLeitura;
-    }
+    if (Estado == "ST") return PesoDoDecimal(fpTextoPeso, "", VtmPeso::FalhaLeitura);
     if (Estado == "OL") return Caractere(aResposta, 7) == '-' ? VtmPeso::Negativo : VtmPeso::Sobrecarga;
     if (Estado == "US") return VtmPeso::Instavel;
     return VtmPeso::SemPeso;

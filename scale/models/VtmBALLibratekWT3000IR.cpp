@@ -7,10 +7,7 @@ TVtmBALLibratekWT3000IR::TVtmBALLibratekWT3000IR(TVtmBAL* AOwner)
 
 double TVtmBALLibratekWT3000IR::InterpretarRepostaPeso(const QByteArray& aResposta) {
     const QByteArray Estado = aResposta.left(2);
-    if (Estado == "ST") {
-        double Peso = 0;
-        return LeDecimal(Copia(aResposta.left(19), 8, 8), Peso) ? Peso : VtmPeso::FalhaLeitura;
-    }
+    if (Estado == "ST") return PesoDoDecimal(Copia(aResposta.left(19), 8, 8), "", VtmPeso::FalhaLeitura);
     if (Estado == "OL") return Caractere(aResposta, 7) == '-' ? VtmPeso::Negativo : VtmPeso::Sobrecarga;
     if (Estado == "US") return VtmPeso::Instavel;
     return VtmPeso::FalhaLeitura;

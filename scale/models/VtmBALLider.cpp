@@ -22,10 +22,8 @@ double TVtmBALLider::InterpretarRepostaPeso(const QByteArray& aResposta) {
     Texto.replace(' ', '0');
     if (Texto.isEmpty()) return VtmPeso::SemPeso;
     switch (Texto.back() & ~0x20) {
-    case 'E': {
-        double Peso = 0;
-        return LeDecimal(Texto.chopped(1), Peso) ? Peso : VtmPeso::SemPeso;
-    }
+    case 'E':
+        return PesoDoDecimal(Texto.chopped(1), "");
     case 'I':
         return VtmPeso::Instavel;
     default:

@@ -11,8 +11,7 @@ double PesoAntes(const QByteArray& Texto, const char* Tag) {
     const qsizetype At = Texto.indexOf(Tag);
     if (At < 0) return 0;
     const QByteArray Antes = Texto.left(At).trimmed();
-    double Peso = 0;
-    return TVtmBALClass::LeNumero(Antes.mid(Antes.lastIndexOf(' ') + 1), 1000, Peso) ? Peso : 0;
+    return TVtmBALClass::PesoDoNumero(Antes.mid(Antes.lastIndexOf(' ') + 1), 1000, "");
 }
 } // namespace
 

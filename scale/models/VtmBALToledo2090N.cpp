@@ -3,6 +3,8 @@
 #include "VtmBAL.h"
 #include "VtmLog.h"
 
+#include <array>
+
 using namespace VtmBytes;
 
 TVtmBALToledo2090N::TVtmBALToledo2090N(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balToledo2090N) {}
@@ -10,9 +12,7 @@ TVtmBALToledo2090N::TVtmBALToledo2090N(TVtmBAL* AOwner) : TVtmBALClass(AOwner, b
 double TVtmBALToledo2090N::InterpretarRepostaPeso(const QByteArray& aResposta) {
     // Positions counted from 1; S is the STX (0 without one) and offset n is position S + n.
     const qsizetype S = aResposta.indexOf(STX) + 1;
-    const qsizetype Fim = aResposta.indexOf(ETX, S);
-    fpUltimaResposta =
-        Copia(aResposta, qMax<qsizetype>(S, 1), Fim < 0 ? aResposta.size() : Fim - qMax<qsizetype>(S - 1, 0));
+    fpUltimaResposta = Quadro(aResposta, STX, std::array{ETX}, true);
     const QByteArray TextoPeso = TrimControl(Copia(aResposta, S + 4, 6));
     if (TextoPeso.isEmpty()) return VtmPeso::SemPeso;
     const double Peso = PesoDoNumero(TextoPeso, 1000, "");

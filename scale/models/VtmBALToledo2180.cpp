@@ -9,6 +9,5 @@ TVtmBALToledo2180::TVtmBALToledo2180(TVtmBAL* AOwner, TVtmBALModelo Modelo)
 
 double TVtmBALToledo2180::InterpretarRepostaPeso(const QByteArray& aResposta) {
     const qsizetype Marca = aResposta.indexOf('`');
-    double Peso = 0;
-    return Marca >= 0 && LeDecimal(aResposta.mid(Marca + 1, 6), Peso) ? Peso : VtmPeso::SemPeso;
+    return Marca >= 0 ? PesoDoDecimal(aResposta.mid(Marca + 1, 6), "") : VtmPeso::SemPeso;
 }

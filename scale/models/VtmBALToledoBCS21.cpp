@@ -13,10 +13,7 @@ double TVtmBALToledoBCS21::InterpretarRepostaPeso(const QByteArray& aResposta) {
     const qsizetype Fim = aResposta.indexOf(CR, Inicio);
     const QByteArray Texto = TrimControl(aResposta.mid(Inicio, Fim < 0 ? -1 : Fim - Inicio));
     const QByteArray Estado = Texto.left(2);
-    if (Estado == "S+") {
-        double Peso = 0;
-        return LeDecimal(Copia(Texto, 3, 8), Peso) ? Peso : VtmPeso::FalhaLeitura;
-    }
+    if (Estado == "S+") return PesoDoDecimal(Copia(Texto, 3, 8), "", VtmPeso::FalhaLeitura);
     if (Estado == "S-") return VtmPeso::Negativo;
     if (Estado == "D+" || Estado == "D-") return VtmPeso::Instavel;
     return VtmPeso::SemPeso;

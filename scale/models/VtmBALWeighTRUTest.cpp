@@ -37,6 +37,5 @@ void TVtmBALWeighTRUTest::LeSerial(int) {
 }
 
 double TVtmBALWeighTRUTest::InterpretarRepostaPeso(const QByteArray& aResposta) {
-    double Peso = 0;
-    return LeDecimal(aResposta, Peso) ? Peso : VtmPeso::SemPeso;
+    return PesoDoDecimal(aResposta, "");
 }

@@ -16,6 +16,5 @@ double TVtmBALWeightechWT1000::InterpretarRepostaPeso(const QByteArray& aRespost
     const QByteArray Registro = aResposta.mid(aResposta.indexOf(VtmBytes::LF) + 1, fpTamanho);
     if (Registro.size() != fpTamanho) return VtmPeso::SemPeso;
     if (Registro[0] == '1') return VtmPeso::Instavel;
-    double Peso = 0;
-    return LeDecimal(Copia(Registro, fpPosicao, 7), Peso) ? Peso : VtmPeso::SemPeso;
+    return PesoDoDecimal(Copia(Registro, fpPosicao, 7), "");
 }

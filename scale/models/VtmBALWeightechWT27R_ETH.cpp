@@ -15,6 +15,5 @@ double TVtmbalWeightechWT27R_ETH::InterpretarRepostaPeso(const QByteArray& aResp
     if (Campo == "999999") return VtmPeso::Sobrecarga;
     // A whole number is in kilograms when the unit says so, otherwise in grams.
     const bool Quilos = Copia(Texto, 4, 2).toLower() == "kg";
-    double Peso = 0;
-    return LeNumero(Campo, Quilos ? 1 : 1000, Peso) ? Peso : VtmPeso::SemPeso;
+    return PesoDoNumero(Campo, Quilos ? 1 : 1000, "");
 }

@@ -52,6 +52,15 @@ int Escuro(const QImage& Image, double XMm, double YMm, double PxPerMm) {
     return Darkest;
 }
 
+// A white sheet of the given size in millimetres, at PxPerMm pixels per millimetre.
+QImage FolhaBranca(double LarguraMm, double AlturaMm, double PxPerMm) {
+    QImage Folha(int(LarguraMm * PxPerMm), int(AlturaMm * PxPerMm), QImage::Format_RGB32);
+    Folha.setDotsPerMeterX(int(PxPerMm * 1000));
+    Folha.setDotsPerMeterY(int(PxPerMm * 1000));
+    Folha.fill(Qt::white);
+    return Folha;
+}
+
 void SalvaArtefato(const QImage& Image, const QString& Nome) {
     QDir().mkpath(QStringLiteral(VTM_ARTIFACTS_DIR));
     Image.save(QStringLiteral(VTM_ARTIFACTS_DIR "/") + Nome);
@@ -109,10 +118,7 @@ private slots:
         Ticket T;
         T.Report->Prepara(1);
         constexpr double PxPerMm = 10; // 254 dpi
-        QImage Page(int(210 * PxPerMm), int(148.5 * PxPerMm), QImage::Format_RGB32);
-        Page.setDotsPerMeterX(10000);
-        Page.setDotsPerMeterY(10000);
-        Page.fill(Qt::white);
+        QImage Page = FolhaBranca(210, 148.5, PxPerMm);
         {
             QPainter Painter(&Page);
             ReportRenderer(T.Report->Prepared).DrawPage(Painter, 0);
@@ -159,10 +165,7 @@ private slots:
 
         // The same sheet as an image, for review: the ticket on the top half and again below.
         constexpr double PxPerMm = 5; // 127 dpi
-        QImage Sheet(int(210 * PxPerMm), int(297 * PxPerMm), QImage::Format_RGB32);
-        Sheet.setDotsPerMeterX(5000);
-        Sheet.setDotsPerMeterY(5000);
-        Sheet.fill(Qt::white);
+        QImage Sheet = FolhaBranca(210, 297, PxPerMm);
         {
             QPainter Painter(&Sheet);
             ReportRenderer Renderer(T.Report->Prepared);
