@@ -51,6 +51,17 @@ uint32_t Pixels(double Mm) {
     return uint32_t(std::max(1L, std::lround(Mm * 96 / 25.4)));
 }
 
+// What a cell can hold: a NUL would end the text early, and past 32,767 characters (the spreadsheet's
+// limit for a cell) the library refuses the whole workbook. A text cut short ends in "…".
+QString CellText(QString Text) {
+    constexpr qsizetype MaxChars = 32767;
+    Text.remove(QChar(u'\0'));
+    if (Text.size() <= MaxChars) return Text;
+    qsizetype Keep = MaxChars - 1;
+    if (Text.at(Keep - 1).isHighSurrogate()) --Keep; // never half a character
+    return Text.left(Keep) + QChar(u'\u2026');
+}
+
 struct Number {
     double Value;
     QString Format;
@@ -247,7 +258,7 @@ void ExportXlsx(const PreparedReport& Report, const QString& FileName) {
                     Parts.append(Prepared->Text);
                     CellRightMm = std::max(CellRightMm, Prepared->Object.Mm.right());
                 }
-                const QString Text = Parts.join(u'\n');
+                const QString Text = CellText(Parts.join(u'\n'));
                 const std::optional<Number> Value = Numbers.Read(Text);
                 lxw_format* CellFormat =
                     Format(Object, Value ? Value->Format : QString(), Text.contains(u'\n'));

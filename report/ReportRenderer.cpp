@@ -4,6 +4,36 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
+namespace {
+
+// A long name must not run over the ticket's frame: a text too wide for its object is drawn smaller,
+// down to this size, and cut to the object beyond it.
+constexpr double MinPointSize = 6;
+
+// Makes the painter's font, as chosen for the object, smaller until Text fits Rect or MinPointSize is
+// reached. Fitting is the width, and for a wrapped text also the height. A text that fits keeps its size.
+void FitText(QPainter& Painter, const QRectF& Rect, int Flags, const QString& Text) {
+    const bool Wrap = Flags & Qt::TextWordWrap;
+    QFont Font = Painter.font();
+    QRectF Bounds = Painter.boundingRect(Rect, Flags, Text);
+    auto Fits = [&] {
+        return Bounds.width() <= Rect.width() && (!Wrap || Bounds.height() <= Rect.height());
+    };
+    while (!Fits() && Font.pointSizeF() > MinPointSize) {
+        // A line's width goes with the size, so the ratio gives the next size to try; hinting, or a
+        // wrapped text still too tall, takes smaller steps after it.
+        const double Ratio = Bounds.width() > Rect.width() ? Rect.width() / Bounds.width() : 1;
+        const double Size = Font.pointSizeF();
+        Font.setPointSizeF(std::max(MinPointSize, std::min(Size * Ratio, Size - 0.25)));
+        Painter.setFont(Font);
+        Bounds = Painter.boundingRect(Rect, Flags, Text);
+    }
+}
+
+} // namespace
+
 void ReportRenderer::DrawPage(QPainter& Painter, int Page, QPointF OriginMm) const {
     const double PxPerMm = Painter.device()->logicalDpiX() / 25.4;
     const double PxPerScreenPx = Painter.device()->logicalDpiX() / 96.0; // sizes given at 96 dpi
@@ -44,9 +74,10 @@ void ReportRenderer::DrawPage(QPainter& Painter, int Page, QPointF OriginMm) con
                 Painter.setPen(QPen(Qt::black, PxPerScreenPx));
                 Painter.drawLine(Rect.topLeft(), Rect.topRight());
             }
-            // Texts are not clipped: one reaching past the band's edge is drawn as it is. Line
-            // breaks written into a text (the letterhead's four lines) always break.
-            const int Flags = int(Object.Align) | (Object.Wrap ? Qt::TextWordWrap : 0) | Qt::TextDontClip;
+            // Line breaks written into a text (the letterhead's four lines) always break. Without
+            // Qt::TextDontClip, Qt cuts what still does not fit to the object: nothing lands outside it.
+            const int Flags = int(Object.Align) | (Object.Wrap ? Qt::TextWordWrap : 0);
+            FitText(Painter, Rect, Flags, Prepared.Text);
             Painter.drawText(Rect, Flags, Prepared.Text);
             break;
         }

@@ -11,7 +11,8 @@ class ReportRenderer {
 public:
     explicit ReportRenderer(const PreparedReport& Report) : FReport(Report) {}
 
-    // Draws one page with its top left corner at OriginMm on the device.
+    // Draws one page with its top left corner at OriginMm on the device. A text too wide for its object
+    // is drawn smaller, down to 6 pt, and cut to its object beyond that.
     void DrawPage(QPainter& Painter, int Page, QPointF OriginMm = {}) const;
     // Prints every page Copies times, two half-sheet pages joined on each A4 sheet when Join.
     void Print(class QPagedPaintDevice& Device, int Copies, bool Join) const;

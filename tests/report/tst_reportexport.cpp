@@ -180,6 +180,27 @@ private slots:
         QVERIFY(!Sheet.contains("<rowBreaks"));
     }
 
+    void XlsxCellTakesAnyText_data() {
+        QTest::addColumn<QString>("Escrito");
+        QTest::addColumn<QString>("Lido");
+        const QString Longo = QStringLiteral("0123456789").repeated(4000);
+        QTest::newRow("NUL no nome") << QStringLiteral("CEREAIS") + QChar(u'\0') + QStringLiteral(" SÃO JOÃO")
+                                     << QStringLiteral("CEREAIS SÃO JOÃO");
+        QTest::newRow("40.000 caracteres") << Longo << Longo.left(32767 - 1) + QStringLiteral("…");
+        QTest::newRow("no limite") << Longo.left(32767) << Longo.left(32767);
+    }
+
+    void XlsxCellTakesAnyText() {
+        QFETCH(QString, Escrito);
+        QFETCH(QString, Lido);
+        PreparedReport Report = Relatorio(1);
+        Report.Pages[0].append(Texto(Escrito, {80, 0, 60, 6}));
+        const QString File = FDir.filePath(QStringLiteral("texto.xlsx"));
+        ExportXlsx(Report, File);
+        const QString Strings = QString::fromUtf8(Membro(File, QStringLiteral("xl/sharedStrings.xml")));
+        QVERIFY(Strings.contains(QStringLiteral("<t>%1</t>").arg(Lido)));
+    }
+
     void XlsxFailureSaysWhy() {
         try {
             ExportXlsx(Relatorio(1), FDir.filePath(QStringLiteral("sem-pasta/ticket.xlsx")));

@@ -65,6 +65,38 @@ void SalvaArtefato(const QImage& Image, const QString& Nome) {
     QDir().mkpath(QStringLiteral(VTM_ARTIFACTS_DIR));
     Image.save(QStringLiteral(VTM_ARTIFACTS_DIR "/") + Nome);
 }
+
+// The smallest rectangle holding every pixel that is not white inside Within (empty when none).
+QRect AreaComTinta(const QImage& Image, QRect Within = {}) {
+    Within = Within.isNull() ? Image.rect() : Within & Image.rect();
+    QRect Area;
+    for (int Y = Within.top(); Y <= Within.bottom(); ++Y) {
+        const QRgb* Line = reinterpret_cast<const QRgb*>(Image.constScanLine(Y)); // RGB32, as FolhaBranca
+        for (int X = Within.left(); X <= Within.right(); ++X)
+            if (Line[X] != qRgb(255, 255, 255)) Area |= QRect(X, Y, 1, 1);
+    }
+    return Area;
+}
+
+constexpr double PxPorMm = 10; // 254 dpi, so whole millimetres fall on whole pixels
+
+// A bold text alone on a white sheet, its object of SizeMm placed 10 mm from the corner, the large
+// font LargePx high (13 on the ticket; 8 is 6 pt).
+QImage TextoSozinho(const QString& Text, QSizeF SizeMm, bool Wrap, int LargePx = 13) {
+    PreparedObject Prepared;
+    Prepared.Object.Mm = QRectF(QPointF(10, 10), SizeMm);
+    Prepared.Object.Bold = true;
+    Prepared.Object.Wrap = Wrap;
+    Prepared.Text = Text;
+    PreparedReport Report;
+    Report.FontFamily = QStringLiteral("Arial");
+    Report.LargePx = LargePx;
+    Report.Pages = {{Prepared}};
+    QImage Sheet = FolhaBranca(SizeMm.width() + 20, SizeMm.height() + 20, PxPorMm);
+    QPainter Painter(&Sheet);
+    ReportRenderer(Report).DrawPage(Painter, 0);
+    return Sheet;
+}
 } // namespace
 
 class TestTicket : public QObject {
@@ -143,6 +175,82 @@ private slots:
         QVERIFY(Tinta(6, 47, 14.5, 52) == 0);
         // The hidden "2ª Via" would stand at 170..190 mm, 11 mm: the letterhead does not reach it.
         QCOMPARE(Tinta(180, 16, 195, 21), 0);
+    }
+
+    void LongSupplierStaysInsideTheBorder() {
+        Ticket T;
+        ExecOnFile(T.Folder.DatabasePath(), QStringLiteral(R"SQL(
+INSERT INTO PESAGEM (IDC_PESAGEM, DATAHORA, NUMERO, TIPO) VALUES (3, '2026-12-03 09:00:00.000', 44, 1);
+INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (3,
+  'COOPERATIVA AGROINDUSTRIAL DOS PRODUTORES RURAIS DO VALE DO RIO VERDE LTDA', '12.345.678/0001-90');
+)SQL"));
+        T.Report->Prepara(3);
+        QImage Page = FolhaBranca(210, 148.5, PxPorMm);
+        {
+            QPainter Painter(&Page);
+            ReportRenderer(T.Report->Prepared).DrawPage(Painter, 0);
+        }
+        SalvaArtefato(Page, QStringLiteral("ticket_fornecedor_longo.png"));
+        // TextPessoa stands at 140..205 x 57..62 mm on the page, the border's right side at 204.5 mm.
+        auto Tinta = [&](double X, double Y, double Largura, double Altura) {
+            return !AreaComTinta(Page, QRect(int(X * PxPorMm), int(Y * PxPorMm), int(Largura * PxPorMm),
+                                             int(Altura * PxPorMm)))
+                        .isEmpty();
+        };
+        QVERIFY(Tinta(140, 57, 65, 5));
+        // Nothing right of it, between the lines that cross the band (their square ends reach past 205 mm).
+        QVERIFY2(!Tinta(205, 50, 5, 25), "texto além da borda");
+    }
+
+    // A text drawn alone compared with the same text in a roomy object, at its own size and at 6 pt.
+    void TextsFitTheirObjects_data() {
+        QTest::addColumn<QString>("Texto");
+        QTest::addColumn<QSizeF>("Tamanho");
+        QTest::addColumn<bool>("Quebra");
+        QTest::addColumn<QString>("Esperado");
+        const QString Longo = QStringLiteral("COOPERATIVA AGROINDUSTRIAL DOS PRODUTORES RURAIS DO VALE DO RIO "
+                                             "VERDE LTDA - 12.345.678/0001-90");
+        QTest::newRow("cabe") << QStringLiteral("FAZENDA BOA VISTA - 123.456.789-01") << QSizeF(65, 5) << false
+                              << QStringLiteral("igual");
+        QTest::newRow("reduzido") << QStringLiteral("FAZENDA BOA VISTA - 98.765.432/0001-10") << QSizeF(65, 5)
+                                  << false << QStringLiteral("menor");
+        QTest::newRow("cortado em 6 pt") << Longo << QSizeF(65, 5) << false << QStringLiteral("6 pt");
+        QTest::newRow("linhas do cabeçalho")
+            << QStringLiteral("BALANÇA MODELO LTDA\nRODOVIA BR-000, KM 0, ZONA RURAL - GO\n(00) 0000-0000")
+            << QSizeF(60, 20) << false << QStringLiteral("menor");
+        QTest::newRow("quebrado e cabe") << QStringLiteral("Obs.: carga conferida na portaria pelo operador")
+                                        << QSizeF(60, 10) << true << QStringLiteral("igual");
+        QTest::newRow("quebrado e cortado em 6 pt")
+            << QStringLiteral("Obs.: ") + Longo.repeated(3) << QSizeF(60, 10) << true << QStringLiteral("6 pt");
+    }
+
+    void TextsFitTheirObjects() {
+        QFETCH(QString, Texto);
+        QFETCH(QSizeF, Tamanho);
+        QFETCH(bool, Quebra);
+        QFETCH(QString, Esperado);
+        const QImage Desenho = TextoSozinho(Texto, Tamanho, Quebra);
+        SalvaArtefato(Desenho, QStringLiteral("texto_%1.png").arg(QTest::currentDataTag()).replace(u' ', u'_'));
+        // Roomy: four times as wide (the same width when wrapping, so the lines break alike), four as tall.
+        const QSizeF Folgado(Quebra ? Tamanho.width() : 4 * Tamanho.width(), 4 * Tamanho.height());
+        const QRect Sheet = Desenho.rect();
+        const QImage Normal = TextoSozinho(Texto, Folgado, Quebra).copy(Sheet);
+        const QImage Minimo = TextoSozinho(Texto, Folgado, Quebra, 8).copy(Sheet);
+        const QRect Objeto(100, 100, int(Tamanho.width() * PxPorMm), int(Tamanho.height() * PxPorMm));
+
+        const QRect Tinta = AreaComTinta(Desenho);
+        QVERIFY(!Tinta.isEmpty());
+        QVERIFY2(Objeto.contains(Tinta), "desenhado fora do objeto");
+        if (Esperado == u"igual") {
+            QVERIFY(Desenho == Normal);
+        } else if (Esperado == u"menor") { // the whole text, smaller, above 6 pt
+            QVERIFY(Tinta.height() < AreaComTinta(Normal).height());
+            QVERIFY(Tinta.height() > AreaComTinta(Minimo).height());
+        } else { // at 6 pt, cut at the object's edge
+            QImage Cortado = FolhaBranca(Sheet.width() / PxPorMm, Sheet.height() / PxPorMm, PxPorMm);
+            QPainter(&Cortado).drawImage(Objeto, Minimo, Objeto);
+            QVERIFY(Desenho == Cortado);
+        }
     }
 
     void PrintedSheetHoldsTwoTickets() {
