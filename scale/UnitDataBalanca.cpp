@@ -77,8 +77,10 @@ void TDataBalanca::BalancaLePeso(double Peso, const QByteArray& Resposta) {
 }
 
 QString TDataBalanca::Converte(const QByteArray& Resposta) {
+    constexpr qsizetype Limite = 128;
     QString Texto;
-    for (const char Byte : Resposta) {
+    // Every byte takes at least two characters: a long burst is cut before it is converted.
+    for (const char Byte : Resposta.left(Limite / 2)) {
         const char16_t Code = Windows1252(static_cast<unsigned char>(Byte));
         const bool Imprimivel = Code >= 32 && Code <= 126 && Code != '"' && Code != '\'' && Code != '`';
         if (Imprimivel)
@@ -87,5 +89,5 @@ QString TDataBalanca::Converte(const QByteArray& Resposta) {
             Texto += QLatin1Char('#') + QString::number(Code);
         Texto += QLatin1Char(' ');
     }
-    return Texto.left(128);
+    return Texto.left(Limite);
 }

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr unsigned long PausaAposSolicitar = 200;
@@ -20,10 +21,13 @@ TVtmBALClass::TVtmBALClass(TVtmBAL* AOwner) {
     if (!AOwner) throw EVtmError(QStringLiteral("Essa Classe deve ser instanciada por TVtmBAL"));
     fpDevice = AOwner->Device();
     fpDevice->SetDefaultValues();
+    // The generic driver reads fixed positions.
+    fpQuadro.PorPosicao = true;
 }
 
 TVtmBALClass::TVtmBALClass(TVtmBAL* AOwner, TVtmBALModelo Modelo) : TVtmBALClass(AOwner) {
     fpModeloStr = TVtmBAL::NomeModelo(Modelo);
+    fpQuadro = {};
 }
 
 TVtmBALClass::~TVtmBALClass() { fpDevice = nullptr; }
@@ -59,8 +63,93 @@ void TVtmBALClass::Desativar() {
 
 void TVtmBALClass::EnviaPedido(const QByteArray& Pedido, bool LimparAntes, bool Registra) {
     if (Registra) GravaLog(" - " + Hora() + " TX -> " + Pedido, true);
-    if (LimparAntes) fpDevice->Limpar();
+    // Whatever came before the request (a late answer, noise) must not be read as its answer.
+    if (LimparAntes) {
+        fpDevice->Limpar();
+        fpPendente.clear();
+    }
     fpDevice->EnviaString(Pedido);
+}
+
+TVtmBALClass::TQuadros TVtmBALClass::QuadrosInteiros(const QByteArray& Dados) const {
+    const TFormaQuadro& Forma = fpQuadro;
+    if (!Forma.Fins.isEmpty()) {
+        auto FimApos = [&](qsizetype Desde) {
+            qsizetype Primeiro = -1;
+            for (const char Fim : Forma.Fins)
+                if (const qsizetype At = Dados.indexOf(Fim, Desde); At >= 0 && (Primeiro < 0 || At < Primeiro))
+                    Primeiro = At;
+            return Primeiro;
+        };
+        if (Forma.Inicio == 0) {
+            qsizetype Ultimo = -1;
+            for (const char Fim : Forma.Fins) Ultimo = qMax(Ultimo, Dados.lastIndexOf(Fim));
+            // A model that reads only its first Tamanho bytes needs no more than those.
+            if (Ultimo < 0 && Forma.Tamanho > 0 && Dados.size() >= Forma.Tamanho) return {0, Dados.size()};
+            return {0, Ultimo + 1};
+        }
+        // A frame is whole when its end comes before the next frame's start; one cut short by
+        // the next start is a fragment and does not count.
+        TQuadros Quadros{-1, 0};
+        for (qsizetype At = Dados.indexOf(Forma.Inicio); At >= 0;) {
+            const qsizetype Proximo = Dados.indexOf(Forma.Inicio, At + 1);
+            const qsizetype Fim = FimApos(At + 1);
+            if (Fim >= 0 && (Proximo < 0 || Fim < Proximo)) {
+                if (Quadros.Inicio < 0) Quadros.Inicio = At;
+                Quadros.Fim = Fim + 1;
+            }
+            At = Proximo;
+        }
+        return Quadros.Fim > 0 ? Quadros : TQuadros{};
+    }
+    const qsizetype Tamanho = Forma.PorPosicao ? PosIni + PosFim - 1 : Forma.Tamanho;
+    if (Tamanho <= 0) return {0, Dados.size()};
+    if (Forma.Inicio == 0) return {0, Dados.size() >= Tamanho ? Dados.size() : 0};
+    // Frames of a fixed length from their start byte: whole ones from the first to the last.
+    TQuadros Quadros{-1, 0};
+    for (qsizetype At = Dados.indexOf(Forma.Inicio); At >= 0 && At + Tamanho <= Dados.size();
+         At = Dados.indexOf(Forma.Inicio, At + Tamanho)) {
+        if (Quadros.Inicio < 0) Quadros.Inicio = At;
+        Quadros.Fim = At + Tamanho;
+    }
+    return Quadros.Fim > 0 ? Quadros : TQuadros{};
+}
+
+bool TVtmBALClass::LeQuadros(int MillisecTimeOut, QByteArray& Resposta) {
+    // What an indicator may send before a frame completes; beyond it the oldest bytes go.
+    constexpr qsizetype LimitePendente = 4096;
+    const QDeadlineTimer Limite(qMax(0, MillisecTimeOut));
+    QByteArray Dados = std::exchange(fpPendente, {});
+    for (;;) {
+        if (!Dados.isEmpty()) {
+            if (const TQuadros Quadros = QuadrosInteiros(Dados); Quadros.Fim > 0) {
+                fpPendente = Dados.mid(Quadros.Fim);
+                Resposta = Dados.mid(Quadros.Inicio, Quadros.Fim - Quadros.Inicio);
+                return true;
+            }
+        }
+        QByteArray Novos;
+        try {
+            // Nothing yet: the port waits the whole time-out for the first byte, as always.
+            Novos = fpDevice->LeString(Dados.isEmpty() ? MillisecTimeOut : int(qMax<qint64>(1, Limite.remainingTime())),
+                                       0, {});
+        } catch (const std::exception&) {
+            if (Dados.isEmpty()) throw;
+        }
+        if (Novos.isEmpty()) {
+            // A port that gives nothing without an error (the null device): an empty answer.
+            if (Dados.isEmpty()) {
+                Resposta.clear();
+                return true;
+            }
+            break;
+        }
+        Dados += Novos;
+        if (Limite.hasExpired() && QuadrosInteiros(Dados).Fim == 0) break;
+    }
+    fpPendente = Dados.right(LimitePendente);
+    Resposta = Dados;
+    return false;
 }
 
 void TVtmBALClass::SolicitarPeso() { EnviaPedido(QByteArray(1, VtmBytes::ENQ)); }
@@ -79,9 +168,10 @@ void TVtmBALClass::LeSerial(int MillisecTimeOut) {
     fpUltimoPesoLido = 0;
     fpUltimaResposta.clear();
     try {
-        fpUltimaResposta = fpDevice->LeString(MillisecTimeOut, 0, {});
+        // A frame that never completes is no answer: its part is never read as a weight.
+        const bool Inteira = LeQuadros(MillisecTimeOut, fpUltimaResposta);
         GravaRecebido(fpUltimaResposta);
-        fpUltimoPesoLido = InterpretarRepostaPeso(fpUltimaResposta);
+        fpUltimoPesoLido = Inteira ? InterpretarRepostaPeso(fpUltimaResposta) : VtmPeso::FalhaLeitura;
     } catch (const std::exception&) {
         fpUltimoPesoLido = VtmPeso::FalhaLeitura;
     }
@@ -100,7 +190,8 @@ double TVtmBALClass::LePeso(int MillisecTimeOut) {
 
 double TVtmBALClass::AguardarRespostaPeso(int aMillisecTimeOut, bool aReenviarSolicitarPeso) {
     double Result = VtmPeso::Instavel;
-    const QDeadlineTimer Limite(aMillisecTimeOut);
+    // A limit already passed ends the wait before any request.
+    const QDeadlineTimer Limite(qMax(0, aMillisecTimeOut));
     while (Result == VtmPeso::Instavel && !Limite.hasExpired()) {
         if (aReenviarSolicitarPeso) {
             SolicitarPeso();

@@ -78,11 +78,38 @@ protected:
     // A model's driver: named as the model table names it.
     TVtmBALClass(TVtmBAL* AOwner, TVtmBALModelo Modelo);
 
+    // How an indicator's frame is told whole, so that a frame split across packets is never
+    // decoded in part. A frame runs from Inicio (0: wherever the answer starts) to the first of
+    // Fins after it (without Inicio, Tamanho bytes are enough as well); without Fins it is whole
+    // at Tamanho bytes counted from Inicio; with PorPosicao it needs the bytes the decoding by
+    // PosIni and PosFim reads. With none of these the answer is taken as it arrives.
+    struct TFormaQuadro {
+        char Inicio = 0;
+        QByteArray Fins;
+        qsizetype Tamanho = 0;
+        bool PorPosicao = false;
+    };
+    // The part of what has arrived that holds whole frames: Inicio is where the first whole frame
+    // begins (anything before it is the tail of a frame gone by, or noise) and Fim where the last
+    // one ends; Fim is 0 while no frame is whole.
+    struct TQuadros {
+        qsizetype Inicio = 0;
+        qsizetype Fim = 0;
+    };
+    virtual TQuadros QuadrosInteiros(const QByteArray& Dados) const;
+    // Reads until what is kept from before and what arrives holds a whole frame, waiting at most
+    // MillisecTimeOut in all. True with the whole frames in Resposta, the bytes after them kept for
+    // the next read; false when time ran out first, with the incomplete bytes in Resposta (they are
+    // kept too, so that the indicator's next bytes may still complete them). Raises as the port does
+    // when nothing arrives at all.
+    bool LeQuadros(int MillisecTimeOut, QByteArray& Resposta);
+
     // How LePeso reads: the base cycle (request, pause, one read), requests repeated while the
     // indicator reports an unstable weight, or reads alone repeated while it does.
     enum class TCicloLeitura { Unico, Repetido, Espera };
 
-    // Sends a request, after discarding what the indicator sent before unless told not to.
+    // Sends a request, after discarding what the indicator sent before (and any incomplete frame
+    // kept from an earlier read) unless told not to.
     void EnviaPedido(const QByteArray& Pedido, bool LimparAntes = true, bool Registra = true);
     // The answer line and the result line of the log.
     void GravaRecebido(const QByteArray& Resposta, const QByteArray& Inicio = " - ");
@@ -96,6 +123,8 @@ protected:
     bool fpAtivo = false;
     QString fpModeloStr = QStringLiteral("Generica");
     TCicloLeitura fpCiclo = TCicloLeitura::Unico;
+    TFormaQuadro fpQuadro;
+    QByteArray fpPendente; // bytes after the last whole frame, completed by the next ones
     QByteArray fpRotuloResposta = " - Resposta: ";
     double fpUltimoPesoLido = 0;
     QByteArray fpUltimaResposta;

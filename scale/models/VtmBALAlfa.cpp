@@ -2,7 +2,9 @@
 
 #include "VtmBAL.h"
 
-TVtmBALAlfa::TVtmBALAlfa(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balAlfa) {}
+TVtmBALAlfa::TVtmBALAlfa(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balAlfa) {
+    fpQuadro.Tamanho = 10;
+}
 
 double TVtmBALAlfa::InterpretarRepostaPeso(const QByteArray& aResposta) {
     double Peso = 0;

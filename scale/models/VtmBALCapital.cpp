@@ -5,7 +5,9 @@
 
 using namespace VtmBytes;
 
-TVtmBALCapital::TVtmBALCapital(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balCapital) {}
+TVtmBALCapital::TVtmBALCapital(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balCapital) {
+    fpQuadro.Fins = QByteArray(1, CR);
+}
 
 double TVtmBALCapital::InterpretarRepostaPeso(const QByteArray& aResposta) {
     // The two characters before the CR are the unit.

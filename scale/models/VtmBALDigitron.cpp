@@ -5,7 +5,10 @@
 
 using namespace VtmBytes;
 
-TVtmBALDigitron::TVtmBALDigitron(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balDigitron) {}
+TVtmBALDigitron::TVtmBALDigitron(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balDigitron) {
+    fpQuadro.Fins = QByteArray(1, ETX);
+    fpQuadro.Tamanho = 10;
+}
 
 double TVtmBALDigitron::InterpretarRepostaPeso(const QByteArray& aResposta) {
     QByteArray Texto = aResposta.left(10);

@@ -2,7 +2,9 @@
 
 #include "VtmBAL.h"
 
-TVtmBALDigitron_UL::TVtmBALDigitron_UL(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balDigitron_UL) {}
+TVtmBALDigitron_UL::TVtmBALDigitron_UL(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balDigitron_UL) {
+    fpQuadro.Tamanho = 8;
+}
 
 double TVtmBALDigitron_UL::InterpretarRepostaPeso(const QByteArray& aResposta) {
     QByteArray Texto = aResposta.left(8);

@@ -9,6 +9,7 @@ using namespace VtmBytes;
 
 TVtmBALFilizola::TVtmBALFilizola(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balFilizola) {
     fpCiclo = TCicloLeitura::Repetido;
+    fpQuadro = {STX, QByteArrayLiteral("\x03\r")};
 }
 
 double TVtmBALFilizola::InterpretarRepostaPeso(const QByteArray& aResposta) {

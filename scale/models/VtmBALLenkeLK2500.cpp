@@ -7,7 +7,9 @@
 
 using namespace VtmBytes;
 
-TVtmBALLenkeLK2500::TVtmBALLenkeLK2500(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balLenkeLK2500) {}
+TVtmBALLenkeLK2500::TVtmBALLenkeLK2500(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balLenkeLK2500) {
+    fpQuadro = {STX, QByteArray(1, CR)};
+}
 
 void TVtmBALLenkeLK2500::SolicitarPeso() {}
 

@@ -9,14 +9,16 @@ TVtmBALLibratek::TVtmBALLibratek(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balLibr
     PosIni = 7;
     PosFim = 9;
     fpRotuloResposta = " , Resposta: ";
+    fpQuadro.PorPosicao = true;
 }
 
 double TVtmBALLibratek::LePeso(int MillisecTimeOut) {
     const QDeadlineTimer Limite(MillisecTimeOut);
     do {
         LeSerial(int(qMax<qint64>(1, Limite.remainingTime())));
-        // A failed read has spent the time left, or the line is gone.
-    } while (fpUltimoPesoLido <= 0 && fpUltimoPesoLido != VtmPeso::FalhaLeitura && !Limite.hasExpired());
+        // A port that gave nothing has spent the time left, or its line is gone: reading again
+        // would only spin. Answers that decode to a state or an error are read past.
+    } while (fpUltimoPesoLido <= 0 && !fpPortaFalhou && !Limite.hasExpired());
     return fpUltimoPesoLido;
 }
 
@@ -24,11 +26,14 @@ void TVtmBALLibratek::LeSerial(int MillisecTimeOut) {
     fpUltimoPesoLido = VtmPeso::SemPeso;
     fpUltimaResposta.clear();
     fpTextoPeso.clear();
+    fpPortaFalhou = false;
     try {
-        fpUltimaResposta = fpDevice->LeString(MillisecTimeOut, 0, {});
+        const bool Inteira = LeQuadros(MillisecTimeOut, fpUltimaResposta);
         GravaRecebido(fpUltimaResposta, "- ");
-        fpUltimoPesoLido = InterpretarRepostaPeso(fpUltimaResposta);
+        fpPortaFalhou = !Inteira;
+        fpUltimoPesoLido = Inteira ? InterpretarRepostaPeso(fpUltimaResposta) : VtmPeso::FalhaLeitura;
     } catch (const std::exception&) {
+        fpPortaFalhou = true;
         fpUltimoPesoLido = VtmPeso::FalhaLeitura;
     }
     GravaResultado(fpTextoPeso);

@@ -13,4 +13,5 @@ public:
 
 private:
     QByteArray fpTextoPeso; // the weight field of the last answer, for the log
+    bool fpPortaFalhou = false; // the last read got nothing from the port (time-out, lost line)
 };

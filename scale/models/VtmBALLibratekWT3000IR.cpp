@@ -3,7 +3,9 @@
 #include "VtmBAL.h"
 
 TVtmBALLibratekWT3000IR::TVtmBALLibratekWT3000IR(TVtmBAL* AOwner)
-    : TVtmBALClass(AOwner, balLibratekWT3000IR) {}
+    : TVtmBALClass(AOwner, balLibratekWT3000IR) {
+    fpQuadro.Tamanho = 19;
+}
 
 double TVtmBALLibratekWT3000IR::InterpretarRepostaPeso(const QByteArray& aResposta) {
     const QByteArray Estado = aResposta.left(2);

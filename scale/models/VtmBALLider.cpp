@@ -10,6 +10,14 @@ TVtmBALLider::TVtmBALLider(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balLider) {
     fpRotuloResposta = " , Resposta: ";
 }
 
+TVtmBALClass::TQuadros TVtmBALLider::QuadrosInteiros(const QByteArray& Dados) const {
+    // A frame ends with its mark, "E" or "I", and an STX.
+    const QByteArray Maiusculas = Dados.toUpper();
+    const qsizetype Marca =
+        qMax(Maiusculas.lastIndexOf(QByteArray("E") + STX), Maiusculas.lastIndexOf(QByteArray("I") + STX));
+    return {0, Marca < 0 ? 0 : Marca + 2};
+}
+
 double TVtmBALLider::InterpretarRepostaPeso(const QByteArray& aResposta) {
     // The last complete frame: up to the last mark + STX, from the last SOH before it.
     const QByteArray Maiusculas = aResposta.toUpper();

@@ -8,4 +8,7 @@ class TVtmBALLider : public TVtmBALClass {
 public:
     explicit TVtmBALLider(TVtmBAL* AOwner);
     double InterpretarRepostaPeso(const QByteArray& aResposta) override;
+
+protected:
+    TQuadros QuadrosInteiros(const QByteArray& Dados) const override;
 };

@@ -3,11 +3,15 @@
 #include "VtmBAL.h"
 #include "VtmLog.h"
 
+#include <QLocale>
+
 #include <array>
 
 using namespace VtmBytes;
 
-TVtmBALMagellan::TVtmBALMagellan(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMagellan) {}
+TVtmBALMagellan::TVtmBALMagellan(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMagellan) {
+    fpQuadro.Fins = QByteArrayLiteral("\x03\r");
+}
 
 void TVtmBALMagellan::SolicitarPeso() {
     EnviaPedido("W");
@@ -21,7 +25,8 @@ double TVtmBALMagellan::InterpretarRepostaPeso(const QByteArray& aResposta) {
         Texto = Copia(aResposta, 3, 6);
         if (aResposta[8] & 0x08) fpDivisor = 100;
     }
-    // This indicator writes its decimals with a point only.
-    if (Texto.contains(',')) return PesoDasLetras(Texto);
+    // Only the point is taken for the decimal separator; a comma counts as one only where the
+    // system's own separator is the comma.
+    if (Texto.contains(',') && QLocale().decimalPoint() != QLatin1String(",")) return PesoDasLetras(Texto);
     return PesoDoNumero(Texto, fpDivisor);
 }

@@ -5,7 +5,9 @@
 
 using namespace VtmBytes;
 
-TVtmBALMagna::TVtmBALMagna(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMagna) {}
+TVtmBALMagna::TVtmBALMagna(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMagna) {
+    fpQuadro.Fins = QByteArray(1, CR);
+}
 
 void TVtmBALMagna::SolicitarPeso() {
     EnviaPedido("P");

@@ -7,6 +7,7 @@ using namespace VtmBytes;
 
 TVtmBALMarelCG62XL::TVtmBALMarelCG62XL(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMarelCG62XL) {
     fpCiclo = TCicloLeitura::Repetido;
+    fpQuadro = {STX, {}, 23};
 }
 
 double TVtmBALMarelCG62XL::InterpretarRepostaPeso(const QByteArray& aResposta) {

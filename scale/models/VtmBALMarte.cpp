@@ -5,7 +5,9 @@
 
 using namespace VtmBytes;
 
-TVtmBALMarte::TVtmBALMarte(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMarte) {}
+TVtmBALMarte::TVtmBALMarte(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMarte) {
+    fpQuadro.PorPosicao = true;
+}
 
 void TVtmBALMarte::SolicitarPeso() {
     EnviaPedido(QByteArray(1, ENQ));

@@ -2,7 +2,9 @@
 
 #include "VtmBAL.h"
 
-TVtmBALMicheletti::TVtmBALMicheletti(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMicheletti) {}
+TVtmBALMicheletti::TVtmBALMicheletti(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMicheletti) {
+    fpQuadro.Tamanho = 10;
+}
 
 double TVtmBALMicheletti::InterpretarRepostaPeso(const QByteArray& aResposta) {
     // No status letters here: anything unreadable is no weight.

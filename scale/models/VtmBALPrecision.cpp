@@ -7,7 +7,9 @@
 
 using namespace VtmBytes;
 
-TVtmBALPrecision::TVtmBALPrecision(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balPrecision) {}
+TVtmBALPrecision::TVtmBALPrecision(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balPrecision) {
+    fpQuadro = {STX, QByteArray(1, CR)};
+}
 
 void TVtmBALPrecision::SolicitarPeso() {}
 

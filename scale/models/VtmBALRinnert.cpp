@@ -10,6 +10,7 @@ TVtmBALRinnert::TVtmBALRinnert(TVtmBAL* AOwner) : TVtmBALRinnert(AOwner, balRinn
 TVtmBALRinnert::TVtmBALRinnert(TVtmBAL* AOwner, TVtmBALModelo Modelo, bool SoDigitosSemETX)
     : TVtmBALClass(AOwner, Modelo), fpSoDigitosSemETX(SoDigitosSemETX) {
     fpCiclo = TCicloLeitura::Repetido;
+    fpQuadro = {'+', {}, 8};
 }
 
 double TVtmBALRinnert::InterpretarRepostaPeso(const QByteArray& aResposta) {

@@ -6,7 +6,10 @@
 using namespace VtmBytes;
 
 TVtmBALToledo::TVtmBALToledo(TVtmBAL* AOwner)
-    : TVtmBALClass(AOwner, balToledo), fpProtocolo(QStringLiteral("Não Definido").toLatin1()) {}
+    : TVtmBALClass(AOwner, balToledo), fpProtocolo(QStringLiteral("Não Definido").toLatin1()) {
+    // Every layout starts with STX and ends with CR (A, P03, C) or ETX (B, Ethernet).
+    fpQuadro = {STX, QByteArrayLiteral("\r\x03")};
+}
 
 double TVtmBALToledo::InterpretarRepostaPeso(const QByteArray& aResposta) {
     if (aResposta.isEmpty()) return VtmPeso::SemPeso;

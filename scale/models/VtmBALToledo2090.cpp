@@ -11,6 +11,13 @@ void TVtmBALToledo2090::SolicitarPeso() {
     EnviaPedido(QByteArray(1, ENQ), false);
 }
 
+TVtmBALClass::TQuadros TVtmBALToledo2090::QuadrosInteiros(const QByteArray& Dados) const {
+    // The weight is on the answer's second line: whole once that line has its CR.
+    const qsizetype PrimeiroCR = Dados.indexOf(CR);
+    const qsizetype UltimoCR = Dados.lastIndexOf(CR);
+    return {0, PrimeiroCR >= 0 && UltimoCR > PrimeiroCR ? UltimoCR + 1 : 0};
+}
+
 double TVtmBALToledo2090::InterpretarRepostaPeso(const QByteArray& aResposta) {
     const QByteArrayList Linhas = aResposta.split(CR);
     if (Linhas.size() < 2) return VtmPeso::FalhaLeitura;

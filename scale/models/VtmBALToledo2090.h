@@ -9,4 +9,7 @@ public:
     explicit TVtmBALToledo2090(TVtmBAL* AOwner);
     void SolicitarPeso() override;
     double InterpretarRepostaPeso(const QByteArray& aResposta) override;
+
+protected:
+    TQuadros QuadrosInteiros(const QByteArray& Dados) const override;
 };

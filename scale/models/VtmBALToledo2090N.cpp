@@ -7,7 +7,9 @@
 
 using namespace VtmBytes;
 
-TVtmBALToledo2090N::TVtmBALToledo2090N(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balToledo2090N) {}
+TVtmBALToledo2090N::TVtmBALToledo2090N(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balToledo2090N) {
+    fpQuadro = {STX, QByteArray(1, ETX)};
+}
 
 double TVtmBALToledo2090N::InterpretarRepostaPeso(const QByteArray& aResposta) {
     // Positions counted from 1; S is the STX (0 without one) and offset n is position S + n.

@@ -4,7 +4,9 @@
 #include "VtmLog.h"
 
 TVtmBALToledo9091_8530_8540::TVtmBALToledo9091_8530_8540(TVtmBAL* AOwner)
-    : TVtmBALClass(AOwner, balToledo9091_8530_8540) {}
+    : TVtmBALClass(AOwner, balToledo9091_8530_8540) {
+    fpQuadro = {VtmBytes::STX, {}, 10};
+}
 
 double TVtmBALToledo9091_8530_8540::InterpretarRepostaPeso(const QByteArray& aResposta) {
     if (aResposta.isEmpty() || !aResposta.contains(VtmBytes::STX)) return VtmPeso::FalhaLeitura;

@@ -5,7 +5,9 @@
 
 using namespace VtmBytes;
 
-TVtmBALToledoBCS21::TVtmBALToledoBCS21(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balToledoBCS21) {}
+TVtmBALToledoBCS21::TVtmBALToledoBCS21(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balToledoBCS21) {
+    fpQuadro = {STX, QByteArray(1, CR)};
+}
 
 double TVtmBALToledoBCS21::InterpretarRepostaPeso(const QByteArray& aResposta) {
     if (aResposta.isEmpty()) return VtmPeso::SemPeso;

@@ -10,6 +10,8 @@ TVtmBALWeightechWT1000::TVtmBALWeightechWT1000(TVtmBAL* AOwner, TVtmBALModelo Mo
                                                int Posicao)
     : TVtmBALClass(AOwner, Modelo), fpTamanho(Tamanho), fpPosicao(Posicao) {
     fpCiclo = TCicloLeitura::Repetido;
+    // The record follows a line feed.
+    fpQuadro = {VtmBytes::LF, {}, Tamanho + 1};
 }
 
 double TVtmBALWeightechWT1000::InterpretarRepostaPeso(const QByteArray& aResposta) {

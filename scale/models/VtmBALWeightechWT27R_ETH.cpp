@@ -4,7 +4,9 @@
 #include "VtmLog.h"
 
 TVtmbalWeightechWT27R_ETH::TVtmbalWeightechWT27R_ETH(TVtmBAL* AOwner)
-    : TVtmBALClass(AOwner, balWeightechWT27R_ETH) {}
+    : TVtmBALClass(AOwner, balWeightechWT27R_ETH) {
+    fpQuadro.Tamanho = 15;
+}
 
 double TVtmbalWeightechWT27R_ETH::InterpretarRepostaPeso(const QByteArray& aResposta) {
     const QByteArray Texto = TrimControl(aResposta);

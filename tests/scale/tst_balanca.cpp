@@ -87,6 +87,13 @@ private slots:
         QVERIFY(Log.contains(QStringLiteral("              UltimoPesoLido: -9 - Resposta:  - Protocolo: N[227]o Definido")));
     }
 
+    void ALimitAlreadyPassedAsksNothing() {
+        Cenario C;
+        C.Balanca.SetModelo(balNenhum); // the generic driver waits for a stable answer
+        QCOMPARE(C.Balanca.LePeso(-1), -1.0);
+        QCOMPARE(C.Peer.Received(1, 300), QByteArray());
+    }
+
     void UnreachableScaleRaisesAndStaysInactive() {
         Cenario C;
         C.Balanca.SetPorta(QStringLiteral("TCP:127.0.0.1:1"));
@@ -177,8 +184,9 @@ private slots:
         QTest::addColumn<int>("Trouble");
         QTest::addColumn<double>("Peso");
         QTest::newRow("closed: the request cannot be sent") << 0 << 0.0;
-        QTest::newRow("sends garbage") << 1 << 0.0;
-        QTest::newRow("sends half a frame") << 2 << 1.234; // read as layout C
+        // Bytes that never make a whole frame are no answer, never a weight.
+        QTest::newRow("sends garbage") << 1 << -9.0;
+        QTest::newRow("sends half a frame") << 2 << -9.0;
         QTest::newRow("floods") << 3 << 12.345;
         QTest::newRow("stays silent") << 4 << -9.0;
     }

@@ -79,7 +79,7 @@ private slots:
         AddRow("Digitron UL empty", balDigitron_UL, {""}, -9);
         AddRow("Magellan short", balMagellan, {Stx("001234\x03")}, 1.234);
         AddRow("Magellan short with CR", balMagellan, {Stx(" 12.5\r")}, 12.5);
-        AddRow("Magellan comma is no separator", balMagellan, {Stx(" 12,5\r")}, 0);
+        AddRow("Magellan comma where the system's separator is one", balMagellan, {Stx(" 12,5\r")}, 12.5);
         AddRow("Magellan unstable", balMagellan, {Stx("IIIIII\r")}, -1);
         const QByteArray Longo = QByteArray("AB012345") + char(0x28) + QByteArray(12, '0');
         AddRow("Magellan long with flag", balMagellan, {Longo}, 123.45);
@@ -291,6 +291,17 @@ private slots:
         QVERIFY(Clock.elapsed() >= 600);
     }
 
+    void MagellanCommaFollowsTheSystem() {
+        TVtmBAL Balanca;
+        Balanca.SetModelo(balMagellan);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const double ComPonto = Balanca.InterpretarRepostaPeso(Stx(" 12.5\r"));
+        const double ComVirgula = Balanca.InterpretarRepostaPeso(Stx(" 12,5\r"));
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QCOMPARE(ComPonto, 12.5);
+        QCOMPARE(ComVirgula, 0.0);
+    }
+
     // Lines read one by one until the last three agree: five at most for Toledo 2180 and Ti420,
     // four for LucasTec.
     void EqualAnswers_data() {
@@ -348,6 +359,11 @@ private slots:
         Clock.start();
         QCOMPARE(C.Balanca.LePeso(500), -9.0);
         QVERIFY(Clock.elapsed() >= 450 && Clock.elapsed() < 2000);
+
+        // An answer that decodes to an error is read past, up to the weight.
+        C.Peer.Send("ST,GS,+00ab.345kg\r\n");
+        C.Peer.SendLater("ST,GS,+0023.456kg\r\n", 300);
+        QCOMPARE(C.Balanca.LePeso(3000), 23.456);
     }
 
     void TruTestWaitsAFixedTime() {

@@ -27,7 +27,13 @@ void PeerThread::Arrived(QIODevice* Device) {
     FReceived += Bytes;
     for (char Byte : Bytes) {
         if (Byte != FTrigger || FAnswers.isEmpty()) continue;
-        Device->write(FAnswers.size() > 1 ? FAnswers.takeFirst() : FAnswers.first());
+        const QByteArray Answer = FAnswers.size() > 1 ? FAnswers.takeFirst() : FAnswers.first();
+        if (FSplitAt <= 0 || FSplitAt >= Answer.size()) {
+            Device->write(Answer);
+            continue;
+        }
+        Device->write(Answer.left(FSplitAt));
+        QTimer::singleShot(FSplitGapMs, Device, [Device, Rest = Answer.mid(FSplitAt)] { Device->write(Rest); });
     }
 }
 

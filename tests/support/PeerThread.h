@@ -25,6 +25,13 @@ public:
     void SetAnswer(const QByteArray& Answer) { SetAnswers({Answer}); }
     // Sent back in turn for every Trigger byte that arrives; the last answer repeats.
     void SetAnswers(const QByteArrayList& Answers, char Trigger = 0x05);
+    // Answers go out in two writes, as networks split them: the first At bytes at once, the rest
+    // GapMs later. At 0 sends them whole again.
+    void SetAnswerSplit(qsizetype At, int GapMs) {
+        QMutexLocker Lock(&FMutex);
+        FSplitAt = At;
+        FSplitGapMs = GapMs;
+    }
 
 protected:
     PeerThread();
@@ -50,4 +57,6 @@ private:
     QByteArray FReceived;
     QByteArrayList FAnswers;
     char FTrigger = 0x05;
+    qsizetype FSplitAt = 0;
+    int FSplitGapMs = 0;
 };
