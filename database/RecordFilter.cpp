@@ -2,17 +2,48 @@
 
 #include "uAux.h"
 
-#include <QRegularExpression>
+
+namespace {
+// Reads  FIELD LIKE 'pattern'  in one pass, whatever the pattern's length: the field's name and
+// the pattern with its doubled quotes made single. False when the text is not of that form.
+bool LeExpressao(QStringView Texto, QString& Campo, QString& Padrao) {
+    qsizetype At = 0;
+    const qsizetype Fim = Texto.size();
+    auto Brancos = [&] {
+        const qsizetype Inicio = At;
+        while (At < Fim && Texto[At].isSpace()) ++At;
+        return At > Inicio;
+    };
+    Brancos();
+    const qsizetype InicioCampo = At;
+    while (At < Fim && (Texto[At].isLetterOrNumber() || Texto[At] == QLatin1Char('_'))) ++At;
+    if (At == InicioCampo) return false;
+    Campo = Texto.mid(InicioCampo, At - InicioCampo).toString();
+    if (!Brancos() || Texto.mid(At, 4).compare(QLatin1String("LIKE"), Qt::CaseInsensitive) != 0) return false;
+    At += 4;
+    if (!Brancos() || At >= Fim || Texto[At] != QLatin1Char('\'')) return false;
+    Padrao.clear();
+    for (++At;; ++At) {
+        if (At >= Fim) return false; // the quote is never closed
+        if (Texto[At] != QLatin1Char('\'')) {
+            Padrao += Texto[At];
+        } else if (At + 1 < Fim && Texto[At + 1] == QLatin1Char('\'')) {
+            Padrao += QLatin1Char('\'');
+            ++At;
+        } else {
+            break;
+        }
+    }
+    ++At;
+    Brancos();
+    return At == Fim;
+}
+} // namespace
 
 RecordFilter RecordFilter::Parse(const QString& Expression) {
-    static const QRegularExpression Form(QStringLiteral("^\\s*(\\w+)\\s+LIKE\\s+'((?:[^']|'')*)'\\s*$"),
-                                         QRegularExpression::CaseInsensitiveOption |
-                                             QRegularExpression::UseUnicodePropertiesOption);
-    const auto Match = Form.match(Expression);
-    if (!Match.hasMatch()) throw EVtmError(QStringLiteral("Expressão de filtro inválida: %1").arg(Expression));
     RecordFilter Filter;
-    Filter.FFieldName = Match.captured(1);
-    Filter.FPattern = Match.captured(2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    if (!LeExpressao(Expression, Filter.FFieldName, Filter.FPattern))
+        throw EVtmError(QStringLiteral("Expressão de filtro inválida: %1").arg(Expression));
     Filter.FFoldedPattern = FoldForSearch(Filter.FPattern);
     const QStringView Inner = QStringView(Filter.FPattern).mid(1).chopped(Filter.FPattern.size() >= 2 ? 1 : 0);
     Filter.FSimpleContains = Filter.FPattern.size() >= 2 && Filter.FPattern.startsWith(QLatin1Char('%')) &&

@@ -38,7 +38,15 @@ void TDataLocal::ConexaoBeforeConnect() { Conexao.Database = QDir::current().fil
 
 void TDataLocal::ConexaoAfterConnect() {
     for (const QString& Statement : LocalSchemaStatements()) Conexao.ExecSQL(Statement);
-    for (const QString& Statement : LocalIndexStatements()) Conexao.ExecSQL(Statement);
+    // Indexes only speed things up: one that cannot be made (a file whose tables differ) is
+    // skipped, and the program goes on without it.
+    for (const QString& Statement : LocalIndexStatements()) {
+        try {
+            Conexao.ExecSQL(Statement);
+        } catch (const std::exception& E) {
+            AdicionaLog(ExceptionText(E));
+        }
+    }
 }
 
 bool TDataLocal::VerificaConexao() {

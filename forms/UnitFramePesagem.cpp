@@ -5,25 +5,35 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
-// A dark slate grey box holding a date-time and a weight, or a weight alone.
+// A dark slate grey box under its caption, holding a date-time and a weight, or a weight alone.
 QWidget* CaixaPeso(const QString& Titulo, QLineEdit* DataHora, QLineEdit* Peso, int Largura) {
     auto* Box = new QFrame;
     Box->setObjectName(QStringLiteral("CaixaPeso"));
     Box->setStyleSheet(QStringLiteral("#CaixaPeso { background-color: #2F4F4F; border-radius: 4px; }"));
     Box->setFixedWidth(Largura);
-    auto* Layout = new QHBoxLayout(Box);
-    Layout->setContentsMargins(4, 2, 4, 3);
+    auto* Coluna = new QVBoxLayout(Box);
+    Coluna->setContentsMargins(4, 1, 4, 3);
+    Coluna->setSpacing(0);
+    auto* Caption = new QLabel(Titulo, Box);
+    QFont Fonte = Caption->font();
+    Fonte.setPointSize(8);
+    Fonte.setBold(true);
+    Caption->setFont(Fonte);
+    Coluna->addWidget(Caption);
+    auto* Layout = new QHBoxLayout;
     Layout->setSpacing(4);
-    if (DataHora) Layout->addWidget(TFramePainel::Caixa(Titulo + QStringLiteral(" - Data/Hora"), DataHora, 170 - 8));
+    if (DataHora) Layout->addWidget(TFramePainel::Caixa(QStringLiteral("Data/Hora"), DataHora, 170 - 8));
     Layout->addWidget(TFramePainel::Caixa(QStringLiteral("Peso (Kg)"), Peso));
+    Coluna->addLayout(Layout);
     return Box;
 }
 } // namespace
 
-TFramePesagem::TFramePesagem(QWidget* Parent) : TFramePainel(QStringLiteral("Pesagem"), 120, Parent) {
+TFramePesagem::TFramePesagem(QWidget* Parent) : TFramePainel(QStringLiteral("Pesagem"), 134, Parent) {
     CboxTipo = new QComboBox(this);
     CboxTipo->addItems({QStringLiteral("0 - Unica"), QStringLiteral("1 - Entrada/Saída")});
     EditTipo = Edicao(QStringLiteral("0 - Normal"), false, this);

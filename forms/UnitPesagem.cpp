@@ -49,7 +49,7 @@ void TFormPesagem::FormCreate() {
     VertScrollBox->setFrameShape(QFrame::NoFrame);
     VertScrollBox->setWidgetResizable(true);
     VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The seven panels have fixed heights (504 pixels with their gaps) and always fit the
+    // The seven panels have fixed heights (518 pixels with their gaps) and always fit the
     // 622-pixel box; a scroll bar that sometimes showed anyway covered the panels' right edge.
     VertScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* RectFundo = new QWidget;
@@ -100,6 +100,12 @@ void TFormPesagem::FormShow() {
 }
 
 void TFormPesagem::BtnGravarClick() {
+    // A scale state (no weight, unstable, negative, failed read, overload) is never a weight; a
+    // weight typed into the reading panel is one.
+    if (FDataPesagem->CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat() <= 0) {
+        Mensagem(QStringLiteral("Sem leitura válida da balança."));
+        return;
+    }
     if (!FDataPesagem->PesagemDadosOK()) return;
     if (!FDataPesagem->PesagemGravaDados()) return;
     const int Tipo = FDataPesagem->CdsPesagem.FieldByName(QStringLiteral("TIPO")).AsInteger();
@@ -205,14 +211,14 @@ void TFormPesagem::Seleciona() {
 }
 
 void TFormPesagem::CopiaPesquisa(int Tipo, const QList<QPair<const char*, const char*>>& Campos,
-                                 const QList<const char*>& Inteiros) {
+                                 const QList<QByteArrayView>& Inteiros) {
     CachedRecordSet& Origem = *FDataPesagem->ConjuntoPesquisa(Tipo);
     CachedRecordSet& Destino = *FDataPesagem->InstantaneoPesquisa(Tipo);
     Destino.Edit();
     for (const auto& [Alvo, Fonte] : Campos) {
         const DbField& De = Origem.FieldByName(QLatin1String(Fonte));
         DbField& Para = Destino.FieldByName(QLatin1String(Alvo));
-        if (Inteiros.contains(Alvo))
+        if (Inteiros.contains(QByteArrayView(Alvo)))
             Para.SetAsInteger(De.AsInteger());
         else
             Para.SetAsString(De.AsString());

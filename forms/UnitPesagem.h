@@ -69,7 +69,7 @@ private:
     void EditPesquisaTyping();
     void Seleciona();
     void CopiaPesquisa(int Tipo, const QList<QPair<const char*, const char*>>& Campos,
-                       const QList<const char*>& Inteiros);
+                       const QList<QByteArrayView>& Inteiros);
 
     TDataPesagem* FDataPesagem;
     int FTipoPesquisa = 0;

@@ -81,6 +81,21 @@ private slots:
         QCOMPARE(Count(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM pragma_table_info('PESAGEM')")), 4);
     }
 
+    // Without NUMERO its index cannot be made: the program opens the file all the same, with the
+    // other indexes in place.
+    void IndexThatCannotBeMadeIsSkipped() {
+        TestFolder Folder;
+        Recorder Record;
+        ExecOnFile(Folder.DatabasePath(), QStringLiteral("CREATE TABLE PESAGEM (IDC_PESAGEM Integer NOT NULL PRIMARY KEY)"));
+        Contexto Context;
+        TDataLocal Data(&Context);
+        QVERIFY(Record.Messages.isEmpty());
+        QVERIFY(Data.Conexao.Connected());
+        QCOMPARE(Count(Folder.DatabasePath(),
+                       QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'IX_PESAGEM_LEITURA_PESAGEM'")),
+                 1);
+    }
+
     void Numbering_data() {
         QTest::addColumn<QStringList>("Given");
         QTest::addColumn<QString>("Numbers");

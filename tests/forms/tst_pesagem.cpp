@@ -181,6 +181,7 @@ private slots:
             CachedRecordSet& Leitura = J.Dados()->CdsLeitura;
             Leitura.Edit();
             Leitura.FieldByName(QStringLiteral("IDC_BALANCA")).SetAsInteger(7);
+            Leitura.FieldByName(QStringLiteral("PESO")).SetAsFloat(15000);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(J.isVisible());
             QCOMPARE(J.FrameVeiculo->EditPlaca->text(), QStringLiteral("XYZ9999"));
@@ -188,6 +189,43 @@ private slots:
                      QStringList{QStringLiteral("Não foi possível gravar as informações.\r\nFOREIGN KEY constraint failed")});
         });
         QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
+    }
+
+    // A scale state is never saved as a weight; a weight typed by hand is.
+    void SaveNeedsAWeight_data() {
+        QTest::addColumn<int>("Estado");
+        QTest::addColumn<double>("Lido");
+        QTest::newRow("silent indicator") << -1 << -9.0;
+        QTest::newRow("unstable") << int(Toledo::State::Unstable) << -1.0;
+        QTest::newRow("negative") << int(Toledo::State::Negative) << -2.0;
+        QTest::newRow("overload") << int(Toledo::State::Overload) << -10.0;
+        QTest::newRow("nothing on the scale") << int(Toledo::State::Stable) << 0.0;
+    }
+    void SaveNeedsAWeight() {
+        QFETCH(int, Estado);
+        QFETCH(double, Lido);
+        Estacao E;
+        E.Simulador->SetWeight(0);
+        if (Estado < 0)
+            E.Simulador->SetNoAnswer(true);
+        else
+            E.Simulador->SetState(Toledo::State(Estado));
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            J.FrameLeitura->CheckBalMonitorar->setChecked(false);
+            QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
+            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            QCOMPARE(J.Dados()->CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), Lido);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QVERIFY(J.isVisible());
+            QCOMPARE(E.Record.Messages, QStringList{QStringLiteral("Sem leitura válida da balança.")});
+            QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
+            QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(J.FrameLeitura->EditPeso, QStringLiteral("15000"));
+            QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QVERIFY(!J.isVisible());
+        });
+        QCOMPARE(E.Value(QStringLiteral("SELECT ENTRADA_PESO FROM PESAGEM")), QStringLiteral("15000"));
     }
 
     void PanelsInOrder() {

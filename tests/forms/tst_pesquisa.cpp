@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataPesagem.h"
+#include "UnitFrameLeitura.h"
 #include "UnitFrameLocal.h"
 #include "UnitFrameMotorista.h"
 #include "UnitFramePesquisa.h"
@@ -82,6 +83,19 @@ private slots:
                 QVERIFY(!PainelAberto(J));
                 QVERIFY(J.isVisible());
             }
+        });
+    }
+
+    void APastedLongNameIsSearched() {
+        Estacao E;
+        E.NaJanela([&E](TFormPesagem& J) {
+            J.PesquisaMotorista();
+            J.FramePesquisa->EditPesquisa->insert(QStringLiteral("D'AVILA ").repeated(2500));
+            QVERIFY(Listados(J).isEmpty());
+            J.FramePesquisa->EditPesquisa->clear();
+            J.FramePesquisa->EditPesquisa->insert(QStringLiteral("D'AVILA"));
+            QCOMPARE(Listados(J), QStringList{QStringLiteral("D'AVILA TRANSPORTES")});
+            QCOMPARE(E.Record.Messages, QStringList());
         });
     }
 
@@ -182,6 +196,8 @@ private slots:
             Digita(J, QStringLiteral("SOJA"));
             QTest::mouseClick(J.FramePesquisa->BtnSelecionar, Qt::LeftButton);
             QCOMPARE(Campo(J.Dados()->CdsProduto, "DESCRICAO"), QStringLiteral("SOJA EM GRÃOS"));
+            QTest::keyClicks(J.FrameLeitura->EditPeso, QStringLiteral("15000"));
+            QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(!J.isVisible());
         });
