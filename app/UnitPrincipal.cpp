@@ -5,6 +5,7 @@
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
 #include "PesagemListModel.h"
+#include "Protegido.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataLocal.h"
 #include "UnitDataReport.h"
@@ -107,7 +108,7 @@ QWidget* TFormPrincipal::CriaColunaEsquerda() {
     MenuItemRelatorio->setVisible(false);
     for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemRelatorio}) {
         Menu->addWidget(Item);
-        connect(Item, &TFrameMenuItem::Clicked, this, &TFormPrincipal::MenuItemClick);
+        connect(Item, &TFrameMenuItem::Clicked, this, Protegido(this, &TFormPrincipal::MenuItemClick));
     }
     Menu->addStretch(1);
     LayModulo->setEnabled(false);
@@ -163,7 +164,7 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     for (TFrameModuloGrid* Modulo : {ModuloPesagem, ModuloRelatorio, ModuloInicio}) Modulos->addWidget(Modulo, 1);
     ModuloPesagem->ListGrid->setModel(FListaPesagem);
     ModuloPesagem->ListGrid->setItemDelegate(new TFrameCardItemPesagem(ModuloPesagem->ListGrid));
-    connect(ModuloPesagem->ListGrid, &QListView::clicked, this, &TFormPrincipal::ModuloPesagemListGridItemClick);
+    connect(ModuloPesagem->ListGrid, &QListView::clicked, this, Protegido(this, &TFormPrincipal::ModuloPesagemListGridItemClick));
     GridLayout->addLayout(Modulos, 1);
     LayGrid->setEnabled(false);
     Layout->addWidget(LayGrid, 1);
@@ -211,9 +212,9 @@ QWidget* TFormPrincipal::CriaBarraAcoes() {
     BtnModEditar = Botao(QStringLiteral("Editar"));
     BtnModEditar->setVisible(false);
     BtnModPesagImprimir = Botao(QStringLiteral("Imprimir"));
-    connect(BtnModNovo, &QPushButton::clicked, this, &TFormPrincipal::BtnModNovoClick);
-    connect(BtnModPesagSaida, &QPushButton::clicked, this, &TFormPrincipal::BtnModPesagSaidaClick);
-    connect(BtnModPesagImprimir, &QPushButton::clicked, this, &TFormPrincipal::BtnModPesagImprimirClick);
+    connect(BtnModNovo, &QPushButton::clicked, this, Protegido(this, &TFormPrincipal::BtnModNovoClick));
+    connect(BtnModPesagSaida, &QPushButton::clicked, this, Protegido(this, &TFormPrincipal::BtnModPesagSaidaClick));
+    connect(BtnModPesagImprimir, &QPushButton::clicked, this, Protegido(this, &TFormPrincipal::BtnModPesagImprimirClick));
     Layout->addStretch(1);
     return Barra;
 }
@@ -236,7 +237,7 @@ void TFormPrincipal::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
     if (FShown || Event->spontaneous()) return;
     FShown = true;
-    FormShow();
+    ExecutaProtegido([this] { FormShow(); });
 }
 
 void TFormPrincipal::FormShow() {
@@ -344,7 +345,7 @@ void TFormPrincipal::AbrePesagem(int FIdcPesagem, TPsgLeituraTipo FTipoLeitura) 
     Janela->TipoPesagem = tippsgEntradaSaida;
     Janela->TipoLeitura = FTipoLeitura;
     Janela->ShowModal();
-    ExibeDados(0);
+    if (!Janela->FalhouAoMostrar()) ExibeDados(0);
 }
 
 void TFormPrincipal::BtnModNovoClick() { AbrePesagem(0, tpsleiInicial); }

@@ -1,5 +1,7 @@
 #include "ModalForm.h"
 
+#include "Protegido.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -30,19 +32,30 @@ void ModalForm::SetModalResult(int Value) {
 
 void ModalForm::showEvent(QShowEvent* Event) {
     QDialog::showEvent(Event);
-    if (!Event->spontaneous()) FormShow();
+    if (Event->spontaneous()) return;
+    FFalhouAoMostrar = false;
+    ExecutaProtegido([this] {
+        try {
+            FormShow();
+        } catch (...) {
+            // A window that could not be made ready is not left open half-filled.
+            FFalhouAoMostrar = true;
+            QMetaObject::invokeMethod(this, [this] { done(mrNone); }, Qt::QueuedConnection);
+            throw;
+        }
+    });
 }
 
 void ModalForm::closeEvent(QCloseEvent* Event) {
-    if (TryClose(FModalResult != mrNone ? FModalResult : mrCancel))
-        Event->accept();
-    else
-        Event->ignore();
+    Event->ignore();
+    ExecutaProtegido([&] {
+        if (TryClose(FModalResult != mrNone ? FModalResult : mrCancel)) Event->accept();
+    });
 }
 
 void ModalForm::keyPressEvent(QKeyEvent* Event) {
     Event->accept();
-    FormKeyDown(Event);
+    ExecutaProtegido([&] { FormKeyDown(Event); });
     if (!Event->isAccepted()) QWidget::keyPressEvent(Event);
 }
 

@@ -17,6 +17,8 @@ public:
     explicit ModalForm(QWidget* Parent = nullptr);
 
     int ShowModal();
+    // The last showing failed to make the window ready (the error was reported, the window closed).
+    bool FalhouAoMostrar() const { return FFalhouAoMostrar; }
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int Value);
 
@@ -35,4 +37,5 @@ private:
     bool TryClose(int Result);
 
     int FModalResult = mrNone;
+    bool FFalhouAoMostrar = false;
 };

@@ -1,6 +1,7 @@
 #include "UnitFrameLeitura.h"
 
 #include "FieldLinks.h"
+#include "Protegido.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataPesagem.h"
 
@@ -81,10 +82,10 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent) : TFramePainel(QStringLiteral("Lei
     for (QLineEdit* Edit : {EditPeso, EditDataHora})
         connect(Edit, &QLineEdit::returnPressed, Edit, [Edit] { Edit->clearFocus(); });
 
-    connect(BtnAtivar, &QPushButton::clicked, this, &TFrameLeitura::BtnAtivarClick);
-    connect(BtnDesativar, &QPushButton::clicked, this, &TFrameLeitura::BtnDesativarClick);
-    connect(BtnLerPeso, &QPushButton::clicked, this, &TFrameLeitura::BtnLerPesoClick);
-    connect(CheckBalMonitorar, &QCheckBox::toggled, this, &TFrameLeitura::CheckBalMonitorarChange);
+    connect(BtnAtivar, &QPushButton::clicked, this, Protegido(this, &TFrameLeitura::BtnAtivarClick));
+    connect(BtnDesativar, &QPushButton::clicked, this, Protegido(this, &TFrameLeitura::BtnDesativarClick));
+    connect(BtnLerPeso, &QPushButton::clicked, this, Protegido(this, &TFrameLeitura::BtnLerPesoClick));
+    connect(CheckBalMonitorar, &QCheckBox::toggled, this, Protegido(this, &TFrameLeitura::CheckBalMonitorarChange));
 }
 
 void TFrameLeitura::BtnAtivarClick() {

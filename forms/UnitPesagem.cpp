@@ -12,6 +12,7 @@
 #include "UnitFrameVeiculo.h"
 
 #include "FieldLinks.h"
+#include "Protegido.h"
 #include "UnitDataLocal.h"
 
 #include <QCheckBox>
@@ -81,7 +82,7 @@ void TFormPesagem::FormCreate() {
     BtnGravar->setGeometry(16, 8, 100, 32);
     BtnGravar->setAutoDefault(false);
     Layout->addWidget(LayOK);
-    connect(BtnGravar, &QPushButton::clicked, this, &TFormPesagem::BtnGravarClick);
+    connect(BtnGravar, &QPushButton::clicked, this, Protegido(this, &TFormPesagem::BtnGravarClick));
 }
 
 void TFormPesagem::FormDestroy() {
@@ -139,10 +140,12 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* Event) override {
         if (!FormPesagem) return false;
-        if (Event->type() == QEvent::KeyPress)
-            FormPesagem->EditNomeKeyDown(FTipo, FEdit, static_cast<QKeyEvent*>(Event)->key());
-        else if (Event->type() == QEvent::MouseButtonDblClick)
-            FormPesagem->EditNomeKeyDown(FTipo, FEdit, Qt::Key_F3);
+        if (Event->type() == QEvent::KeyPress) {
+            const int Key = static_cast<QKeyEvent*>(Event)->key();
+            ExecutaProtegido([&] { FormPesagem->EditNomeKeyDown(FTipo, FEdit, Key); });
+        } else if (Event->type() == QEvent::MouseButtonDblClick) {
+            ExecutaProtegido([&] { FormPesagem->EditNomeKeyDown(FTipo, FEdit, Qt::Key_F3); });
+        }
         return false;
     }
 
@@ -173,10 +176,10 @@ void TFormPesagem::AbrePesquisa(int Tipo) {
     FramePesquisa = new TFramePesquisa(this);
     FramePesquisa->setGeometry(rect());
     FramePesquisa->PreparaLink(Tipo);
-    connect(FramePesquisa->EditPesquisa, &QLineEdit::textEdited, this, &TFormPesagem::EditPesquisaTyping);
-    connect(FramePesquisa->EditPesquisa, &QLineEdit::returnPressed, this, &TFormPesagem::Seleciona);
-    connect(FramePesquisa->ListPesquisa, &QListView::doubleClicked, this, &TFormPesagem::Seleciona);
-    connect(FramePesquisa->BtnSelecionar, &QPushButton::clicked, this, &TFormPesagem::Seleciona);
+    connect(FramePesquisa->EditPesquisa, &QLineEdit::textEdited, this, Protegido(this, &TFormPesagem::EditPesquisaTyping));
+    connect(FramePesquisa->EditPesquisa, &QLineEdit::returnPressed, this, Protegido(this, &TFormPesagem::Seleciona));
+    connect(FramePesquisa->ListPesquisa, &QListView::doubleClicked, this, Protegido(this, &TFormPesagem::Seleciona));
+    connect(FramePesquisa->BtnSelecionar, &QPushButton::clicked, this, Protegido(this, &TFormPesagem::Seleciona));
     CachedRecordSet* Conjunto = FDataPesagem->ConjuntoPesquisa(Tipo);
     Conjunto->Close();
     Conjunto->CommandText = TDataPesagem::ComandoPesquisa(Tipo);

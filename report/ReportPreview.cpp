@@ -2,7 +2,10 @@
 
 #include "ReportExport.h"
 #include "ReportRenderer.h"
+#include "Protegido.h"
 #include "uAux.h"
+
+#include <functional>
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -33,32 +36,32 @@ TReportPreview::TReportPreview(const PreparedReport& Report, int Copies, bool Jo
     connect(Preview, &QPrintPreviewWidget::paintRequested, this, &TReportPreview::Desenha);
 
     auto* Barra = new QHBoxLayout;
-    auto Botao = [&](const QString& Text, auto Slot) {
+    auto Botao = [&](const QString& Text, std::function<void()> Acao) {
         auto* Button = new QPushButton(Text, this);
         Button->setAutoDefault(false);
-        connect(Button, &QPushButton::clicked, this, Slot);
+        connect(Button, &QPushButton::clicked, this, Protegido(std::move(Acao)));
         Barra->addWidget(Button);
         return Button;
     };
-    Botao(QStringLiteral("Imprimir"), &TReportPreview::Imprimir);
+    Botao(QStringLiteral("Imprimir"), [this] { Imprimir(); });
     auto* Exportar = new QToolButton(this);
     Exportar->setText(QStringLiteral("Exportar"));
     Exportar->setPopupMode(QToolButton::InstantPopup);
     auto* Menu = new QMenu(Exportar);
-    Menu->addAction(QStringLiteral("Arquivo PDF..."), this, &TReportPreview::ExportarPdf);
-    Menu->addAction(QStringLiteral("Planilha Excel..."), this, &TReportPreview::ExportarPlanilha);
+    Menu->addAction(QStringLiteral("Arquivo PDF..."), this, Protegido(this, &TReportPreview::ExportarPdf));
+    Menu->addAction(QStringLiteral("Planilha Excel..."), this, Protegido(this, &TReportPreview::ExportarPlanilha));
     Exportar->setMenu(Menu);
     Barra->addWidget(Exportar);
     Botao(QStringLiteral("Zoom +"), [this] { Preview->zoomIn(); });
     Botao(QStringLiteral("Zoom -"), [this] { Preview->zoomOut(); });
     Botao(QStringLiteral("100 %"), [this] { Preview->setZoomFactor(1.0); });
-    Botao(QStringLiteral("Configurar página"), &TReportPreview::ConfigurarPagina);
+    Botao(QStringLiteral("Configurar página"), [this] { ConfigurarPagina(); });
     Botao(QStringLiteral("|<"), [this] { Preview->setCurrentPage(1); });
     Botao(QStringLiteral("<"), [this] { Preview->setCurrentPage(Preview->currentPage() - 1); });
     Botao(QStringLiteral(">"), [this] { Preview->setCurrentPage(Preview->currentPage() + 1); });
     Botao(QStringLiteral(">|"), [this] { Preview->setCurrentPage(Preview->pageCount()); });
     Barra->addStretch(1);
-    Botao(QStringLiteral("Fechar"), &QDialog::accept);
+    Botao(QStringLiteral("Fechar"), [this] { accept(); });
 
     auto* Principal = new QVBoxLayout(this);
     Principal->addLayout(Barra);

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 
 namespace {
 // The main window on a fresh database, with the scale pointed at a simulator in C layout.
@@ -226,6 +227,26 @@ private slots:
             QVERIFY(!J.isVisible());
         });
         QCOMPARE(E.Value(QStringLiteral("SELECT ENTRADA_PESO FROM PESAGEM")), QStringLiteral("15000"));
+    }
+
+    // An error in a handler reaches the operator once, and the window goes on as it was.
+    void FailedActivationIsReportedOnce() {
+        Estacao E;
+        quint16 Fechada = 0; // a port nobody listens on
+        {
+            QTcpServer Servidor;
+            Servidor.listen(QHostAddress::LocalHost);
+            Fechada = Servidor.serverPort();
+        }
+        DataBalanca->PortaBalanca = QStringLiteral("TCP:127.0.0.1:%1").arg(Fechada);
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            TFrameLeitura& Leitura = *J.FrameLeitura;
+            QTest::mouseClick(Leitura.BtnAtivar, Qt::LeftButton);
+            QCOMPARE(E.Record.Messages.size(), 1);
+            QVERIFY2(E.Record.Messages[0].startsWith(QStringLiteral("Erro de socket")), qPrintable(E.Record.Messages[0]));
+            QVERIFY(Leitura.BtnAtivar->isEnabled() && Leitura.BtnDesativar->isEnabled() && Leitura.BtnLerPeso->isEnabled());
+            QVERIFY(!DataBalanca->Balanca.Ativo());
+        });
     }
 
     void PanelsInOrder() {
