@@ -6,12 +6,15 @@
 const QColor TFrameMenuItem::Seashell = QColor(0xFF, 0xF5, 0xEE);
 const QColor TFrameMenuItem::DimGray = QColor(0x69, 0x69, 0x69);
 const QColor TFrameMenuItem::DarkSlateGray = QColor(0x2F, 0x4F, 0x4F);
+const QColor TFrameMenuItem::CorFoco = QColor(0xFF, 0xB0, 0x00);
 
 TFrameMenuItem::TFrameMenuItem(const QString& Descricao, const QString& Picture, TModulo Tag, QWidget* Parent)
     : QWidget(Parent), FDescricao(Descricao), FLogo(Picture), FTag(Tag) {
     setFixedHeight(40);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(Descricao);
 }
 
 void TFrameMenuItem::SetRectFundoFilled(bool Value) {
@@ -36,6 +39,28 @@ void TFrameMenuItem::mouseReleaseEvent(QMouseEvent* Event) {
     if (Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint())) emit Clicked(this);
 }
 
+void TFrameMenuItem::keyPressEvent(QKeyEvent* Event) {
+    switch (Event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        emit Clicked(this);
+        break;
+    default:
+        QWidget::keyPressEvent(Event);
+    }
+}
+
+void TFrameMenuItem::focusInEvent(QFocusEvent* Event) {
+    QWidget::focusInEvent(Event);
+    update();
+}
+
+void TFrameMenuItem::focusOutEvent(QFocusEvent* Event) {
+    QWidget::focusOutEvent(Event);
+    update();
+}
+
 void TFrameMenuItem::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
     Painter.setRenderHint(QPainter::Antialiasing);
@@ -48,4 +73,8 @@ void TFrameMenuItem::paintEvent(QPaintEvent*) {
     Painter.setFont(Font);
     Painter.setPen(FTextColor);
     Painter.drawText(rect().adjusted(48, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, FDescricao);
+    if (hasFocus()) {
+        Painter.setPen(QPen(CorFoco, 2));
+        Painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }

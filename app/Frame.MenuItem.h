@@ -23,6 +23,7 @@ public:
     static const QColor Seashell;
     static const QColor DimGray;
     static const QColor DarkSlateGray;
+    static const QColor CorFoco; // the outline of the entry that has the keyboard
 
 signals:
     void Clicked(TFrameMenuItem* Sender);
@@ -32,6 +33,10 @@ protected:
     void enterEvent(QEnterEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
+    // Enter, Return and Space choose the entry, as a click does.
+    void keyPressEvent(QKeyEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
 
 private:
     QString FDescricao;

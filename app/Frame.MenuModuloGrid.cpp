@@ -7,10 +7,14 @@ TFrameModuloGrid::TFrameModuloGrid(QWidget* Parent) : QWidget(Parent), ListGrid(
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->addWidget(ListGrid);
     ListGrid->setFrameShape(QFrame::NoFrame);
-    ListGrid->setFocusPolicy(Qt::NoFocus);
+    // The list takes the keyboard (arrows, Page Up/Down, Home, End move the current card) and
+    // shows plainly when it has it.
+    ListGrid->setFocusPolicy(Qt::StrongFocus);
+    ListGrid->setAccessibleName(QStringLiteral("Pesagens"));
     ListGrid->viewport()->setAutoFillBackground(false);
     ListGrid->setAutoFillBackground(false);
-    ListGrid->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    ListGrid->setStyleSheet(QStringLiteral("QListView { background: transparent; border: 2px solid transparent; }"
+                                           "QListView:focus { border: 2px solid #FFB000; }"));
     ListGrid->viewport()->setCursor(Qt::PointingHandCursor);
     ListGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     ListGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,6 +1,7 @@
 #include "UnitPrincipal.h"
 
 #include "ElidedLabel.h"
+#include "EnterPressionaBotao.h"
 #include "Frame.CardItemPesagem.h"
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
@@ -59,6 +60,7 @@ QSvgWidget* Picture(const QString& Name, int Size, QWidget* Parent) {
 
 TFormPrincipal::TFormPrincipal(QWidget* Parent) : QWidget(Parent), FListaPesagem(new TPesagemListModel(this)) {
     setWindowTitle(QStringLiteral("Vortim - Balança"));
+    EnterPressionaBotoes();
     resize(1200, 760);
     setMinimumSize(1040, 560); // the cards' columns need about 780 pixels beside the menu
     auto* Root = new QHBoxLayout(this);
@@ -165,6 +167,9 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     ModuloPesagem->ListGrid->setModel(FListaPesagem);
     ModuloPesagem->ListGrid->setItemDelegate(new TFrameCardItemPesagem(ModuloPesagem->ListGrid));
     connect(ModuloPesagem->ListGrid, &QListView::clicked, this, Protegido(this, &TFormPrincipal::ModuloPesagemListGridItemClick));
+    // A card made current from the keyboard is current as if clicked, and stays in sight.
+    connect(ModuloPesagem->ListGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            Protegido(this, &TFormPrincipal::ModuloPesagemListGridCurrentChanged));
     GridLayout->addLayout(Modulos, 1);
     LayGrid->setEnabled(false);
     Layout->addWidget(LayGrid, 1);
@@ -188,8 +193,10 @@ QWidget* TFormPrincipal::CriaBarraAcoes() {
     Layout->setContentsMargins(0, 0, 0, 10);
     Layout->setSpacing(5);
     const QString Cinza = QStringLiteral(
-        "QPushButton { background-color: #808080; color: white; border: none; border-radius: 3px; padding: 0 14px; }"
+        "QPushButton { background-color: #808080; color: white; border: 2px solid transparent; border-radius: 3px;"
+        " padding: 0 14px; }"
         "QPushButton:hover { background-color: #696969; }"
+        "QPushButton:focus { border-color: #FFB000; }"
         "QPushButton:disabled { background-color: #B0B0B0; color: #E8E8E8; }");
     auto Botao = [&](const QString& Text) {
         auto* Button = new QPushButton(Text, Barra);
@@ -201,9 +208,10 @@ QWidget* TFormPrincipal::CriaBarraAcoes() {
     };
     BtnModNovo = Botao(QStringLiteral("    Nova pesagem"));
     BtnModNovo->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #006400; color: white; border: none; border-radius: 3px;"
+        "QPushButton { background-color: #006400; color: white; border: 2px solid transparent; border-radius: 3px;"
         " padding: 0 14px 0 22px; text-align: left; }"
         "QPushButton:hover { background-color: #007A00; }"
+        "QPushButton:focus { border-color: #FFB000; }"
         "QPushButton:disabled { background-color: #6E9E6E; color: #E8E8E8; }"));
     auto* Balanca = Picture(QStringLiteral("scale"), 24, BtnModNovo);
     Balanca->move(6, 8);
@@ -328,6 +336,12 @@ void TFormPrincipal::AddItemPesagem(int, const QString&) {
 
 void TFormPrincipal::ModuloPesagemListGridItemClick(const QModelIndex& Item) {
     FListaPesagem->SetCurrentCard(Item.row());
+}
+
+void TFormPrincipal::ModuloPesagemListGridCurrentChanged(const QModelIndex& Atual) {
+    if (!Atual.isValid()) return;
+    FListaPesagem->SetCurrentCard(Atual.row());
+    ModuloPesagem->ListGrid->scrollTo(Atual);
 }
 
 int TFormPrincipal::TagCardAtual() {

@@ -62,6 +62,7 @@ private:
     void FormDestroy();
     void MenuItemClick(TFrameMenuItem* Sender);
     void ModuloPesagemListGridItemClick(const QModelIndex& Item);
+    void ModuloPesagemListGridCurrentChanged(const QModelIndex& Atual);
     void BtnModNovoClick();
     void BtnModPesagSaidaClick();
     void AbrePesagem(int FIdcPesagem, TPsgLeituraTipo FTipoLeitura);

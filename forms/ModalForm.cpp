@@ -1,11 +1,12 @@
 #include "ModalForm.h"
 
+#include "EnterPressionaBotao.h"
 #include "Protegido.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 
-ModalForm::ModalForm(QWidget* Parent) : QDialog(Parent) {}
+ModalForm::ModalForm(QWidget* Parent) : QDialog(Parent) { EnterPressionaBotoes(); }
 
 int ModalForm::ShowModal() {
     FModalResult = mrNone;

@@ -40,7 +40,13 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent) : TFramePainel(QStringLiteral("Lei
     BtnLerPeso = new QPushButton(QStringLiteral("="), this);
     // A 20-pixel column of three buttons beside the message, the check box below: all within the
     // panel's 100 pixels.
-    for (QPushButton* Button : {BtnAtivar, BtnDesativar, BtnLerPeso}) Button->setFixedSize(20, 18);
+    for (QPushButton* Button : {BtnAtivar, BtnDesativar, BtnLerPeso}) {
+        Button->setFixedSize(20, 18);
+        Button->setAutoDefault(false); // Enter presses the focused button only, never a default one
+    }
+    BtnAtivar->setAccessibleName(QStringLiteral("Ativar a balança"));
+    BtnDesativar->setAccessibleName(QStringLiteral("Desativar a balança"));
+    BtnLerPeso->setAccessibleName(QStringLiteral("Ler o peso"));
     CheckBalMonitorar = new QCheckBox(QStringLiteral("Monitorar"), this);
     CheckBalMonitorar->setChecked(true);
     CheckBalMonitorar->setStyleSheet(QStringLiteral("color: white;"));
@@ -81,6 +87,10 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent) : TFramePainel(QStringLiteral("Lei
     // Enter leaves the edit, which takes the typed value.
     for (QLineEdit* Edit : {EditPeso, EditDataHora})
         connect(Edit, &QLineEdit::returnPressed, Edit, [Edit] { Edit->clearFocus(); });
+
+    // The screen's order: weight, date and time, type, then the scale's controls.
+    const QList<QWidget*> Ordem = {EditPeso, EditDataHora, CboxTipo, CheckBalMonitorar, BtnAtivar, BtnDesativar, BtnLerPeso};
+    for (qsizetype Index = 1; Index < Ordem.size(); ++Index) QWidget::setTabOrder(Ordem[Index - 1], Ordem[Index]);
 
     connect(BtnAtivar, &QPushButton::clicked, this, Protegido(this, &TFrameLeitura::BtnAtivarClick));
     connect(BtnDesativar, &QPushButton::clicked, this, Protegido(this, &TFrameLeitura::BtnDesativarClick));

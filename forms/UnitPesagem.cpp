@@ -48,6 +48,7 @@ void TFormPesagem::FormCreate() {
     Layout->setSpacing(0);
     VertScrollBox = new QScrollArea(this);
     VertScrollBox->setFrameShape(QFrame::NoFrame);
+    VertScrollBox->setFocusPolicy(Qt::NoFocus); // a box the operator never types into is no tab stop
     VertScrollBox->setWidgetResizable(true);
     VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The seven panels have fixed heights (518 pixels with their gaps) and always fit the
@@ -96,7 +97,11 @@ void TFormPesagem::FormDestroy() {
 
 void TFormPesagem::FormShow() {
     FDataPesagem->PesagemDados(IdcPesagem, TipoPesagem, TipoLeitura);
-    FrameVeiculo->EditPlaca->setFocus();
+    // An exit weighing starts where its work is, at the reading; a new one at the plate.
+    if (TipoLeitura == tpsleiFinal)
+        FrameLeitura->EditPeso->setFocus();
+    else
+        FrameVeiculo->EditPlaca->setFocus();
     DataBalanca->Balanca.SetMonitorarBalanca(FrameLeitura->CheckBalMonitorar->isChecked());
 }
 

@@ -178,6 +178,44 @@ private slots:
         QVERIFY(W.Record.Messages.isEmpty());
     }
 
+    void KeyboardChoosesTheCard() {
+        Janela W;
+        W.Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(W.Form.get()));
+        // Tab reaches the list from the action bar.
+        W.Form->BtnModNovo->setFocus();
+        for (int Vez = 0; Vez < 4 && !W.View()->hasFocus(); ++Vez) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(W.View()->hasFocus());
+        const QList<QPair<Qt::Key, int>> Teclas = {
+            {Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_End, 4}, {Qt::Key_Up, 3}, {Qt::Key_Home, 0}};
+        for (const auto& [Tecla, Cartao] : Teclas) {
+            QTest::keyClick(W.View(), Tecla);
+            QCOMPARE(W.Lista()->CurrentCard(), Cartao);
+        }
+        QTest::keyClick(W.View(), Qt::Key_PageDown);
+        QVERIFY(W.Lista()->CurrentCard() > 0);
+        QVERIFY(W.View()->viewport()->rect().intersects(W.View()->visualRect(W.Lista()->index(W.Lista()->CurrentCard()))));
+
+        // Enter presses the focused button: "Imprimir" shows the current card's ticket.
+        QTest::keyClick(W.View(), Qt::Key_Home);
+        QString Titulo;
+        QTimer::singleShot(0, [&] {
+            auto* Preview = qobject_cast<TReportPreview*>(QApplication::activeModalWidget());
+            QVERIFY(Preview);
+            Titulo = Preview->windowTitle();
+            Preview->accept();
+        });
+        W.Form->BtnModPesagImprimir->setFocus();
+        QTest::keyClick(W.Form->BtnModPesagImprimir, Qt::Key_Return);
+        QCOMPARE(Titulo, QStringLiteral("Visualizar - Ticket000000001"));
+
+        // The module menu answers Enter too.
+        W.Form->MenuItemPesagem->setFocus();
+        QTest::keyClick(W.Form->MenuItemPesagem, Qt::Key_Return);
+        QCOMPARE(W.Lista()->CurrentCard(), -1); // chosen again: the list was rebuilt
+        QVERIFY(W.Record.Messages.isEmpty());
+    }
+
     void Screenshot() {
         Janela W;
         W.Clica(0);

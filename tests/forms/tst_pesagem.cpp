@@ -103,6 +103,7 @@ private slots:
         E.NaJanela(E.Form.BtnModPesagSaida, [&](TFormPesagem& J) {
             QCOMPARE(J.IdcPesagem, 1);
             QCOMPARE(J.TipoLeitura, tpsleiFinal);
+            QCOMPARE(J.focusWidget(), J.FrameLeitura->EditPeso);
             QCOMPARE(J.FrameLeitura->CboxTipo->currentText(), QStringLiteral("1 - Final"));
             QCOMPARE(J.FrameVeiculo->EditPlaca->text(), QStringLiteral("ABC1D23"));
             QCOMPARE(J.FramePesagem->EditNumero->text(), QStringLiteral("000000001"));
@@ -246,6 +247,34 @@ private slots:
             QVERIFY2(E.Record.Messages[0].startsWith(QStringLiteral("Erro de socket")), qPrintable(E.Record.Messages[0]));
             QVERIFY(Leitura.BtnAtivar->isEnabled() && Leitura.BtnDesativar->isEnabled() && Leitura.BtnLerPeso->isEnabled());
             QVERIFY(!DataBalanca->Balanca.Ativo());
+        });
+    }
+
+    // Tab walks the window as it reads, top to bottom and left to right, with no hidden stop;
+    // Enter presses the focused button, and no button is drawn as a default one.
+    void KeyboardWalksTheWindow() {
+        Estacao E;
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            QCOMPARE(J.windowFlags() & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint), Qt::WindowFlags());
+            QVERIFY(J.windowFlags() & Qt::WindowCloseButtonHint);
+            const QList<QWidget*> Ordem = {J.FrameVeiculo->EditPlacaUF,  J.FrameMotorista->EditNome,
+                                           J.FrameMotorista->EditCPF,     J.FrameMotorista->EditRG,
+                                           J.FramePessoa->EditNome,       J.FramePessoa->EditCNPJCPF,
+                                           J.FramePessoa->EditIE,         J.FrameLocal->EditNome,
+                                           J.FrameProduto->EditNome,      J.FrameLeitura->EditPeso,
+                                           J.FrameLeitura->EditDataHora,  J.FrameLeitura->CheckBalMonitorar,
+                                           J.FrameLeitura->BtnAtivar,     J.FrameLeitura->BtnDesativar,
+                                           J.FrameLeitura->BtnLerPeso,    J.BtnGravar,
+                                           J.FrameVeiculo->EditPlaca};
+            QCOMPARE(QApplication::focusWidget(), J.FrameVeiculo->EditPlaca);
+            for (QWidget* Proximo : Ordem) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), Proximo);
+            }
+            for (QPushButton* Botao : J.findChildren<QPushButton*>()) QVERIFY(!Botao->isDefault() && !Botao->autoDefault());
+            J.BtnGravar->setFocus();
+            QTest::keyClick(J.BtnGravar, Qt::Key_Return);
+            QCOMPARE(E.Record.Messages, QStringList{QStringLiteral("Sem leitura válida da balança.")});
         });
     }
 
