@@ -29,7 +29,7 @@ void CachedRecordSet::Open() {
     std::vector<QVector<QVariant>> Rows = FProvider->Load(CommandText);
     FRecords.clear();
     FRecords.reserve(Rows.size());
-    for (auto& Values : Rows) FRecords.push_back({Values, Values, RecordStatus::Unmodified, 0});
+    for (auto& Values : Rows) FRecords.push_back({Values, Values, RecordStatus::Unmodified, 0, {}});
     FDeleted.clear();
     FFoldedFilterField = -1;
     FVisibleNeedle.reset();
@@ -68,6 +68,7 @@ void CachedRecordSet::Close() {
     FDeleted.clear();
     FVisible.clear();
     FBuffer.clear();
+    FAssigned.clear();
     FCurrent = -1;
     FEof = true;
     SetState(DataSetState::Inactive);
@@ -138,13 +139,17 @@ void CachedRecordSet::Edit() {
         Append();
         return;
     }
-    FBuffer = FRecords[std::size_t(CurrentRecord())].Values;
+    const Record& Row = FRecords[std::size_t(CurrentRecord())];
+    FBuffer = Row.Values;
+    FAssigned = Row.Assigned;
+    FAssigned.resize(FDefs.size());
     SetState(DataSetState::Edit);
 }
 
 void CachedRecordSet::Append() {
     CheckBrowseMode();
     FBuffer = QVector<QVariant>(FDefs.size());
+    FAssigned = QVector<bool>(FDefs.size(), false);
     SetState(DataSetState::Insert);
     emit FieldChanged(-1);
 }
@@ -157,11 +162,13 @@ void CachedRecordSet::Post() {
                 throw EVtmError(QStringLiteral("O campo '%1' deve ter um valor").arg(FDefs[Index].Name));
     std::optional<int> Kept;
     if (FState == DataSetState::Insert) {
-        FRecords.push_back({FBuffer, QVector<QVariant>(FDefs.size()), RecordStatus::Inserted, ++FChangeCounter});
+        FRecords.push_back(
+            {FBuffer, QVector<QVariant>(FDefs.size()), RecordStatus::Inserted, ++FChangeCounter, FAssigned});
         Kept = int(FRecords.size()) - 1;
     } else if (FState == DataSetState::Edit) {
         Record& Row = FRecords[std::size_t(CurrentRecord())];
         Row.Values = FBuffer;
+        if (Row.Status == RecordStatus::Inserted) Row.Assigned = FAssigned;
         if (Row.Status == RecordStatus::Unmodified) Row.Status = RecordStatus::Modified;
         if (Row.ChangeOrder == 0) Row.ChangeOrder = ++FChangeCounter;
         Kept = CurrentRecord();
@@ -169,6 +176,7 @@ void CachedRecordSet::Post() {
         return;
     }
     FBuffer.clear();
+    FAssigned.clear();
     FFoldedFilterField = -1;
     FVisibleNeedle.reset();
     SetState(DataSetState::Browse);
@@ -178,6 +186,7 @@ void CachedRecordSet::Post() {
 void CachedRecordSet::Cancel() {
     if (FState != DataSetState::Edit && FState != DataSetState::Insert) return;
     FBuffer.clear();
+    FAssigned.clear();
     SetState(DataSetState::Browse);
     emit FieldChanged(-1);
 }
@@ -252,6 +261,8 @@ QVariant CachedRecordSet::RowValue(int Row, int Field) const {
 void CachedRecordSet::SetFieldValue(int Index, const QVariant& Value) {
     if (FState != DataSetState::Edit && FState != DataSetState::Insert)
         throw EVtmError(QStringLiteral("%1: o registro não está em edição").arg(objectName()));
+    // Set counts also when the value stays: a null set on purpose is written as null.
+    FAssigned[Index] = true;
     const QVariant Old = FBuffer[Index];
     const bool WasNull = !Old.isValid() || Old.isNull(), IsNull = !Value.isValid() || Value.isNull();
     if (WasNull == IsNull && (IsNull || Old == Value)) return;
@@ -313,10 +324,10 @@ int CachedRecordSet::ApplyUpdates(int MaxErrors) {
             if (Entry.Record >= 0) {
                 const Record& Row = FRecords[std::size_t(Entry.Record)];
                 Kind = Row.Status == RecordStatus::Inserted ? UpdateKind::Insert : UpdateKind::Modify;
-                FProvider->ApplyRecord(Kind, Row.Values, Row.Original);
+                FProvider->ApplyRecord(Kind, Row.Values, Row.Original, Row.Assigned);
             } else {
                 const DeletedRecord& Row = FDeleted[std::size_t(-1 - Entry.Record)];
-                FProvider->ApplyRecord(Kind, Row.Original, Row.Original);
+                FProvider->ApplyRecord(Kind, Row.Original, Row.Original, {});
             }
             if (FProvider->AfterUpdateRecord) FProvider->AfterUpdateRecord(Kind);
             Applied.push_back(Entry.Record);
@@ -345,6 +356,7 @@ int CachedRecordSet::ApplyUpdates(int MaxErrors) {
         Row.Status = RecordStatus::Unmodified;
         Row.Original = Row.Values;
         Row.ChangeOrder = 0;
+        Row.Assigned.clear();
     }
     std::sort(DeletedApplied.rbegin(), DeletedApplied.rend());
     for (int Index : DeletedApplied) FDeleted.erase(FDeleted.begin() + Index);
@@ -352,7 +364,7 @@ int CachedRecordSet::ApplyUpdates(int MaxErrors) {
 }
 
 CachedRecordSet::SavedState CachedRecordSet::Save() const {
-    return {FActive, FState, FRecords, FDeleted, CurrentRecord(), FBuffer, FChangeCounter};
+    return {FActive, FState, FRecords, FDeleted, CurrentRecord(), FBuffer, FAssigned, FChangeCounter};
 }
 
 void CachedRecordSet::Restore(const SavedState& Saved) {
@@ -363,6 +375,7 @@ void CachedRecordSet::Restore(const SavedState& Saved) {
     FVisibleNeedle.reset();
     FDeleted = Saved.Deleted;
     FBuffer = Saved.Buffer;
+    FAssigned = Saved.Assigned;
     FChangeCounter = Saved.ChangeCounter;
     SetState(Saved.State);
     if (WasActive != FActive) emit ActiveChanged();

@@ -95,6 +95,9 @@ private:
         QVector<QVariant> Original;
         RecordStatus Status = RecordStatus::Unmodified;
         quint64 ChangeOrder = 0;
+        // Of an inserted record, the fields the program set (also to the value they held): only
+        // these are written, so that the table's defaults apply to the others.
+        QVector<bool> Assigned;
     };
     struct DeletedRecord {
         QVector<QVariant> Original;
@@ -120,6 +123,7 @@ private:
     int FCurrent = -1;
     bool FEof = true;
     QVector<QVariant> FBuffer; // the record being edited or inserted
+    QVector<bool> FAssigned;   // the buffer's fields set so far (Record::Assigned)
     quint64 FChangeCounter = 0;
     QString FFilterText;
     std::optional<RecordFilter> FFilter;
@@ -141,6 +145,7 @@ public:
         std::vector<DeletedRecord> Deleted;
         int CurrentRecord = -1;
         QVector<QVariant> Buffer;
+        QVector<bool> Assigned;
         quint64 ChangeCounter = 0;
     };
 };

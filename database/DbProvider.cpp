@@ -89,7 +89,8 @@ bool SameValue(const QVariant& A, const QVariant& B) {
 }
 } // namespace
 
-void DbProvider::ApplyRecord(UpdateKind Kind, const QVector<QVariant>& Values, const QVector<QVariant>& Original) {
+void DbProvider::ApplyRecord(UpdateKind Kind, const QVector<QVariant>& Values, const QVector<QVariant>& Original,
+                             const QVector<bool>& Assigned) {
     const QVector<FieldDef>& Defs = Fields();
     const QString Table = QuoteName(TableName());
     QStringList Names;
@@ -112,9 +113,11 @@ void DbProvider::ApplyRecord(UpdateKind Kind, const QVector<QVariant>& Values, c
 
     switch (Kind) {
     case UpdateKind::Insert: {
+        // A field never set is left out rather than written as null: a column's default (or a key
+        // the database generates) then applies, and a required column added since still takes it.
         QStringList Marks;
         for (int Field = 0; Field < Defs.size(); ++Field)
-            if (ProviderFlags(Defs[Field].Name) & pfInUpdate) {
+            if ((ProviderFlags(Defs[Field].Name) & pfInUpdate) && Field < Assigned.size() && Assigned[Field]) {
                 Names << QuoteName(Defs[Field].Name);
                 Marks << QStringLiteral("?");
                 Bound << Field;

@@ -43,8 +43,11 @@ public:
 
     std::vector<QVector<QVariant>> Load(const QString& CommandText);
 
-    // One INSERT, UPDATE or DELETE for a changed record; raises EVtmError on failure.
-    void ApplyRecord(UpdateKind Kind, const QVector<QVariant>& Values, const QVector<QVariant>& Original);
+    // One INSERT, UPDATE or DELETE for a changed record; raises EVtmError on failure. The INSERT
+    // names only the fields marked in Assigned (those the program set), so that the table's
+    // defaults apply to the others; with none, it is INSERT ... DEFAULT VALUES.
+    void ApplyRecord(UpdateKind Kind, const QVector<QVariant>& Values, const QVector<QVariant>& Original,
+                     const QVector<bool>& Assigned);
 
 private:
     QString QuoteName(const QString& Name) const;

@@ -17,7 +17,8 @@ DbField* FieldOf(CachedRecordSet* DataSet, const QString& Name) {
 
 LinkControlToField::LinkControlToField(CachedRecordSet* DataSet, const QString& FieldName, QLineEdit* Control,
                                        bool Track)
-    : QObject(Control), FDataSet(DataSet), FFieldName(FieldName), FControl(Control) {
+    : QObject(Control), FDataSet(DataSet), FFieldName(FieldName), FControl(Control),
+      FMaxLength(Control->maxLength()) {
     connect(DataSet, &CachedRecordSet::ActiveChanged, this, &LinkControlToField::ShowField);
     connect(DataSet, &CachedRecordSet::CurrentChanged, this, &LinkControlToField::ShowField);
     connect(DataSet, &CachedRecordSet::FieldChanged, this, [this](int Field) {
@@ -42,18 +43,26 @@ void LinkControlToField::ShowField() {
     const QString Text = Field ? Field->DisplayText() : QString();
     if (FControl->text() == Text) return;
     FShowing = true;
+    // A stored text longer than the edit's limit is shown whole, not cut by setText; the edit's own
+    // limit is back with the next shorter text.
+    const int Limit = qMax(FMaxLength, int(Text.size()));
+    if (FControl->maxLength() != Limit) FControl->setMaxLength(Limit);
     FControl->setText(Text);
     FShowing = false;
 }
 
 void LinkControlToField::Commit() {
-    if (!FActive || FShowing) return;
+    if (!FActive || FShowing || !FControl->isModified()) return;
     DbField* Field = FieldOf(FDataSet, FFieldName);
-    if (!Field || Field->DisplayText() == FControl->text()) return;
+    if (!Field) return;
+    // Taken before Edit(): on an empty set it starts a record, whose empty fields the links show.
+    const QString Text = FControl->text();
+    FControl->setModified(false);
+    if (Field->DisplayText() == Text) return;
     // A text the field cannot take is reported here, and the edit shows the field again.
     try {
         FDataSet->Edit();
-        FDataSet->FieldByName(FFieldName).SetAsString(FControl->text());
+        FDataSet->FieldByName(FFieldName).SetAsString(Text);
     } catch (const std::exception& E) {
         ShowField();
         ApplicationHandleException(E);

@@ -15,6 +15,9 @@ class RecordSetModel;
 
 // An edit bound both ways to a field. A user edit is written into the field (putting the set
 // into edit state) when committed: at Enter or on leaving the edit, or at each change with Track.
+// Only what the operator changed is written (QLineEdit::isModified): an edit passed through leaves
+// the field and the set as they are. The field shows as stored, also when longer than the edit's
+// maxLength.
 class LinkControlToField : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +33,7 @@ private:
     QPointer<CachedRecordSet> FDataSet;
     QString FFieldName;
     QLineEdit* FControl;
+    int FMaxLength; // the edit's own limit, for what the operator types
     bool FActive = true;
     bool FShowing = false;
 };

@@ -34,6 +34,8 @@ QWidget* TFramePainel::Caixa(const QString& Caption, QWidget* Controle, int Larg
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(1);
     auto* Label = new QLabel(Caption, Box);
+    // A screen reader names the control by its caption, not by its prompt.
+    if (Controle->accessibleName().isEmpty()) Controle->setAccessibleName(Caption);
     QFont Fonte = Label->font();
     Fonte.setPointSize(8);
     Label->setFont(Fonte);
@@ -43,10 +45,33 @@ QWidget* TFramePainel::Caixa(const QString& Caption, QWidget* Controle, int Larg
     return Box;
 }
 
+UpperCaseInput::UpperCaseInput(QLineEdit* Edit) : QObject(Edit), FEdit(Edit), FBefore(Edit->text()) {
+    // textEdited comes before textChanged: FBefore still holds the text the operator changed. The
+    // text is read from the edit, since textChanged may carry the text from before the capitals.
+    connect(Edit, &QLineEdit::textEdited, this, &UpperCaseInput::TextEdited);
+    connect(Edit, &QLineEdit::textChanged, this, [this] { FBefore = FEdit->text(); });
+}
+
+void UpperCaseInput::TextEdited(const QString& Text) {
+    // What went in ends at the cursor; after the cursor is the text that followed it before, and
+    // what both texts begin with was there before.
+    const int Cursor = FEdit->cursorPosition();
+    const int Kept = qMax(0, int(FBefore.size() - (Text.size() - Cursor)));
+    int Start = 0;
+    while (Start < Cursor && Start < Kept && Text[Start] == FBefore[Start]) ++Start;
+    const QString Typed = Text.mid(Start, Cursor - Start);
+    const QString Capitals = Typed.toUpper();
+    if (Capitals == Typed) return;
+    // setText takes the edit's undo history and its modified flag: the flag is set again.
+    FEdit->setText(Text.left(Start) + Capitals + Text.mid(Cursor));
+    FEdit->setCursorPosition(Start + int(Capitals.size()));
+    FEdit->setModified(true);
+}
+
 QLineEdit* TFramePainel::Edicao(const QString& Prompt, bool Maiusculas, QWidget* Parent) {
     auto* Edit = new QLineEdit(Parent);
     Edit->setPlaceholderText(Prompt);
-    if (Maiusculas) Edit->setValidator(new UpperCaseValidator(Edit));
+    if (Maiusculas) new UpperCaseInput(Edit);
     return Edit;
 }
 
@@ -65,7 +90,8 @@ TFrameEntrada::TFrameEntrada(QWidget* Parent, CachedRecordSet* DataSet, const QL
     Linha->setContentsMargins(0, 0, 0, 0);
     for (const CampoEntrada& Campo : Campos) {
         Campo.Edit->setParent(this);
-        if (!Campo.Edit->validator()) Campo.Edit->setValidator(new UpperCaseValidator(Campo.Edit));
+        if (!Campo.Edit->validator() && !Campo.Edit->findChild<UpperCaseInput*>(QString(), Qt::FindDirectChildrenOnly))
+            new UpperCaseInput(Campo.Edit);
         if (Campo.Edit->font() == font()) Campo.Edit->setFont(FonteFixa(10));
         Linha->addWidget(Caixa(Campo.Caption, Campo.Edit, Campo.Largura), Campo.Largura ? 0 : 1);
         new LinkControlToField(DataSet, QLatin1String(Campo.Field), Campo.Edit);

@@ -1,19 +1,22 @@
 #pragma once
 
 #include <QFrame>
-#include <QValidator>
 
 class QLabel;
 class QLineEdit;
 
-// Typed letters become capitals (the edits' upper-case character case).
-class UpperCaseValidator : public QValidator {
+// Letters the operator types or pastes into the edit become capitals where they go in; a text put in
+// by code (a stored text a link shows) stays as it is. The edit stays modified, its cursor in place.
+class UpperCaseInput : public QObject {
+    Q_OBJECT
 public:
-    using QValidator::QValidator;
-    State validate(QString& Input, int&) const override {
-        Input = Input.toUpper();
-        return Acceptable;
-    }
+    explicit UpperCaseInput(QLineEdit* Edit);
+
+private:
+    void TextEdited(const QString& Text);
+
+    QLineEdit* FEdit;
+    QString FBefore; // the text before the operator's change
 };
 
 // A panel of the weighing window: grey, rounded, 800 wide, with white captions. The title row
@@ -27,7 +30,8 @@ public:
 
     // A caption above a control, as one box; Largura 0 lets the box fill what is left.
     static QWidget* Caixa(const QString& Caption, QWidget* Controle, int Largura = 0);
-    // An edit with a prompt shown while it is empty; Maiusculas turns typed letters into capitals.
+    // An edit with a prompt shown while it is empty; Maiusculas turns typed letters into capitals
+    // (UpperCaseInput).
     static QLineEdit* Edicao(const QString& Prompt, bool Maiusculas, QWidget* Parent);
     static QFont FonteFixa(int PointSize);
 
@@ -43,7 +47,7 @@ struct CampoEntrada {
 };
 
 // An entry panel: a row of captioned edits bound to one record set (typed values reach their
-// fields at Enter or on leaving the edit), in capitals and a fixed-width font.
+// fields at Enter or on leaving the edit), typed in capitals, in a fixed-width font.
 class TFrameEntrada : public TFramePainel {
     Q_OBJECT
 public:

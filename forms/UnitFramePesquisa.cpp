@@ -20,7 +20,7 @@ TFramePesquisa::TFramePesquisa(QWidget* Parent) : QFrame(Parent) {
     Fonte.setPointSize(16);
     EditPesquisa->setFont(Fonte);
     EditPesquisa->setPlaceholderText(QStringLiteral("Digite para pesquisar"));
-    EditPesquisa->setValidator(new UpperCaseValidator(EditPesquisa));
+    new UpperCaseInput(EditPesquisa);
     ListPesquisa = new QListView(this);
     ListPesquisa->setAlternatingRowColors(true);
     ListPesquisa->setUniformItemSizes(true);

@@ -53,6 +53,40 @@ private slots:
         QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT count(*) AS v FROM PAI")), QStringLiteral("0"));
     }
 
+    // An insert names only the fields the program set, so the table's defaults apply to the rest; a
+    // value set on purpose, empty or null included, is written.
+    void InsertLeavesUnsetFieldsToDefaults() {
+        RecordSetFixture Fx;
+        Fx.Db.ExecSQL(QStringLiteral("CREATE TABLE PADRAO (IDC_PADRAO Integer NOT NULL, X INTEGER NOT NULL DEFAULT 7,"
+                                     " NOME varchar(16) DEFAULT 'SEM', PRIMARY KEY (IDC_PADRAO))"));
+        TestSet Padrao(Fx.Db, QStringLiteral("PADRAO"), QStringLiteral("IDC_PADRAO"), pfInUpdate | pfInWhere | pfInKey);
+        Padrao.Load(QStringLiteral("SELECT * FROM PADRAO WHERE IDC_PADRAO = 0;"));
+        const QList<std::tuple<const char*, std::function<void()>, QString>> Cases = {
+            {"nothing set", [] {}, QStringLiteral("1|7|'SEM'")},
+            {"X never set", [&] { Padrao.F("NOME").SetAsString(QStringLiteral("ANA")); }, QStringLiteral("2|7|'ANA'")},
+            {"empty text", [&] { Padrao.F("NOME").SetAsString(QString()); }, QStringLiteral("3|7|''")},
+            {"null cleared again", [&] { Padrao.F("NOME").Clear(); }, QStringLiteral("4|7|NULL")},
+            {"X set", [&] { Padrao.F("X").SetAsInteger(3); }, QStringLiteral("5|3|'SEM'")},
+            // Posted and edited again before it is written, as a record whose key is written back.
+            {"set after a post",
+             [&] {
+                 Padrao.Cds.Post();
+                 Padrao.Cds.Edit();
+                 Padrao.F("X").SetAsInteger(5);
+             },
+             QStringLiteral("6|5|'SEM'")},
+        };
+        const QString Last = QStringLiteral("SELECT IDC_PADRAO || '|' || quote(X) || '|' || quote(NOME) AS v"
+                                            " FROM PADRAO ORDER BY IDC_PADRAO DESC LIMIT 1");
+        for (const auto& [Name, Assign, Row] : Cases) {
+            Padrao.Cds.Append();
+            Assign();
+            Padrao.Cds.Post();
+            QVERIFY2(Padrao.Cds.ApplyUpdates(0) == 0, Name);
+            QCOMPARE(Dump(Fx.Folder.DatabasePath(), Last), Row);
+        }
+    }
+
     void HandlerWritesKeysBack() {
         RecordSetFixture Fx;
         TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInUpdate | pfInWhere | pfInKey);
@@ -110,7 +144,7 @@ private slots:
             Reported << Message;
         };
         QCOMPARE(Filho.Cds.ApplyUpdates(0), 1);
-        QCOMPARE(Reported, QStringList{QStringLiteral("FOREIGN KEY constraint failed")});
+        QCOMPARE(Reported, QStringList{QStringLiteral("Um dos cadastros informados não existe, ou o registro ainda é usado por outro: confira os dados e tente de novo.")});
         QCOMPARE(Filho.Cds.ChangeCount(), 3);
         QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT count(*) AS v FROM FILHO")), QStringLiteral("0"));
 

@@ -1,8 +1,11 @@
 // Links between real widgets and record-set fields, offscreen.
 #include "FieldLinks.h"
+#include "FramePainel.h"
 #include "RecordSetFixture.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -53,6 +56,73 @@ private slots:
         QTest::keyClicks(Edit, QStringLiteral("NCA"));
         Other->setFocus();
         QCOMPARE(Fx.Pai.F("NOME").AsString(), QStringLiteral("BIANCA"));
+    }
+
+    void FirstValueTypedIntoAnEmptySetIsKept() {
+        RecordSetFixture Fx;
+        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInUpdate | pfInWhere | pfInKey);
+        Pai.Load(QStringLiteral("SELECT * FROM PAI WHERE IDC_PAI = 0;"));
+        QWidget Window;
+        auto* Nome = new QLineEdit(&Window);
+        auto* Peso = new QLineEdit(&Window);
+        new LinkControlToField(&Pai.Cds, QStringLiteral("NOME"), Nome);
+        new LinkControlToField(&Pai.Cds, QStringLiteral("PESO"), Peso);
+        Window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Window));
+        // The commit starts the record, whose empty fields the links show before the text is written.
+        Nome->setFocus();
+        QTest::keyClicks(Nome, QStringLiteral("ANA"));
+        Peso->setFocus();
+        QCOMPARE(Pai.Cds.State(), DataSetState::Insert);
+        QCOMPARE(Pai.F("NOME").AsString(), QStringLiteral("ANA"));
+        QCOMPARE(Nome->text(), QStringLiteral("ANA"));
+    }
+
+    // An upper-case edit shows the field as stored; only what the operator types or pastes becomes
+    // capitals, where it is typed, and only then is the field written.
+    void UpperCaseEditChangesOnlyWhatIsTyped_data() {
+        QTest::addColumn<int>("Cursor"); // where the typing starts; -1: the edit is only passed through
+        QTest::addColumn<QString>("Typed");
+        QTest::addColumn<bool>("Pasted");
+        QTest::addColumn<QString>("Expected");
+        QTest::addColumn<int>("CursorAfter");
+        QTest::newRow("passed through") << -1 << QString() << false << QStringLiteral("joão") << 0;
+        QTest::newRow("typed at the end") << 4 << QStringLiteral("x") << false << QStringLiteral("joãoX") << 5;
+        QTest::newRow("typed at the start") << 0 << QStringLiteral("sr. ") << false << QStringLiteral("SR. joão") << 4;
+        QTest::newRow("pasted") << 4 << QStringLiteral(" da conceição") << true
+                                << QStringLiteral("joão DA CONCEIÇÃO") << 17;
+    }
+    void UpperCaseEditChangesOnlyWhatIsTyped() {
+        QFETCH(int, Cursor);
+        QFETCH(QString, Typed);
+        QFETCH(bool, Pasted);
+        QFETCH(QString, Expected);
+        QFETCH(int, CursorAfter);
+        Pessoas Fx;
+        Fx.Db.ExecSQL(QStringLiteral("UPDATE PAI SET NOME = 'joão' WHERE NOME = 'ANA'"));
+        Fx.Pai.Load(QStringLiteral("SELECT * FROM PAI ORDER BY IDC_PAI; "));
+        QWidget Window;
+        QLineEdit* Edit = TFramePainel::Edicao(QStringLiteral("Nome"), true, &Window);
+        auto* Other = new QLineEdit(&Window);
+        new LinkControlToField(&Fx.Pai.Cds, QStringLiteral("NOME"), Edit);
+        Window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Window));
+        QCOMPARE(Edit->text(), QStringLiteral("joão"));
+        Edit->setFocus();
+        if (Cursor >= 0) {
+            Edit->setCursorPosition(Cursor);
+            if (Pasted) {
+                QGuiApplication::clipboard()->setText(Typed);
+                QTest::keyClick(Edit, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(Edit, Typed);
+            }
+            QCOMPARE(Edit->text(), Expected);
+            QCOMPARE(Edit->cursorPosition(), CursorAfter);
+        }
+        Other->setFocus();
+        QCOMPARE(Fx.Pai.F("NOME").AsString(), Expected);
+        QCOMPARE(Fx.Pai.Cds.State(), Cursor < 0 ? DataSetState::Browse : DataSetState::Edit);
     }
 
     void TrackingEditCommitsEachKey() {

@@ -56,6 +56,38 @@ QString ValueFromFile(const QString& File, const QString& Sql) {
     return Value;
 }
 
+QStringList RowsFromFile(const QString& File, const QString& Sql) {
+    sqlite3* Db = nullptr;
+    sqlite3_open_v2(File.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* Statement = nullptr;
+    QStringList Rows;
+    if (sqlite3_prepare_v2(Db, Sql.toUtf8().constData(), -1, &Statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(Statement) == SQLITE_ROW) {
+            QStringList Columns;
+            for (int Column = 0; Column < sqlite3_column_count(Statement); ++Column) {
+                // The type first: reading the text converts the value.
+                const int Type = sqlite3_column_type(Statement, Column);
+                QString Text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(Statement, Column)));
+                if (Type == SQLITE_NULL)
+                    Text = QStringLiteral("NULL");
+                else if (Type == SQLITE_TEXT)
+                    Text = QStringLiteral("'%1'").arg(Text.replace(QLatin1Char('\''), QStringLiteral("''")));
+                Columns << Text;
+            }
+            Rows << Columns.join(QLatin1Char('|'));
+        }
+    }
+    sqlite3_finalize(Statement);
+    sqlite3_close(Db);
+    return Rows;
+}
+
+void TypeText(QWidget* Widget, const QString& Text) {
+    for (const QChar Character : Text)
+        QTest::sendKeyEvent(QTest::Click, Widget, Qt::Key(Character.toUpper().unicode()), QString(Character),
+                            Qt::NoModifier);
+}
+
 BancoDeTeste::BancoDeTeste() : Local(std::make_unique<TDataLocal>(&Context)) {
     DataLocal = Local.get();
     Local->VerificaEquipamento();

@@ -50,6 +50,12 @@ struct BancoDeTeste {
 void ExecOnFile(const QString& File, const QString& Sql);
 // The first column of the first row of a query, as text ("" for null or no row).
 QString ValueFromFile(const QString& File, const QString& Sql);
+// Every row of a query, its columns as SQL literals (quote()) joined by '|'.
+QStringList RowsFromFile(const QString& File, const QString& Sql);
+
+// Types Text into Widget key by key, as QTest::keyClicks does, accented letters too (a key per
+// character: Qt's key codes of Latin-1 letters are their capitals).
+void TypeText(QWidget* Widget, const QString& Text);
 
 // The message of the EVtmError that Action raises, "" when it raises none.
 QString ErrorOf(const std::function<void()>& Action);

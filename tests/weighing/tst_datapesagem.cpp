@@ -148,7 +148,7 @@ private slots:
         QVERIFY(D.PesagemDadosOK());
         QVERIFY(!D.PesagemGravaDados());
         QCOMPARE(M.Record.Messages,
-                 QStringList{QStringLiteral("Não foi possível gravar as informações.\r\nFOREIGN KEY constraint failed")});
+                 QStringList{QStringLiteral("Não foi possível gravar as informações.\r\nUm dos cadastros informados não existe, ou o registro ainda é usado por outro: confira os dados e tente de novo.")});
         QVERIFY(!DataLocal->Conexao.InTransaction());
         QCOMPARE(M.Count(QStringLiteral("PESAGEM")), 0);
         for (const QString& Tabela : Filhas) QCOMPARE(M.Count(Tabela), 0);
@@ -168,6 +168,31 @@ private slots:
             QCOMPARE(M.Value(QStringLiteral("SELECT count(*) || ':' || min(IDC_PESAGEM) FROM ") + Tabela), QStringLiteral("1:1"));
         QCOMPARE(M.Count(QStringLiteral("PESAGEM_VEICULO_MOTORISTA")), 1);
         QCOMPARE(M.Value(QStringLiteral("SELECT ENTRADA_PESO FROM PESAGEM")), QStringLiteral("30000"));
+    }
+
+    // Columns the program never sets take the table's default, also a required one added to the
+    // file by a newer version, and also when the save is repeated after a refusal.
+    void UnsetColumnsTakeTheirDefaults() {
+        Modulo M;
+        const QStringList Tabelas = QStringList{QStringLiteral("PESAGEM")} + Filhas;
+        for (const QString& Tabela : Tabelas)
+            ExecOnFile(M.Folder.DatabasePath(),
+                       QStringLiteral("ALTER TABLE %1 ADD COLUMN VERSAO Integer NOT NULL DEFAULT 2").arg(Tabela));
+        TDataPesagem& D = *M.Data;
+        D.PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        M.Set(D.CdsVeiculo, "PLACA", QStringLiteral("ABC1D23"));
+        M.Set(D.CdsLeitura, "PESO", 30000);
+        M.Set(D.CdsLeitura, "IDC_BALANCA", 5); // not registered: the first save is refused
+        QVERIFY(D.PesagemDadosOK());
+        QVERIFY(!D.PesagemGravaDados());
+        D.CdsLeitura.Edit();
+        D.CdsLeitura.FieldByName(QStringLiteral("IDC_BALANCA")).Clear();
+        QVERIFY(D.PesagemDadosOK());
+        QVERIFY(D.PesagemGravaDados());
+        QCOMPARE(M.Value(QStringLiteral("SELECT TIPO FROM PESAGEM_VEICULO")), QStringLiteral("0"));
+        for (const QString& Tabela : Tabelas)
+            QCOMPARE(M.Value(QStringLiteral("SELECT count(*) || ':' || group_concat(VERSAO) FROM ") + Tabela),
+                     QStringLiteral("1:2"));
     }
 
     void ClosedWeighingSavesNothing() {
