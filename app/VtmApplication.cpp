@@ -2,7 +2,12 @@
 
 #include "uAux.h"
 
+#include <QDir>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTranslator>
 
 VtmApplication::VtmApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
     setApplicationName(QStringLiteral("VortimBalanca"));
@@ -11,7 +16,16 @@ VtmApplication::VtmApplication(int& Argc, char** Argv) : QApplication(Argc, Argv
     QFont Font(QStringLiteral("Arial"));
     Font.setPointSize(9);
     setFont(Font);
+    // The program speaks Portuguese whatever the system's language; without the file Qt's texts
+    // stay in English and the program goes on.
+    auto* Traducao = new QTranslator(this);
+    FTraducaoQt = Traducao->load(ArquivoTraducaoQt()) && installTranslator(Traducao);
     SetMensagemSink(&VtmApplication::ShowMessageBox);
+    SetAguardaBancoDadosSink(&VtmApplication::ShowAguardandoBanco);
+}
+
+QString VtmApplication::ArquivoTraducaoQt() {
+    return QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_pt_BR.qm"));
 }
 
 bool VtmApplication::notify(QObject* Receiver, QEvent* Event) {
@@ -26,4 +40,32 @@ bool VtmApplication::notify(QObject* Receiver, QEvent* Event) {
 void VtmApplication::ShowMessageBox(const QString& Text) {
     QMessageBox Box(QMessageBox::NoIcon, applicationDisplayName(), Text, QMessageBox::Ok, activeWindow());
     Box.exec();
+}
+
+void VtmApplication::ShowAguardandoBanco(bool Aguardando) {
+    // A child of the window rather than a window of its own: it is drawn at once, with no trip
+    // through the event loop, which is blocked while the lock is waited for (and must not read
+    // the operator's keys meanwhile).
+    static QPointer<QLabel> Aviso;
+    if (!Aguardando) {
+        if (Aviso) Aviso->hide();
+        return;
+    }
+    QWidget* Janela = activeModalWidget() ? activeModalWidget() : activeWindow();
+    if (!Janela) return;
+    if (!Aviso || Aviso->parentWidget() != Janela) {
+        delete Aviso;
+        Aviso = new QLabel(QStringLiteral("Aguardando o banco de dados…"), Janela);
+        Aviso->setObjectName(QStringLiteral("AvisoAguardandoBanco"));
+        Aviso->setFrameStyle(QFrame::Box | QFrame::Plain);
+        Aviso->setMargin(12);
+        Aviso->setAutoFillBackground(true);
+        Aviso->setBackgroundRole(QPalette::ToolTipBase);
+        Aviso->setForegroundRole(QPalette::ToolTipText);
+    }
+    Aviso->adjustSize();
+    Aviso->move((Janela->width() - Aviso->width()) / 2, (Janela->height() - Aviso->height()) / 2);
+    Aviso->raise();
+    Aviso->show();
+    Aviso->repaint();
 }

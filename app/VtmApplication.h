@@ -3,7 +3,8 @@
 #include <QApplication>
 
 // The application object: an error that escapes an event handler is shown in a message box
-// (the application's default error report) and the program goes on.
+// (the application's default error report) and the program goes on. Qt's own texts (print, page
+// setup, file and message-box buttons) are shown in Brazilian Portuguese.
 class VtmApplication : public QApplication {
     Q_OBJECT
 public:
@@ -12,4 +13,14 @@ public:
 
     // The modal message box behind Mensagem: one button, returns when closed.
     static void ShowMessageBox(const QString& Text);
+    // The notice behind AguardaBancoDados: "Aguardando o banco de dados…" over the active window
+    // while the database's lock is waited for.
+    static void ShowAguardandoBanco(bool Aguardando);
+
+    // Qt's Brazilian Portuguese translations: the file looked for and whether it was loaded.
+    static QString ArquivoTraducaoQt();
+    bool TraducaoQtCarregada() const { return FTraducaoQt; }
+
+private:
+    bool FTraducaoQt = false;
 };

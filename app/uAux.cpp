@@ -9,6 +9,10 @@ std::function<void(const QString&)>& MensagemSink() {
     static std::function<void(const QString&)> Sink;
     return Sink;
 }
+std::function<void(bool)>& AguardaBancoDadosSink() {
+    static std::function<void(bool)> Sink;
+    return Sink;
+}
 } // namespace
 
 int BoolToInt(bool FBool) { return FBool ? 1 : 0; }
@@ -24,6 +28,12 @@ void Mensagem(const QString& FMensagem) {
 }
 
 void SetMensagemSink(std::function<void(const QString&)> Sink) { MensagemSink() = std::move(Sink); }
+
+void AguardaBancoDados(bool FAguardando) {
+    if (AguardaBancoDadosSink()) AguardaBancoDadosSink()(FAguardando);
+}
+
+void SetAguardaBancoDadosSink(std::function<void(bool)> Sink) { AguardaBancoDadosSink() = std::move(Sink); }
 
 QString ExceptionText(const std::exception& E) {
     if (auto* Vtm = dynamic_cast<const EVtmError*>(&E)) return Vtm->Message();

@@ -40,6 +40,11 @@ void SetLogSink(std::function<void(const QString&)> Sink);
 void Mensagem(const QString& FMensagem);
 void SetMensagemSink(std::function<void(const QString&)> Sink);
 
+// A wait for the database's lock: called with true when the wait starts and false when it ends, so
+// that the program body can say so on the screen. Nothing is shown unless a sink is installed.
+void AguardaBancoDados(bool FAguardando);
+void SetAguardaBancoDadosSink(std::function<void(bool)> Sink);
+
 // The application's default error report: shows the error's text and lets the program go on.
 void ApplicationHandleException(const std::exception& E);
 QString ExceptionText(const std::exception& E);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -17,7 +18,11 @@ struct StatementFinalizer {
 using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // The single connection to the SQLite file. Opening runs BeforeConnect, opens the file with the
-// station's settings, then runs AfterConnect; every failure raises EVtmError with the engine's text.
+// station's settings, then runs AfterConnect. Every failure raises EVtmError with a Portuguese text
+// made from the engine's result code, saying what to do; the engine's own text goes to the log.
+//
+// A file locked by another program is waited for up to BusyTimeoutMs; AguardaBancoDados (uAux.h)
+// is told when such a wait starts and when it ends, so that the window can say so.
 class DbConnection {
 public:
     DbConnection() = default;
@@ -28,6 +33,7 @@ public:
     std::function<void()> BeforeConnect;
     std::function<void()> AfterConnect;
     QString Database; // path of the file, set by BeforeConnect
+    int BusyTimeoutMs = 10000;
 
     void Open();
     void Close();
@@ -50,7 +56,16 @@ public:
     sqlite3* Handle() const { return FHandle.get(); }
 
 private:
+    // The operator's text for an engine result code (extended codes too) on this connection's file.
+    QString ErrorMessage(int Code, const QString& EngineText) const;
+    [[noreturn]] void RaiseError(int Code, const QString& EngineText) const;
+    static int BusyHandler(void* Self, int Count);
+    static int TraceHandler(unsigned Event, void* Self, void*, void*);
+    void SetWaiting(bool Value);
+
     std::unique_ptr<sqlite3, SqliteCloser> FHandle;
+    bool FWaiting = false;
+    QElapsedTimer FWaitTimer;
 };
 
 // Rolls the transaction back on leaving scope unless Commit was reached.

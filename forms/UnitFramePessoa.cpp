@@ -13,7 +13,7 @@ TFramePessoa::TFramePessoa(QWidget* Parent)
 TFramePessoa::TFramePessoa(QWidget* Parent, QLineEdit* Nome, QLineEdit* CNPJCPF, QLineEdit* IE)
     : TFrameEntrada(Parent, &DataPesagem->CdsPessoa,
                     {{QStringLiteral("Cliente/Fornecedor"), Nome, "NOME", 0},
-                     {QStringLiteral("CNPJ/CPF"), CNPJCPF, "CNPJCPF", 150},
+                     {QStringLiteral("CNPJ/CPF"), CNPJCPF, "CNPJCPF", 176}, // wide enough for 12.345.678/0001-95
                      {QStringLiteral("Inscrição"), IE, "INSCRICAO", 120}}),
       EditNome(Nome), EditCNPJCPF(CNPJCPF), EditIE(IE), CaptPessoa(new QLabel(QStringLiteral("Pessoa:"), this)) {
     CaptFrame->setText(QStringLiteral("Cliente/Fornecedor"));

@@ -45,7 +45,9 @@ void TVtmDeviceClass::DoException(const EVtmError& E) {
 
 void TVtmDeviceIndisponivel::Conectar(const QString& APorta, int ATimeOutMilissegundos) {
     TVtmDeviceClass::Conectar(APorta, ATimeOutMilissegundos);
-    DoException(EVtmError(QStringLiteral("Dispositivo %1 não disponível nesta versão: %2").arg(FNome, APorta)));
+    DoException(EVtmError(QStringLiteral("Dispositivo %1 não disponível nesta versão: %2. Use uma porta serial ou TCP "
+                                         "nas configurações da balança.")
+                              .arg(FNome, APorta)));
 }
 
 int TVtmDeviceStream::BytesParaLer() {

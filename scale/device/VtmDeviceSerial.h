@@ -26,9 +26,10 @@ protected:
     [[noreturn]] void RaiseReadError() override;
 
 private:
-    // Raises Message with the port string (%1) and the port's error (%2), which it clears; Fechar
-    // closes the port first.
-    [[noreturn]] void RaiseSerialError(const QString& Message, bool Fechar = false);
+    // Raises "<Acao, %1 the port string>: <what happened>. <what to do>" from the port's error, which
+    // it clears; Padrao stands for an error the port did not name. Fechar closes the port first.
+    [[noreturn]] void RaiseSerialError(const QString& Acao, bool Fechar = false,
+                                       QSerialPort::SerialPortError Padrao = QSerialPort::UnknownError);
 
     std::unique_ptr<QSerialPort> FSerial;
 };

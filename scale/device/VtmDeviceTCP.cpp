@@ -3,27 +3,48 @@
 #include "uAux.h"
 
 namespace {
-constexpr int WsaTimedOut = 10060;
-constexpr int WsaConnReset = 10054;
-constexpr int WsaConnRefused = 10061;
-constexpr int WsaHostNotFound = 11001;
-constexpr int WsaNetUnreach = 10051;
+// Each socket error with its Windows Sockets code, the platform's words and what to do; %1 is the
+// address ("TCP:192.168.0.50:8080").
+struct ErroSocket {
+    QAbstractSocket::SocketError Erro;
+    int Codigo;
+    const char* Texto;
+    const char* Passo;
+};
+const ErroSocket ErrosSocket[] = {
+    {QAbstractSocket::ConnectionRefusedError, 10061, "Conexão recusada",
+     "Verifique se o indicador está ligado e o endereço %1."},
+    // Closed or reset by the other end.
+    {QAbstractSocket::RemoteHostClosedError, 10054, "Conexão encerrada pelo indicador",
+     "Verifique se o indicador está ligado e o cabo de rede conectado, e tente de novo."},
+    {QAbstractSocket::HostNotFoundError, 11001, "Endereço não encontrado",
+     "Verifique o endereço %1 nas configurações da balança."},
+    {QAbstractSocket::SocketTimeoutError, 10060, "Tempo esgotado",
+     "O indicador não respondeu a tempo: verifique se está ligado e o endereço %1."},
+    {QAbstractSocket::NetworkError, 10051, "Rede inacessível",
+     "Verifique o cabo de rede e a conexão deste computador com a rede."},
+    {QAbstractSocket::SocketAccessError, 10013, "Acesso negado",
+     "Verifique se o firewall ou o antivírus permite a conexão com %1."},
+    {QAbstractSocket::SocketResourceError, 10055, "Recursos do sistema esgotados",
+     "Feche outros programas e tente de novo."},
+    {QAbstractSocket::AddressInUseError, 10048, "Endereço já em uso",
+     "Feche o outro programa que usa o mesmo endereço e tente de novo."},
+    {QAbstractSocket::SocketAddressNotAvailableError, 10049, "Endereço não disponível",
+     "Verifique o endereço %1 nas configurações da balança."},
+    {QAbstractSocket::UnsupportedSocketOperationError, 10045, "Operação não suportada",
+     "Verifique o endereço %1 nas configurações da balança."},
+    {QAbstractSocket::UnfinishedSocketOperationError, 10036, "Operação em andamento",
+     "Aguarde um instante e tente de novo."},
+    {QAbstractSocket::TemporaryError, 10035, "Recurso temporariamente indisponível", "Tente de novo."},
+};
+// What the table does not name: Qt's own words, translated when its translations are loaded.
+constexpr int CodigoBaseOutros = 10050;
+const char* const PassoOutros = "Verifique se o indicador está ligado e o endereço %1.";
 
-int WinsockCode(QAbstractSocket::SocketError Error) {
-    switch (Error) {
-    case QAbstractSocket::ConnectionRefusedError:
-        return WsaConnRefused;
-    case QAbstractSocket::RemoteHostClosedError:
-        return WsaConnReset;
-    case QAbstractSocket::HostNotFoundError:
-        return WsaHostNotFound;
-    case QAbstractSocket::SocketTimeoutError:
-        return WsaTimedOut;
-    case QAbstractSocket::NetworkError:
-        return WsaNetUnreach;
-    default:
-        return 10050 + int(Error);
-    }
+const ErroSocket* ErroDaTabela(QAbstractSocket::SocketError Erro) {
+    for (const ErroSocket& Linha : ErrosSocket)
+        if (Linha.Erro == Erro) return &Linha;
+    return nullptr;
 }
 } // namespace
 
@@ -31,18 +52,29 @@ TVtmDeviceTCP::TVtmDeviceTCP(TVtmDevice* AOwner) : TVtmDeviceStream(AOwner), FSo
 
 TVtmDeviceTCP::~TVtmDeviceTCP() { FSocket->abort(); }
 
-void TVtmDeviceTCP::RaiseSocketError(int Code, const QString& Detail) {
-    DoException(EVtmError(QStringLiteral("Erro de socket %1: %2").arg(Code).arg(Detail)));
+QString TVtmDeviceTCP::Endereco() const { return QStringLiteral("TCP:%1:%2").arg(FIP, FPorta); }
+
+void TVtmDeviceTCP::RaiseSocketError(QAbstractSocket::SocketError Error, const QString& Detail, bool Fechar) {
+    const ErroSocket* Linha = ErroDaTabela(Error);
+    const int Codigo = Linha ? Linha->Codigo : CodigoBaseOutros + int(Error);
+    QString Texto = Linha ? QString::fromUtf8(Linha->Texto) : FSocket->errorString();
+    if (!Detail.isEmpty()) Texto += QStringLiteral(" ") + Detail;
+    const QString Passo =
+        QString::fromUtf8(Linha ? Linha->Passo : PassoOutros).replace(QStringLiteral("%1"), Endereco());
+    const EVtmError E(QStringLiteral("Erro de socket %1: %2. %3").arg(Codigo).arg(Texto, Passo));
+    if (Fechar) FSocket->abort();
+    DoException(E);
 }
 
 void TVtmDeviceTCP::RaiseWriteError() {
-    if (!Aberto()) RaiseSocketError(WsaConnReset, QStringLiteral("conexão não está aberta"));
-    RaiseSocketError(WinsockCode(FSocket->error()), FSocket->errorString());
+    if (!Aberto()) RaiseSocketError(QAbstractSocket::RemoteHostClosedError);
+    const QAbstractSocket::SocketError Error = FSocket->error();
+    RaiseSocketError(Error == QAbstractSocket::UnknownSocketError ? QAbstractSocket::SocketTimeoutError : Error);
 }
 
 void TVtmDeviceTCP::RaiseReadError() {
-    if (!Aberto()) RaiseSocketError(WsaConnReset, QStringLiteral("conexão encerrada pela balança"));
-    RaiseSocketError(WsaTimedOut, QStringLiteral("tempo esgotado aguardando resposta"));
+    if (!Aberto()) RaiseSocketError(QAbstractSocket::RemoteHostClosedError);
+    RaiseSocketError(QAbstractSocket::SocketTimeoutError, QStringLiteral("aguardando resposta"));
 }
 
 void TVtmDeviceTCP::Conectar(const QString& APorta, int ATimeOutMilissegundos) {
@@ -58,13 +90,12 @@ void TVtmDeviceTCP::Conectar(const QString& APorta, int ATimeOutMilissegundos) {
     bool PortaValida = false;
     const uint Numero = FPorta.toUInt(&PortaValida);
     if (!PortaValida || Numero == 0 || Numero > 65535)
-        RaiseSocketError(WsaHostNotFound, QStringLiteral("porta TCP inválida: %1").arg(FPorta));
+        RaiseSocketError(QAbstractSocket::HostNotFoundError, QStringLiteral("(porta TCP inválida: %1)").arg(FPorta));
     FSocket->connectToHost(FIP, quint16(Numero));
     if (!FSocket->waitForConnected(qMax(1, ATimeOutMilissegundos))) {
         const QAbstractSocket::SocketError Error = FSocket->error();
-        const QString Detail = FSocket->errorString();
-        FSocket->abort();
-        RaiseSocketError(Error == QAbstractSocket::UnknownSocketError ? WsaTimedOut : WinsockCode(Error), Detail);
+        RaiseSocketError(Error == QAbstractSocket::UnknownSocketError ? QAbstractSocket::SocketTimeoutError : Error, {},
+                         true);
     }
     Limpar();
 }

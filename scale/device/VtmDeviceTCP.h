@@ -7,7 +7,8 @@
 #include <memory>
 
 // The TCP transport: a blocking client connection to "TCP:<host>[:<port>]" (port 9100 when none
-// is given). Every socket error is raised with its Windows Sockets code.
+// is given). Every socket error is raised with its Windows Sockets code, in Portuguese, saying what
+// to do.
 class TVtmDeviceTCP : public TVtmDeviceStream {
 public:
     explicit TVtmDeviceTCP(TVtmDevice* AOwner);
@@ -30,7 +31,11 @@ protected:
     [[noreturn]] void RaiseReadError() override;
 
 private:
-    [[noreturn]] void RaiseSocketError(int Code, const QString& Detail);
+    // "Erro de socket <Windows Sockets code>: <what happened>. <what to do>"; Detail follows what
+    // happened; Fechar drops the connection once the message is taken.
+    [[noreturn]] void RaiseSocketError(QAbstractSocket::SocketError Error, const QString& Detail = {},
+                                       bool Fechar = false);
+    QString Endereco() const;
 
     std::unique_ptr<QTcpSocket> FSocket;
     QString FIP;

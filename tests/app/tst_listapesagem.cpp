@@ -187,7 +187,7 @@ private slots:
         for (int Vez = 0; Vez < 4 && !W.View()->hasFocus(); ++Vez) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(W.View()->hasFocus());
         const QList<QPair<Qt::Key, int>> Teclas = {
-            {Qt::Key_Down, 0}, {Qt::Key_Down, 1}, {Qt::Key_End, 4}, {Qt::Key_Up, 3}, {Qt::Key_Home, 0}};
+            {Qt::Key_Home, 0}, {Qt::Key_Down, 1}, {Qt::Key_End, 4}, {Qt::Key_Up, 3}, {Qt::Key_Home, 0}};
         for (const auto& [Tecla, Cartao] : Teclas) {
             QTest::keyClick(W.View(), Tecla);
             QCOMPARE(W.Lista()->CurrentCard(), Cartao);

@@ -6,6 +6,7 @@
 #include "UnitDataLocal.h"
 #include "UnitPrincipal.h"
 
+#include <QDir>
 #include <QEnterEvent>
 #include <QPushButton>
 
@@ -72,11 +73,13 @@ private slots:
         TestFolder Folder(false);
         Recorder Record;
         TFormPrincipal Form;
-        QCOMPARE(Record.Messages,
-                 QStringList{QStringLiteral("Não foi possível conectar-se ao banco de dados: unable to open database file")});
+        const QString NaoAbre = QStringLiteral("O arquivo %1 não pode ser aberto: verifique se a pasta existe e se o "
+                                               "usuário pode gravar nela.")
+                                    .arg(QDir::toNativeSeparators(Folder.DatabasePath()));
+        QCOMPARE(Record.Messages, QStringList{QStringLiteral("Não foi possível conectar-se ao banco de dados: ") + NaoAbre});
         Form.show();
         QCOMPARE(Record.Messages.size(), 2);
-        QCOMPARE(Record.Messages[1], QStringLiteral("unable to open database file"));
+        QCOMPARE(Record.Messages[1], NaoAbre);
         QCOMPARE(Form.IdcEquipamento(), 0);
     }
 

@@ -14,6 +14,9 @@ bool RunChecks(TDataLocal& Data) {
 }
 
 const QString NovaPesagem = QStringLiteral("INSERT INTO PESAGEM (TIPO) VALUES (1); ");
+const QString ChaveEstrangeira =
+    QStringLiteral("Um dos cadastros informados não existe, ou o registro ainda é usado por "
+                   "outro: confira os dados e tente de novo.");
 } // namespace
 
 class TestDataLocal : public QObject {
@@ -276,11 +279,14 @@ private slots:
         TDataLocal Data(&Context);
         Record.Log.clear();
         QVERIFY(!Data.Consulta(QStringLiteral("SELEC nada"), true));
-        QCOMPARE(Record.Log.size(), 4);
+        QCOMPARE(Record.Log.size(), 5);
         QCOMPARE(Record.Log[0], QStringLiteral("Consulta:"));
         QCOMPARE(Record.Log[1], QStringLiteral("SELEC nada"));
-        QVERIFY(Record.Log[2].contains(QStringLiteral("syntax error")));
-        QCOMPARE(Record.Log[3], QStringLiteral("Consulta;"));
+        QVERIFY(Record.Log[2].startsWith(QStringLiteral("SQLite 1: ")) &&
+                Record.Log[2].contains(QStringLiteral("syntax error")));
+        QCOMPARE(Record.Log[3],
+                 QStringLiteral("Erro no banco de dados (código 1): anote esta mensagem e chame o suporte."));
+        QCOMPARE(Record.Log[4], QStringLiteral("Consulta;"));
 
         // Without opening, the text is only loaded.
         Data.Conexao.Close();
@@ -302,7 +308,9 @@ private slots:
             Data.VerificaConexao();
             QFAIL("the second opening should fail too");
         } catch (const EVtmError& E) {
-            QCOMPARE(E.Message(), QStringLiteral("unable to open database file"));
+            QCOMPARE(E.Message(), QStringLiteral("O arquivo %1 não pode ser aberto: verifique se a pasta existe e se o "
+                                                 "usuário pode gravar nela.")
+                                      .arg(QDir::toNativeSeparators(Folder.DatabasePath())));
         }
         QVERIFY(!QDir(Folder.Path()).exists(QStringLiteral("Base")));
     }
@@ -316,8 +324,54 @@ private slots:
         File.close();
         Contexto Context;
         TDataLocal Data(&Context);
-        QCOMPARE(Record.Messages, QStringList{QStringLiteral("Não foi possível conectar-se ao banco de dados: file is not a database")});
+        QCOMPARE(
+            Record.Messages,
+            QStringList{QStringLiteral("Não foi possível conectar-se ao banco de dados: O arquivo %1 não é um banco de "
+                                       "dados válido ou está danificado: restaure a última cópia de segurança ou "
+                                       "chame o suporte.")
+                            .arg(QDir::toNativeSeparators(Folder.DatabasePath()))});
+        QVERIFY(Record.Log.contains(QStringLiteral("SQLite 26: file is not a database")));
         QVERIFY(!Data.Conexao.Connected());
+    }
+
+    // The operator reads what happened and what to do, from the engine's code; the log keeps the
+    // engine's own words.
+    void EngineErrorsInPortuguese_data() {
+        QTest::addColumn<QString>("Sql");
+        QTest::addColumn<QString>("Message"); // %1 the file as the program shows it
+        QTest::addColumn<QString>("Log");
+        QTest::newRow("foreign key") << QStringLiteral("INSERT INTO FILHO (IDC_PAI, NOME) VALUES (99, 'A')")
+                                     << ChaveEstrangeira << QStringLiteral("SQLite 787: FOREIGN KEY constraint failed");
+        QTest::newRow("not null")
+            << QStringLiteral("INSERT INTO FILHO (IDC_PAI) VALUES (1)")
+            << QStringLiteral("Falta preencher um dado obrigatório (FILHO.NOME): preencha-o e tente de novo.")
+            << QStringLiteral("SQLite 1299: NOT NULL constraint failed: FILHO.NOME");
+        QTest::newRow("unique") << QStringLiteral("INSERT INTO FILHO (NOME, CODIGO) VALUES ('B', 'X')")
+                                << QStringLiteral(
+                                       "Já existe um registro com esse valor (FILHO.CODIGO): altere-o e tente de novo.")
+                                << QStringLiteral("SQLite 2067: UNIQUE constraint failed: FILHO.CODIGO");
+        QTest::newRow("read-only") << QStringLiteral("PRAGMA query_only = ON; INSERT INTO PAI DEFAULT VALUES")
+                                   << QStringLiteral(
+                                          "Sem permissão para gravar em %1: verifique se o arquivo não está como "
+                                          "somente leitura e se o usuário pode gravar na pasta.")
+                                   << QStringLiteral("SQLite 8: attempt to write a readonly database");
+    }
+    void EngineErrorsInPortuguese() {
+        QFETCH(QString, Sql);
+        QFETCH(QString, Message);
+        QFETCH(QString, Log);
+        TestFolder Folder;
+        Recorder Record;
+        DbConnection Db;
+        Db.BeforeConnect = [&] { Db.Database = Folder.DatabasePath(); };
+        Db.Open();
+        Db.ExecSQL(QStringLiteral("CREATE TABLE PAI (IDC_PAI Integer PRIMARY KEY);"
+                                  "CREATE TABLE FILHO (IDC_FILHO Integer PRIMARY KEY, IDC_PAI Integer REFERENCES PAI,"
+                                  " NOME varchar(10) NOT NULL, CODIGO varchar(10) UNIQUE);"
+                                  "INSERT INTO PAI (IDC_PAI) VALUES (1);"
+                                  "INSERT INTO FILHO (NOME, CODIGO) VALUES ('A', 'X');"));
+        QCOMPARE(ErrorOf([&] { Db.ExecSQL(Sql); }), Message.arg(QDir::toNativeSeparators(Folder.DatabasePath())));
+        QCOMPARE(Record.Log, QStringList{Log});
     }
 
     void ApplyUpdatesReportsOutcome() {
@@ -343,8 +397,9 @@ private slots:
         Set.Post();
         Record.Log.clear();
         QVERIFY(!Data.AplicaAtualizacoes(&Set));
-        QCOMPARE(Data.LastException, QStringLiteral("FOREIGN KEY constraint failed"));
-        QCOMPARE(Record.Log, QStringList{QStringLiteral("FOREIGN KEY constraint failed")});
+        QCOMPARE(Data.LastException, ChaveEstrangeira);
+        QCOMPARE(Record.Log,
+                 (QStringList{QStringLiteral("SQLite 787: FOREIGN KEY constraint failed"), ChaveEstrangeira}));
         QCOMPARE(Set.ChangeCount(), 1);
         QCOMPARE(Count(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM PESAGEM_LEITURA")), 0);
     }

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTcpServer>
 
 namespace {
@@ -188,7 +190,9 @@ private slots:
             QVERIFY(J.isVisible());
             QCOMPARE(J.FrameVeiculo->EditPlaca->text(), QStringLiteral("XYZ9999"));
             QCOMPARE(E.Record.Messages,
-                     QStringList{QStringLiteral("Não foi possível gravar as informações.\r\nFOREIGN KEY constraint failed")});
+                     QStringList{QStringLiteral("Não foi possível gravar as informações.\r\nUm dos cadastros "
+                                                "informados não existe, ou o registro ainda é usado por outro: "
+                                                "confira os dados e tente de novo.")});
         });
         QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
     }
@@ -272,6 +276,19 @@ private slots:
                 QCOMPARE(QApplication::focusWidget(), Proximo);
             }
             for (QPushButton* Botao : J.findChildren<QPushButton*>()) QVERIFY(!Botao->isDefault() && !Botao->autoDefault());
+            // Every edit is named by its caption, and the widest document fits its edit.
+            QCOMPARE(J.FrameMotorista->EditNome->accessibleName(), QStringLiteral("Motorista"));
+            QCOMPARE(J.FramePessoa->EditCNPJCPF->accessibleName(), QStringLiteral("CNPJ/CPF"));
+            QCOMPARE(J.FrameLeitura->EditPeso->accessibleName(), QStringLiteral("Peso"));
+            for (QLineEdit* Edit : J.findChildren<QLineEdit*>())
+                if (Edit->isVisible()) QVERIFY2(!Edit->accessibleName().isEmpty(), qPrintable(Edit->placeholderText()));
+            QLineEdit* Documento = J.FramePessoa->EditCNPJCPF;
+            Documento->setText(QStringLiteral("12.345.678/0001-95"));
+            QStyleOptionFrame Opcao;
+            Opcao.initFrom(Documento);
+            const QRect Texto = Documento->style()->subElementRect(QStyle::SE_LineEditContents, &Opcao, Documento);
+            QVERIFY(Documento->fontMetrics().horizontalAdvance(Documento->text()) <= Texto.width() - 4);
+            Documento->clear();
             J.BtnGravar->setFocus();
             QTest::keyClick(J.BtnGravar, Qt::Key_Return);
             QCOMPARE(E.Record.Messages, QStringList{QStringLiteral("Sem leitura válida da balança.")});

@@ -8,6 +8,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
 
 class TestDevice : public QObject {
     Q_OBJECT
@@ -122,6 +129,57 @@ private slots:
         QCOMPARE(Tcp->Porta(), TcpPort);
     }
 
+    // Each failure in Portuguese: the Windows Sockets code, what happened, what to do (%1 the address).
+    void TcpErrors_data() {
+        QTest::addColumn<QString>("Caso");
+        QTest::addColumn<QString>("Esperado");
+        QTest::newRow("refused") << QStringLiteral("recusada")
+                                 << QStringLiteral(
+                                        "Erro de socket 10061: Conexão recusada. Verifique se o indicador está "
+                                        "ligado e o endereço %1.");
+        QTest::newRow("host not found") << QStringLiteral("nome inexistente")
+                                        << QStringLiteral("Erro de socket 11001: Endereço não encontrado. Verifique o "
+                                                          "endereço %1 nas configurações da balança.");
+        QTest::newRow("reset by the indicator")
+            << QStringLiteral("reiniciada")
+            << QStringLiteral("Erro de socket 10054: Conexão encerrada pelo indicador. "
+                              "Verifique se o indicador está ligado e o cabo de rede "
+                              "conectado, e tente de novo.");
+        QTest::newRow("no answer") << QStringLiteral("sem resposta")
+                                   << QStringLiteral(
+                                          "Erro de socket 10060: Tempo esgotado aguardando resposta. O indicador "
+                                          "não respondeu a tempo: verifique se está ligado e o endereço %1.");
+    }
+    void TcpErrors() {
+        QFETCH(QString, Caso);
+        QFETCH(QString, Esperado);
+        QTcpServer Indicador;
+        QVERIFY(Indicador.listen(QHostAddress::LocalHost));
+        QString Porta = QStringLiteral("TCP:127.0.0.1:%1").arg(Indicador.serverPort());
+        if (Caso == QLatin1String("recusada")) Indicador.close();
+        if (Caso == QLatin1String("nome inexistente")) Porta = QStringLiteral("TCP:nao.existe.invalid:9100");
+        TVtmDevice Device;
+        Device.SetTimeOutMilissegundos(5000);
+        Device.SetPorta(Porta);
+        QString Erro;
+        if (!Indicador.isListening() || Caso == QLatin1String("nome inexistente")) {
+            Erro = ErrorOf([&] { Device.Ativar(); });
+        } else {
+            Device.Ativar();
+            QVERIFY(Indicador.waitForNewConnection(5000));
+            QTcpSocket* Conexao = Indicador.nextPendingConnection();
+            if (Caso == QLatin1String("reiniciada")) {
+                // Closed with no lingering: the indicator's end answers with a reset.
+                const linger SemEspera{1, 0};
+                setsockopt(Conexao->socketDescriptor(), SOL_SOCKET, SO_LINGER,
+                           reinterpret_cast<const char*>(&SemEspera), sizeof SemEspera);
+                Conexao->abort();
+            }
+            Erro = ErrorOf([&] { Device.LeString(Caso == QLatin1String("reiniciada") ? 5000 : 200); });
+        }
+        QCOMPARE(Erro, Esperado.replace(QStringLiteral("%1"), Porta));
+    }
+
     void TcpAgainstPeer() {
         TestFolder Folder;
         LoopbackPeer Peer;
@@ -135,13 +193,12 @@ private slots:
         // Whatever has arrived, also a frame sent in two parts once both are there.
         Peer.Send("\x02 12");
         Peer.Send("34\r");
-        QThread::msleep(50);
-        QCOMPARE(Device.BytesParaLer(), 7);
+        QTRY_COMPARE_WITH_TIMEOUT(Device.BytesParaLer(), 7, 2000);
         QCOMPARE(Device.LeString(500), QByteArray("\x02 1234\r"));
 
         // Limpar drops what is pending.
         Peer.Send("lixo");
-        QThread::msleep(50);
+        QTRY_COMPARE_WITH_TIMEOUT(Device.BytesParaLer(), 4, 2000);
         Device.Limpar();
         QCOMPARE(Device.BytesParaLer(), 0);
 
@@ -167,7 +224,8 @@ private slots:
 
         // A peer that closed the connection.
         Peer.CloseClient();
-        QThread::msleep(50);
+        auto* Tcp = static_cast<TVtmDeviceTCP*>(Device.DeviceAtivo());
+        QTRY_COMPARE_WITH_TIMEOUT(Tcp->Socket()->state(), QAbstractSocket::UnconnectedState, 2000);
         QVERIFY(ErrorOf([&] { Device.LeString(300); }).startsWith(QStringLiteral("Erro de socket 10054")));
         Device.Desativar();
         QVERIFY(!Device.Ativo());

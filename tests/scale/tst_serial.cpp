@@ -5,9 +5,12 @@
 #include "VtmDevice.h"
 #include "VtmDeviceSerial.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 #ifdef Q_OS_LINUX
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #endif
 
@@ -56,6 +59,17 @@ QString Descreve(int Handle) {
         .arg(QLatin1Char(Paridade))
         .arg((C & CSTOPB) ? 2 : 1)
         .arg(QLatin1String(Fluxo));
+}
+
+// Waits up to 2 s, without the port reading them, until the system holds Count bytes for the line.
+bool NoSistema(int Handle, int Count) {
+    const QDeadlineTimer Deadline(2000);
+    int Pendentes = 0;
+    while (ioctl(Handle, FIONREAD, &Pendentes) == 0 && Pendentes < Count && !Deadline.hasExpired()) {
+        pollfd Descritor{Handle, POLLIN, 0};
+        poll(&Descritor, 1, int(Deadline.remainingTime()));
+    }
+    return Pendentes >= Count;
 }
 #endif
 } // namespace
@@ -123,13 +137,18 @@ private slots:
             QTest::newRow(Name) << Missing << Baud << Data << Parity << int(HandShake) << QString::fromUtf8(Error);
         };
         const TVtmHandShake Nenhum = TVtmHandShake::hsNenhum;
-        Row("missing path", true, 9600, 8, 'N', Nenhum, "Não foi possível abrir a porta serial %1: ");
+        Row("missing path", true, 9600, 8, 'N', Nenhum,
+            "Não foi possível abrir a porta serial %1: porta não encontrada. Verifique se o cabo ou o adaptador "
+            "USB-serial está conectado e o nome da porta nas configurações da balança.");
         Row("nine data bits", false, 9600, 9, 'N', Nenhum, "Bits de dados não suportados pela porta serial %1: 9");
         Row("unknown parity", false, 9600, 8, 'X', Nenhum, "Paridade não suportada pela porta serial %1: X");
         Row("no speed", false, 0, 8, 'N', Nenhum, "Não foi possível configurar a porta serial %1 (velocidade 0): ");
         // What a pseudo-terminal cannot do, as a port without those would refuse it.
         Row("seven data bits", false, 9600, 7, 'N', Nenhum, "Não foi possível configurar a porta serial %1 (bits de dados 7): ");
-        Row("even parity", false, 9600, 8, 'E', Nenhum, "Não foi possível configurar a porta serial %1 (paridade E): ");
+        Row("even parity", false, 9600, 8, 'E', Nenhum,
+            "Não foi possível configurar a porta serial %1 (paridade E): configuração recusada pela porta. Confira "
+            "a velocidade, os bits de dados, a paridade e o controle de fluxo nas configurações da balança e no "
+            "indicador.");
         Row("dtr/dsr without modem lines", false, 9600, 8, 'N', TVtmHandShake::hsDTR_DSR,
             "Não foi possível configurar a porta serial %1 (DTR): ");
     }
@@ -180,7 +199,7 @@ private slots:
 
         // A closed port says so, sending or reading.
         L.Device.Desativar();
-        const QString NaoAberta = QStringLiteral("A porta serial não está aberta");
+        const QString NaoAberta = QStringLiteral("A porta serial não está aberta. Ative a balança de novo.");
         QCOMPARE(ErrorOf([&] { L.Device.EnviaString("x"); }), NaoAberta);
         QCOMPARE(ErrorOf([&] { L.Device.LeString(100); }), NaoAberta);
         QCOMPARE(ErrorOf([&] { L.Device.LeString(100, 0, "\r"); }), NaoAberta);
@@ -227,10 +246,11 @@ private slots:
         L.Device.Ativar();
         QCOMPARE(L.Device.BytesParaLer(), 0);
         L.Pty.Send("lixo");
-        QThread::msleep(50);
-        QCOMPARE(L.Device.BytesParaLer(), 4); // now in the port's buffer
+        QTRY_COMPARE_WITH_TIMEOUT(L.Device.BytesParaLer(), 4, 2000); // now in the port's buffer
         L.Pty.Send("mais");
-        QThread::msleep(50); // and this still with the system
+#ifdef Q_OS_LINUX
+        QVERIFY(NoSistema(L.Porta()->handle(), 4)); // and this still with the system
+#endif
         L.Device.Limpar();
         QCOMPARE(L.Device.BytesParaLer(), 0);
         L.Pty.Send("novo");
@@ -256,7 +276,9 @@ private slots:
         QElapsedTimer Timer;
         Timer.start();
         QCOMPARE(ErrorOf([&] { L.Device.LeString(200, NumBytes, Terminator); }),
-                 QStringLiteral("Tempo esgotado aguardando resposta da porta serial %1").arg(L.Pty.Balanca()));
+                 QStringLiteral("Tempo esgotado aguardando resposta da porta serial %1. O indicador não respondeu "
+                                "a tempo: verifique se está ligado, o cabo conectado e a velocidade da porta.")
+                     .arg(L.Pty.Balanca()));
         QVERIFY2(Timer.elapsed() >= 190 && Timer.elapsed() < 1000, qPrintable(QString::number(Timer.elapsed())));
     }
 
