@@ -2,6 +2,7 @@
 #include "LoopbackPeer.h"
 #include "TestSupport.h"
 #include "VtmBAL.h"
+#include "VtmDeviceTCP.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -91,7 +92,7 @@ private slots:
         Cenario C;
         C.Balanca.SetModelo(balNenhum); // the generic driver waits for a stable answer
         QCOMPARE(C.Balanca.LePeso(-1), -1.0);
-        QCOMPARE(C.Peer.Received(1, 300), QByteArray());
+        QCOMPARE(C.Peer.Received(1, 300), QByteArray()); // 300 ms in which no request may arrive
     }
 
     void UnreachableScaleRaisesAndStaysInactive() {
@@ -147,7 +148,7 @@ private slots:
         // Ticks with nothing waiting report nothing.
         int Reports = 0;
         Balanca.OnLePeso = [&](double, const QByteArray&) { ++Reports; };
-        QTest::qWait(200);
+        QTest::qWait(200); // a few ticks' time, in which none may report
         QCOMPARE(Reports, 0);
         Balanca.Desativar();
         QVERIFY(!Balanca.MonitorAtivo());
@@ -206,9 +207,9 @@ private slots:
         QElapsedTimer Timer;
         Timer.start();
         if (Trouble == 0) {
-            C.Peer.Received(0, 100);
             C.Peer.CloseClient();
-            QThread::msleep(50);
+            auto* Tcp = static_cast<TVtmDeviceTCP*>(C.Balanca.Device()->DeviceAtivo());
+            QTRY_COMPARE_WITH_TIMEOUT(Tcp->Socket()->state(), QAbstractSocket::UnconnectedState, 2000);
             try {
                 C.Balanca.LePeso(500);
                 QFAIL("a request to a closed connection must raise");

@@ -260,7 +260,7 @@ private slots:
         QFETCH(int, TxLines);
         Cenario C{TVtmBALModelo(Modelo)};
         QCOMPARE(C.Balanca.LePeso(300), -9.0);
-        QCOMPARE(C.Peer.Received(int(Request.size()) + 1, 300), Request);
+        QCOMPARE(C.Peer.Received(int(Request.size()) + 1, 300), Request); // and nothing more within 300 ms
         QCOMPARE(C.Log().filter(QStringLiteral(" TX -> ")).size(), TxLines);
     }
 

@@ -10,16 +10,20 @@ LoopbackPeer::LoopbackPeer() {
         FPort = FServer->serverPort();
         QObject::connect(FServer, &QTcpServer::newConnection, Worker(), [this] {
             while (QTcpSocket* Client = FServer->nextPendingConnection()) {
-                fPeer = Client;
+                SetPeer(Client);
                 QObject::connect(Client, &QTcpSocket::readyRead, Worker(), [this, Client] { Arrived(Client); });
+                QObject::connect(Client, &QTcpSocket::disconnected, Worker(), [this, Client] {
+                    if (fPeer == Client) SetPeer(nullptr);
+                });
             }
         });
     });
 }
 
-void LoopbackPeer::CloseClient() {
+void LoopbackPeer::CloseClient(const std::source_location& Where) {
+    if (!WaitForPeer(Where)) return;
     OnWorker([this] {
         if (fPeer) fPeer->close();
-        fPeer = nullptr;
+        SetPeer(nullptr);
     });
 }

@@ -4,8 +4,10 @@
 #include <QByteArrayList>
 #include <QMutex>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <functional>
+#include <source_location>
 
 class QIODevice;
 
@@ -13,12 +15,17 @@ class QIODevice;
 // program's end. It records what arrives and answers every request byte ENQ when an answer is set.
 class PeerThread {
 public:
+    // How long sending waits for the program's end to be there before it fails the test.
+    static constexpr int PeerWaitMs = 5000;
+
     PeerThread(const PeerThread&) = delete;
     PeerThread& operator=(const PeerThread&) = delete;
 
-    void Send(const QByteArray& Bytes);
+    // Both wait for the program's end first: bytes sent before it connected would be lost.
+    void Send(const QByteArray& Bytes, const std::source_location& Where = std::source_location::current());
     // Sends Bytes after DelayMs, while the test's thread may be waiting for them.
-    void SendLater(const QByteArray& Bytes, int DelayMs);
+    void SendLater(const QByteArray& Bytes, int DelayMs,
+                   const std::source_location& Where = std::source_location::current());
     // What arrived so far, waiting up to WaitMs for at least MinBytes.
     QByteArray Received(int MinBytes = 0, int WaitMs = 2000);
     // Sent back automatically for every request byte ENQ, when not empty.
@@ -43,8 +50,13 @@ protected:
     void Arrived(QIODevice* Device);
     // Ends the peer's thread, and with it Worker() and what belongs to it.
     void Stop();
+    // On the peer's thread: Device is the peer's end from now on; nullptr while there is none.
+    void SetPeer(QIODevice* Device);
+    // On the test's thread: waits up to PeerWaitMs for the peer's end, failing the test at Where when
+    // none comes.
+    bool WaitForPeer(const std::source_location& Where);
 
-    // The peer's end, used on the peer's thread; Send does nothing while there is none.
+    // The peer's end, used on the peer's thread and set through SetPeer.
     QIODevice* fPeer = nullptr;
 
 private:
@@ -54,6 +66,9 @@ private:
     QThread FThread;
     QObject* FWorker;
     QMutex FMutex;
+    // Woken when bytes arrive or the peer's end comes or goes.
+    QWaitCondition FChanged;
+    bool FHasPeer = false;
     QByteArray FReceived;
     QByteArrayList FAnswers;
     char FTrigger = 0x05;

@@ -11,13 +11,16 @@ PtyPair::PtyPair() {
         FErro = QStringLiteral("socat não pôde ser iniciado (scripts/setup o instala): ") + FSocat.errorString();
         return;
     }
+    // socat says so once both terminals and their links are there.
+    const QByteArray Pronto = "starting data transfer loop";
+    FSocat.setReadChannel(QProcess::StandardError);
+    QByteArray Saida;
     const QDeadlineTimer Deadline(5000);
-    while (!QFileInfo::exists(Balanca()) || !QFileInfo::exists(Indicador())) {
-        if (FSocat.state() == QProcess::NotRunning || Deadline.hasExpired()) {
-            FErro = QStringLiteral("socat não criou os terminais: ") + QString::fromUtf8(FSocat.readAllStandardError());
-            return;
-        }
-        FSocat.waitForFinished(10);
+    while (!Saida.contains(Pronto) && !Deadline.hasExpired() && FSocat.waitForReadyRead(int(Deadline.remainingTime())))
+        Saida += FSocat.readAllStandardError();
+    if (!Saida.contains(Pronto) || !QFileInfo::exists(Balanca()) || !QFileInfo::exists(Indicador())) {
+        FErro = QStringLiteral("socat não criou os terminais: ") + QString::fromUtf8(Saida);
+        return;
     }
     OnWorker([this] {
         auto* Port = new QSerialPort(Indicador(), Worker());
@@ -26,7 +29,7 @@ PtyPair::PtyPair() {
             return;
         }
         QObject::connect(Port, &QSerialPort::readyRead, Worker(), [this, Port] { Arrived(Port); });
-        fPeer = Port;
+        SetPeer(Port);
     });
 }
 
@@ -34,6 +37,7 @@ PtyPair::~PtyPair() { Desliga(); }
 
 void PtyPair::Desliga() {
     Stop();
+    SetPeer(nullptr);
     FSocat.kill();
     FSocat.waitForFinished();
 }

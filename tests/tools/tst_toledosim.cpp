@@ -181,7 +181,7 @@ void TstToledoSim::answersEachRequest() {
     sim->SetLayout(Layout::B);
     client.Request(QByteArray("x\r\n") + Toledo::ENQ + "?" + Toledo::ENQ);
     QCOMPARE(ReadBytes(client.Socket, 16), Bytes({Stx, "000500", Etx, Stx, "000500", Etx}));
-    QVERIFY(!client.Socket.waitForReadyRead(100));
+    QVERIFY(!client.Socket.waitForReadyRead(100)); // nor a frame for the other bytes within 100 ms
     QCOMPARE(sim->RequestCount(), 3);
 
     // A second client is answered alongside the first.
@@ -201,8 +201,7 @@ void TstToledoSim::splitFramesArriveWholeAndInOrder() {
     QElapsedTimer clock;
     clock.start();
     client.Request();
-    while (sim->RequestCount() < 1 && clock.elapsed() < WaitMs)
-        QThread::msleep(1);
+    QVERIFY(QTest::qWaitFor([&] { return sim->RequestCount() >= 1; }, WaitMs));
     // Asked while the first frame's second half still waits its gap: queued behind it.
     sim->SetWeight(2.0);
     client.Request();
@@ -214,7 +213,7 @@ void TstToledoSim::continuousWithoutRequest() {
     ToledoSimulatorThread sim;
     sim->SetWeight(7.0);
     Client client(sim.Port());
-    QVERIFY(!client.Socket.waitForReadyRead(150)); // off by default
+    QVERIFY(!client.Socket.waitForReadyRead(150)); // off by default: no frame within 150 ms
     sim->SetContinuousMs(20);
     const QByteArray frame = Bytes({Stx, "   007000000000", Cr});
     QCOMPARE(ReadBytes(client.Socket, 3 * 17), frame + frame + frame);
@@ -237,7 +236,7 @@ void TstToledoSim::noAnswer() {
     Client client(sim.Port());
     client.Request();
     QTRY_COMPARE_WITH_TIMEOUT(sim->RequestCount(), 1, WaitMs);
-    QVERIFY(!client.Socket.waitForReadyRead(200));
+    QVERIFY(!client.Socket.waitForReadyRead(200)); // no answer within 200 ms
     QCOMPARE(client.Socket.state(), QAbstractSocket::ConnectedState);
 }
 
