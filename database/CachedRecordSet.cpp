@@ -4,6 +4,8 @@
 #include "DbQuery.h"
 #include "uAux.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 void CachedRecordSet::CheckActive() const {
@@ -31,6 +33,7 @@ void CachedRecordSet::Open() {
     FRecords.reserve(Rows.size());
     for (auto& Values : Rows) FRecords.push_back({Values, Values, RecordStatus::Unmodified, 0, {}});
     FDeleted.clear();
+    ++FLoad;
     FFoldedFilterField = -1;
     FVisibleNeedle.reset();
     FFields.clear();
@@ -64,6 +67,7 @@ void CachedRecordSet::SetRequired(const QString& FieldName, bool Required) {
 void CachedRecordSet::Close() {
     if (!FActive) return;
     FActive = false;
+    ++FLoad;
     FRecords.clear();
     FDeleted.clear();
     FVisible.clear();
@@ -132,6 +136,29 @@ void CachedRecordSet::RebuildVisible(std::optional<int> KeepRecord) {
     emit CurrentChanged();
 }
 
+void CachedRecordSet::UndoOnRollback(std::function<void()> Undo) {
+    DbConnection* Connection = FProvider ? FProvider->Connection() : nullptr;
+    if (!Connection || !Connection->InTransaction()) return;
+    Connection->UndoOnRollback([Self = QPointer<CachedRecordSet>(this), Load = FLoad, Undo = std::move(Undo)] {
+        if (Self && Self->FLoad == Load) Undo();
+    });
+}
+
+void CachedRecordSet::RecordsReplaced(std::optional<int> KeepRecord) {
+    FFoldedFilterField = -1;
+    FVisibleNeedle.reset();
+    RebuildVisible(KeepRecord);
+}
+
+void CachedRecordSet::ResumeEditing(DataSetState State, const QVector<QVariant>& Buffer, const QVector<bool>& Assigned,
+                                    std::optional<int> Record) {
+    RecordsReplaced(Record);
+    FBuffer = Buffer;
+    FAssigned = Assigned;
+    SetState(State);
+    emit FieldChanged(-1);
+}
+
 void CachedRecordSet::Edit() {
     CheckActive();
     if (FState == DataSetState::Edit || FState == DataSetState::Insert) return;
@@ -144,6 +171,7 @@ void CachedRecordSet::Edit() {
     FAssigned = Row.Assigned;
     FAssigned.resize(FDefs.size());
     SetState(DataSetState::Edit);
+    UndoOnRollback([this] { Cancel(); });
 }
 
 void CachedRecordSet::Append() {
@@ -152,6 +180,7 @@ void CachedRecordSet::Append() {
     FAssigned = QVector<bool>(FDefs.size(), false);
     SetState(DataSetState::Insert);
     emit FieldChanged(-1);
+    UndoOnRollback([this] { Cancel(); });
 }
 
 void CachedRecordSet::Post() {
@@ -165,8 +194,16 @@ void CachedRecordSet::Post() {
         FRecords.push_back(
             {FBuffer, QVector<QVariant>(FDefs.size()), RecordStatus::Inserted, ++FChangeCounter, FAssigned});
         Kept = int(FRecords.size()) - 1;
+        UndoOnRollback([this, Buffer = FBuffer, Assigned = FAssigned] {
+            FRecords.pop_back();
+            ResumeEditing(DataSetState::Insert, Buffer, Assigned, std::nullopt);
+        });
     } else if (FState == DataSetState::Edit) {
         Record& Row = FRecords[std::size_t(CurrentRecord())];
+        UndoOnRollback([this, Index = CurrentRecord(), Before = Row, Buffer = FBuffer, Assigned = FAssigned] {
+            FRecords[std::size_t(Index)] = Before;
+            ResumeEditing(DataSetState::Edit, Buffer, Assigned, Index);
+        });
         Row.Values = FBuffer;
         if (Row.Status == RecordStatus::Inserted) Row.Assigned = FAssigned;
         if (Row.Status == RecordStatus::Unmodified) Row.Status = RecordStatus::Modified;
@@ -177,10 +214,8 @@ void CachedRecordSet::Post() {
     }
     FBuffer.clear();
     FAssigned.clear();
-    FFoldedFilterField = -1;
-    FVisibleNeedle.reset();
     SetState(DataSetState::Browse);
-    RebuildVisible(Kept);
+    RecordsReplaced(Kept);
 }
 
 void CachedRecordSet::Cancel() {
@@ -196,12 +231,16 @@ void CachedRecordSet::Delete() {
     if (FCurrent < 0) return;
     const int Index = CurrentRecord();
     Record& Row = FRecords[std::size_t(Index)];
-    if (Row.Status != RecordStatus::Inserted) FDeleted.push_back({Row.Original, ++FChangeCounter});
+    const bool Stored = Row.Status != RecordStatus::Inserted;
+    UndoOnRollback([this, Index, Before = Row, Stored] {
+        if (Stored) FDeleted.pop_back();
+        FRecords.insert(FRecords.begin() + Index, Before);
+        RecordsReplaced(Index);
+    });
+    if (Stored) FDeleted.push_back({Row.Original, ++FChangeCounter});
     FRecords.erase(FRecords.begin() + Index);
-    FFoldedFilterField = -1;
-    FVisibleNeedle.reset();
     const int NextRecord = Index < int(FRecords.size()) ? Index : Index - 1;
-    RebuildVisible(NextRecord >= 0 ? std::optional<int>(NextRecord) : std::nullopt);
+    RecordsReplaced(NextRecord >= 0 ? std::optional<int>(NextRecord) : std::nullopt);
 }
 
 void CachedRecordSet::SetRecNo(int Row) {
@@ -314,9 +353,8 @@ int CachedRecordSet::ApplyUpdates(int MaxErrors) {
     std::sort(Log.begin(), Log.end(), [](const Pending& A, const Pending& B) { return A.Order < B.Order; });
 
     DbConnection& Db = *FProvider->Connection();
-    Db.ExecSQL(QStringLiteral("SAVEPOINT vtm_apply"));
+    SavepointGuard Savepoint(Db, QStringLiteral("vtm_apply"));
     int Errors = 0;
-    bool Stopped = false;
     std::vector<int> Applied;
     for (const Pending& Entry : Log) {
         UpdateKind Kind = UpdateKind::Delete;
@@ -335,17 +373,17 @@ int CachedRecordSet::ApplyUpdates(int MaxErrors) {
             ++Errors;
             ReconcileAction Action = ReconcileAction::Skip;
             if (OnReconcileError) OnReconcileError(this, ExceptionText(E), Kind, Action);
-            if (Action == ReconcileAction::Abort || (MaxErrors >= 0 && Errors > MaxErrors)) {
-                Stopped = true;
-                break;
-            }
+            // Leaving here rolls the savepoint back, and with it what the handlers changed in memory.
+            if (Action == ReconcileAction::Abort || (MaxErrors >= 0 && Errors > MaxErrors)) return Errors;
         }
     }
-    if (Stopped) {
-        Db.ExecSQL(QStringLiteral("ROLLBACK TO vtm_apply; RELEASE vtm_apply"));
-        return Errors;
-    }
-    Db.ExecSQL(QStringLiteral("RELEASE vtm_apply"));
+    Savepoint.Release();
+    MarkSaved(Applied);
+    return Errors;
+}
+
+void CachedRecordSet::MarkSaved(const std::vector<int>& Applied) {
+    std::vector<std::pair<int, Record>> Before;
     std::vector<int> DeletedApplied;
     for (int Index : Applied) {
         if (Index < 0) {
@@ -353,32 +391,22 @@ int CachedRecordSet::ApplyUpdates(int MaxErrors) {
             continue;
         }
         Record& Row = FRecords[std::size_t(Index)];
+        Before.emplace_back(Index, Row);
         Row.Status = RecordStatus::Unmodified;
         Row.Original = Row.Values;
         Row.ChangeOrder = 0;
         Row.Assigned.clear();
     }
     std::sort(DeletedApplied.rbegin(), DeletedApplied.rend());
-    for (int Index : DeletedApplied) FDeleted.erase(FDeleted.begin() + Index);
-    return Errors;
-}
-
-CachedRecordSet::SavedState CachedRecordSet::Save() const {
-    return {FActive, FState, FRecords, FDeleted, CurrentRecord(), FBuffer, FAssigned, FChangeCounter};
-}
-
-void CachedRecordSet::Restore(const SavedState& Saved) {
-    const bool WasActive = FActive;
-    FActive = Saved.Active;
-    FRecords = Saved.Records;
-    FFoldedFilterField = -1;
-    FVisibleNeedle.reset();
-    FDeleted = Saved.Deleted;
-    FBuffer = Saved.Buffer;
-    FAssigned = Saved.Assigned;
-    FChangeCounter = Saved.ChangeCounter;
-    SetState(Saved.State);
-    if (WasActive != FActive) emit ActiveChanged();
-    RebuildVisible(Saved.CurrentRecord >= 0 ? std::optional<int>(Saved.CurrentRecord) : std::nullopt);
-    emit FieldChanged(-1);
+    std::vector<std::pair<int, DeletedRecord>> Removed;
+    for (int Index : DeletedApplied) {
+        Removed.emplace_back(Index, FDeleted[std::size_t(Index)]);
+        FDeleted.erase(FDeleted.begin() + Index);
+    }
+    // Inside an outer transaction the records count as saved only once it commits.
+    UndoOnRollback([this, Before = std::move(Before), Removed = std::move(Removed)] {
+        for (const auto& [Index, Row] : Before) FRecords[std::size_t(Index)] = Row;
+        for (auto Entry = Removed.rbegin(); Entry != Removed.rend(); ++Entry)
+            FDeleted.insert(FDeleted.begin() + Entry->first, Entry->second);
+    });
 }

@@ -17,6 +17,11 @@ enum class ReconcileAction { Skip, Abort };
 // A record set held in memory: loaded whole through its provider, edited record by record,
 // every posted change kept in a change log until ApplyUpdates writes it back. The object name
 // is the component name ("CdsPesagem").
+//
+// While a transaction is open on the provider's connection, every change to the records (an edit
+// begun, a record posted or deleted, records marked saved) is undone with the transaction if it
+// rolls back, so that the set again holds what it held before: a failed save leaves no key or
+// saved mark of its attempt behind.
 class CachedRecordSet : public QObject, public FieldSource {
     Q_OBJECT
 public:
@@ -65,16 +70,11 @@ public:
 
     int ChangeCount() const;
     // Writes every logged change in one savepoint. Returns the number of failed records; once
-    // more than MaxErrors failed (MaxErrors -1: no limit) the apply stops and is undone whole.
+    // more than MaxErrors failed (MaxErrors -1: no limit), or when the reconcile handler raises,
+    // the apply stops and is undone whole, in the file and in the set.
     int ApplyUpdates(int MaxErrors);
     std::function<void(CachedRecordSet* DataSet, const QString& Message, UpdateKind Kind, ReconcileAction& Action)>
         OnReconcileError;
-
-    // Everything the set holds (rows, change log, current row, edit state), to be put back as a
-    // whole when the work that changed it has to be undone.
-    struct SavedState;
-    SavedState Save() const;
-    void Restore(const SavedState& State);
 
     // FieldSource
     QVariant FieldValue(int Index) const override;
@@ -111,6 +111,15 @@ private:
     void RebuildVisible(std::optional<int> KeepRecord);
     int FilterField() const;
     int CurrentRecord() const { return FCurrent >= 0 ? FVisible[std::size_t(FCurrent)] : -1; }
+    // Inside an open transaction, queues Undo for its rollback; an undo step of an earlier load
+    // (the set was closed or reopened since) does nothing.
+    void UndoOnRollback(std::function<void()> Undo);
+    // Back to editing Buffer after a post was undone; Record is the row edited, if any.
+    void ResumeEditing(DataSetState State, const QVector<QVariant>& Buffer, const QVector<bool>& Assigned,
+                       std::optional<int> Record);
+    void RecordsReplaced(std::optional<int> KeepRecord);
+    // The records ApplyUpdates wrote (indices as in its log) become the stored state.
+    void MarkSaved(const std::vector<int>& Applied);
 
     DbProvider* FProvider = nullptr;
     bool FActive = false;
@@ -125,6 +134,7 @@ private:
     QVector<QVariant> FBuffer; // the record being edited or inserted
     QVector<bool> FAssigned;   // the buffer's fields set so far (Record::Assigned)
     quint64 FChangeCounter = 0;
+    quint64 FLoad = 0; // counts openings and closings, for UndoOnRollback
     QString FFilterText;
     std::optional<RecordFilter> FFilter;
     // The filter field of every record, folded for a case-insensitive search, kept between
@@ -136,16 +146,4 @@ private:
     bool FFiltered = false;
     QVector<QPair<QString, QString>> FDisplayFormats;
     QStringList FRequired;
-
-public:
-    struct SavedState {
-        bool Active = false;
-        DataSetState State = DataSetState::Inactive;
-        std::vector<Record> Records;
-        std::vector<DeletedRecord> Deleted;
-        int CurrentRecord = -1;
-        QVector<QVariant> Buffer;
-        QVector<bool> Assigned;
-        quint64 ChangeCounter = 0;
-    };
 };

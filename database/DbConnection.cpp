@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QThread>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 void SqliteCloser::operator()(sqlite3* Handle) const { sqlite3_close_v2(Handle); }
@@ -209,25 +211,90 @@ void DbConnection::ExecSQL(const QString& Sql) {
 }
 
 void DbConnection::StartTransaction() { ExecSQL(QStringLiteral("BEGIN")); }
-void DbConnection::Commit() { ExecSQL(QStringLiteral("COMMIT")); }
-void DbConnection::Rollback() { ExecSQL(QStringLiteral("ROLLBACK")); }
+
+void DbConnection::Commit() {
+    ExecSQL(QStringLiteral("COMMIT"));
+    Committed();
+}
+
+void DbConnection::Rollback() {
+    try {
+        if (InTransaction()) ExecSQL(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        RolledBackTo({});
+        throw;
+    }
+    RolledBackTo({});
+}
 
 bool DbConnection::InTransaction() const { return FHandle && sqlite3_get_autocommit(FHandle.get()) == 0; }
+
+void DbConnection::AfterCommit(std::function<void()> Work) {
+    if (InTransaction())
+        FAfterCommit.push_back(std::move(Work));
+    else
+        Work();
+}
+
+void DbConnection::UndoOnRollback(std::function<void()> Undo) {
+    if (InTransaction()) FUndo.push_back(std::move(Undo));
+}
+
+void DbConnection::Committed() {
+    FUndo.clear();
+    std::vector<std::function<void()>> Work;
+    Work.swap(FAfterCommit);
+    for (const auto& Step : Work) Step();
+}
+
+void DbConnection::RolledBackTo(QueueMarks Mark) {
+    // Undo steps may queue nothing new: the transaction part they belong to is already gone.
+    std::vector<std::function<void()>> Undo(FUndo.begin() + std::ptrdiff_t(std::min(Mark.Undo, FUndo.size())), FUndo.end());
+    FUndo.resize(std::min(Mark.Undo, FUndo.size()));
+    FAfterCommit.resize(std::min(Mark.AfterCommit, FAfterCommit.size()));
+    for (auto Step = Undo.rbegin(); Step != Undo.rend(); ++Step) (*Step)();
+}
 
 qint64 DbConnection::GetLastAutoGenValue() const { return FHandle ? sqlite3_last_insert_rowid(FHandle.get()) : 0; }
 
 int DbConnection::RowsChanged() const { return FHandle ? sqlite3_changes(FHandle.get()) : 0; }
 
 TransactionGuard::~TransactionGuard() {
-    if (FDone || !FConnection.InTransaction()) return;
+    if (FDone) return;
     try {
         FConnection.Rollback();
     } catch (const EVtmError&) {
-        // The engine already undid the transaction; nothing is left to roll back.
+        // The engine already undid the transaction; its undo steps ran all the same.
     }
 }
 
 void TransactionGuard::Commit() {
     FConnection.Commit();
     FDone = true;
+}
+
+SavepointGuard::SavepointGuard(DbConnection& Connection, const QString& Name)
+    : FConnection(Connection), FName(Name), FMark(Connection.Marks()) {
+    Connection.ExecSQL(QStringLiteral("SAVEPOINT ") + Name);
+}
+
+SavepointGuard::~SavepointGuard() {
+    if (FDone) return;
+    try {
+        if (FConnection.InTransaction())
+            FConnection.ExecSQL(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(FName));
+    } catch (const EVtmError&) {
+        // The engine already undid the whole transaction; the outer guard rolls back the rest.
+    }
+    // Released with nothing left open, the savepoint was the transaction.
+    if (FConnection.InTransaction())
+        FConnection.RolledBackTo(FMark);
+    else
+        FConnection.RolledBackTo({});
+}
+
+void SavepointGuard::Release() {
+    FConnection.ExecSQL(QStringLiteral("RELEASE ") + FName);
+    FDone = true;
+    if (!FConnection.InTransaction()) FConnection.Committed();
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -42,9 +43,19 @@ public:
 
     void ExecSQL(const QString& Sql);
     void StartTransaction();
+    // Commits, then runs the work queued for after the commit.
     void Commit();
+    // Rolls back what is still open (the engine may already have done it) and runs every undo
+    // step queued during the transaction, latest first.
     void Rollback();
     bool InTransaction() const;
+
+    // Work tied to the open transaction. AfterCommit runs once the outermost transaction has
+    // committed; outside a transaction it runs at once. UndoOnRollback puts memory back as it was
+    // when the part of the transaction it belongs to is rolled back; outside a transaction, or
+    // once committed, it is dropped. Neither may raise.
+    void AfterCommit(std::function<void()> Work);
+    void UndoOnRollback(std::function<void()> Undo);
     qint64 GetLastAutoGenValue() const;
     int RowsChanged() const;
 
@@ -62,7 +73,16 @@ private:
     static int BusyHandler(void* Self, int Count);
     static int TraceHandler(unsigned Event, void* Self, void*, void*);
     void SetWaiting(bool Value);
+    // The queued work, and marks into it where each open savepoint began.
+    struct QueueMarks {
+        std::size_t Undo = 0, AfterCommit = 0;
+    };
+    QueueMarks Marks() const { return {FUndo.size(), FAfterCommit.size()}; }
+    void Committed();
+    void RolledBackTo(QueueMarks Mark);
+    friend class SavepointGuard;
 
+    std::vector<std::function<void()>> FUndo, FAfterCommit;
     std::unique_ptr<sqlite3, SqliteCloser> FHandle;
     bool FWaiting = false;
     QElapsedTimer FWaitTimer;
@@ -79,5 +99,22 @@ public:
 
 private:
     DbConnection& FConnection;
+    bool FDone = false;
+};
+
+// A savepoint, rolled back to and released on leaving scope unless Release was reached. Opened
+// outside a transaction it is the transaction, and Release commits it.
+class SavepointGuard {
+public:
+    SavepointGuard(DbConnection& Connection, const QString& Name);
+    ~SavepointGuard();
+    SavepointGuard(const SavepointGuard&) = delete;
+    SavepointGuard& operator=(const SavepointGuard&) = delete;
+    void Release();
+
+private:
+    DbConnection& FConnection;
+    QString FName;
+    DbConnection::QueueMarks FMark;
     bool FDone = false;
 };

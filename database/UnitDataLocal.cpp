@@ -134,8 +134,9 @@ bool TDataLocal::AplicaAtualizacoes(CachedRecordSet* FClient) {
                                        ReconcileAction& Action) { OnReconcileError(DataSet, Message, Kind, Action); };
     try {
         if (FClient->ApplyUpdates(0) != 0) throw EVtmError(LastException);
-        AdicionaLog(QStringLiteral("Registro(s) do ") + FClient->objectName().mid(3) +
-                    QStringLiteral(" gravado(s) com sucesso;"));
+        Conexao.AfterCommit([Nome = FClient->objectName().mid(3)] {
+            AdicionaLog(QStringLiteral("Registro(s) do ") + Nome + QStringLiteral(" gravado(s) com sucesso;"));
+        });
         return true;
     } catch (const std::exception& E) {
         AdicionaLog(ExceptionText(E));

@@ -190,21 +190,17 @@ bool TDataPesagem::PesagemDadosOK() {
 
 bool TDataPesagem::PesagemGravaDados() {
     if (!CdsPesagem.Active()) return false;
-    DataLocal->Conexao.StartTransaction();
-    // What the sets hold now is put back if the save fails, so that the keys handed out during
-    // the attempt (taken back by the rollback) do not follow into the next one.
-    std::vector<CachedRecordSet::SavedState> Antes;
-    for (CachedRecordSet* Cds : Conjuntos()) Antes.push_back(Cds->Save());
     try {
+        // A failed save rolls the file back and, with it, the keys and saved marks the attempt
+        // left in the sets, so that the next attempt starts from what the operator entered.
+        TransactionGuard Transacao(DataLocal->Conexao);
         for (CachedRecordSet* Cds : Conjuntos()) {
             if (!Cds->Active()) continue;
             if (!DataLocal->AplicaAtualizacoes(Cds)) throw EVtmError(DataLocal->LastException);
         }
-        DataLocal->Conexao.Commit();
+        Transacao.Commit();
         return true;
     } catch (const std::exception& E) {
-        if (DataLocal->Conexao.InTransaction()) DataLocal->Conexao.Rollback();
-        for (std::size_t Index = 0; Index < Antes.size(); ++Index) Conjuntos()[Index]->Restore(Antes[Index]);
         AdicionaLog(ExceptionText(E));
         Mensagem(QStringLiteral("Não foi possível gravar as informações.\r\n") + ExceptionText(E));
         return false;

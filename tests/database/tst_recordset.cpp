@@ -114,6 +114,21 @@ private slots:
         Pai.Cds.Edit();
         Pai.F("NOME").SetAsString(QStringLiteral("NOVO"));
         Pai.Cds.Post();
+        // A transaction rolled back after both sets were written puts them back as they were: no
+        // key handed out, nothing marked saved, the child's record gone; the next attempt is whole.
+        {
+            TransactionGuard Transaction(Fx.Db);
+            QCOMPARE(Pai.Cds.ApplyUpdates(0), 0);
+            QCOMPARE(Filho.Cds.ApplyUpdates(0), 0);
+            QCOMPARE(Pai.Cds.ChangeCount(), 0);
+        }
+        QVERIFY(!Fx.Db.InTransaction());
+        QCOMPARE(Pai.Cds.ChangeCount(), 1);
+        QCOMPARE(Pai.Cds.State(), DataSetState::Browse);
+        QVERIFY(Pai.F("IDC_PAI").IsNull());
+        QCOMPARE(Pai.F("NOME").AsString(), QStringLiteral("NOVO"));
+        QVERIFY(Filho.Cds.IsEmpty());
+        QCOMPARE(Filho.Cds.State(), DataSetState::Browse);
         {
             TransactionGuard Transaction(Fx.Db);
             QCOMPARE(Pai.Cds.ApplyUpdates(0), 0);
@@ -145,6 +160,15 @@ private slots:
         };
         QCOMPARE(Filho.Cds.ApplyUpdates(0), 1);
         QCOMPARE(Reported, QStringList{QStringLiteral("Um dos cadastros informados não existe, ou o registro ainda é usado por outro: confira os dados e tente de novo.")});
+        QCOMPARE(Filho.Cds.ChangeCount(), 3);
+        QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT count(*) AS v FROM FILHO")), QStringLiteral("0"));
+
+        // A reconcile handler that raises leaves no savepoint open and nothing written.
+        Filho.Cds.OnReconcileError = [](CachedRecordSet*, const QString& Message, UpdateKind, ReconcileAction&) {
+            throw EVtmError(Message);
+        };
+        QVERIFY_THROWS_EXCEPTION(EVtmError, Filho.Cds.ApplyUpdates(-1));
+        QVERIFY(!Fx.Db.InTransaction());
         QCOMPARE(Filho.Cds.ChangeCount(), 3);
         QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT count(*) AS v FROM FILHO")), QStringLiteral("0"));
 
