@@ -250,19 +250,19 @@ void TFormPrincipal::showEvent(QShowEvent* Event) {
 
 void TFormPrincipal::FormShow() {
     setWindowState(windowState() | Qt::WindowMaximized);
-    if (!DataLocal->VerificaConexao()) {
+    if (!FDataLocal->VerificaConexao()) {
         Mensagem(QStringLiteral("Conexão não verificada"));
         return;
     }
-    if (!DataLocal->VerificaEquipamento()) {
+    if (!FDataLocal->VerificaEquipamento()) {
         Mensagem(QStringLiteral("Equipamento não verificado"));
         return;
     }
-    if (!DataLocal->VerificaEmpresa()) {
+    if (!FDataLocal->VerificaEmpresa()) {
         Mensagem(QStringLiteral("Empresa não verificada"));
         return;
     }
-    if (!DataLocal->VerificaUsuario()) {
+    if (!FDataLocal->VerificaUsuario()) {
         Mensagem(QStringLiteral("Usuário não verificado"));
         return;
     }
@@ -273,15 +273,15 @@ void TFormPrincipal::SetIdcEquipamento(int Value) { FIdcEquipamento = Value; }
 
 void TFormPrincipal::ExibeNomePessoa(int FIdcPessoa, ElidedLabel* Destino, const QString& FaltaLog,
                                      bool HabilitaMenu) {
-    if (!DataLocal->Consulta(QStringLiteral("SELECT * FROM PESSOA WHERE IDC_PESSOA = ") + QString::number(FIdcPessoa) +
+    if (!FDataLocal->Consulta(QStringLiteral("SELECT * FROM PESSOA WHERE IDC_PESSOA = ") + QString::number(FIdcPessoa) +
                                  QStringLiteral("; "),
                              true))
         return;
-    if (DataLocal->QryConsulta.Eof()) {
+    if (FDataLocal->QryConsulta.Eof()) {
         AdicionaLog(FaltaLog);
         return;
     }
-    Destino->setText(DataLocal->QryConsulta.FieldByName(QStringLiteral("NOME")).AsString());
+    Destino->setText(FDataLocal->QryConsulta.FieldByName(QStringLiteral("NOME")).AsString());
     if (HabilitaMenu) LayModulo->setEnabled(FIdcUsuario > 0);
 }
 
@@ -316,12 +316,12 @@ void TFormPrincipal::ExibeModulo() {
 }
 
 void TFormPrincipal::ExibeDados(int) {
-    const bool Aberta = DataLocal->PesquisaModulo(FModulo);
+    const bool Aberta = FDataLocal->PesquisaModulo(FModulo);
     if (FModulo == ModServicoAgroPesagem) {
         FListaPesagem->BeginUpdate();
         FListaPesagem->Clear();
         if (Aberta) {
-            DbQuery& Query = DataLocal->QryModPesagem;
+            DbQuery& Query = FDataLocal->QryModPesagem;
             for (Query.First(); !Query.Eof(); Query.Next()) AddItemPesagem(0, QString());
         }
         FListaPesagem->EndUpdate();
@@ -330,7 +330,7 @@ void TFormPrincipal::ExibeDados(int) {
 }
 
 void TFormPrincipal::AddItemPesagem(int, const QString&) {
-    const DbQuery& Query = DataLocal->QryModPesagem;
+    const DbQuery& Query = FDataLocal->QryModPesagem;
     FListaPesagem->Append(Query.Result(), Query.RecNo());
 }
 
@@ -354,7 +354,7 @@ int TFormPrincipal::TagCardAtual() {
 
 void TFormPrincipal::AbrePesagem(int FIdcPesagem, TPsgLeituraTipo FTipoLeitura) {
     // The window is freed also when showing it fails; the list is rebuilt only after it closed.
-    auto Janela = std::make_unique<TFormPesagem>(this);
+    auto Janela = std::make_unique<TFormPesagem>(*FDataLocal, *FDataBalanca, this);
     Janela->IdcPesagem = FIdcPesagem;
     Janela->TipoPesagem = tippsgEntradaSaida;
     Janela->TipoLeitura = FTipoLeitura;
@@ -372,7 +372,7 @@ void TFormPrincipal::BtnModPesagImprimirClick() {
     const int Tag = TagCardAtual();
     if (!Tag) return;
     // A ticket module per press, freed once its preview has closed.
-    TDataReport Report;
+    TDataReport Report(*FDataLocal);
     Report.PreparaPesagem(Tag);
 }
 

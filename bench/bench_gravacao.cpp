@@ -76,12 +76,11 @@ int main(int argc, char** argv) {
 
     TContextoSimples Context;
     TDataLocal Local(&Context);
-    DataLocal = &Local;
     if (!(Local.VerificaConexao() && Local.VerificaEquipamento() && Local.VerificaEmpresa() && Local.VerificaUsuario()))
         return 1;
     if (Prefill > 0) FillWeighings(Local.Conexao, Prefill);
 
-    TDataPesagem Data;
+    TDataPesagem Data(Local);
     std::vector<double> Saves, Raw;
     std::vector<int> Stored;
     for (int Index = 0; Index < Count; ++Index) {
@@ -116,6 +115,5 @@ int main(int argc, char** argv) {
     const double SaveMs = Median(Saves), RawMs = Median(Raw);
     std::printf("n=%d saves=%d save_ms=%.3f raw_ms=%.3f ratio=%.2f\n", Local.QryConsulta.Fields(0).AsInteger(), Count,
                 SaveMs, RawMs, SaveMs / RawMs);
-    DataLocal = nullptr;
     return 0;
 }

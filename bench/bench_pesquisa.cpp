@@ -36,7 +36,6 @@ int main(int argc, char** argv) {
     QDir::setCurrent(Folder.path());
     TContextoSimples Context;
     TDataLocal Local(&Context);
-    DataLocal = &Local;
     Local.VerificaEquipamento();
     Local.VerificaEmpresa();
     Local.VerificaUsuario();
@@ -59,9 +58,9 @@ int main(int argc, char** argv) {
         Transaction.Commit();
     }
 
-    TDataPesagem Data;
+    TDataPesagem Data(Local);
     CachedRecordSet& Pessoas = Data.CdsPesqPessoa;
-    Pessoas.CommandText = TDataPesagem::ComandoPesquisa(6);
+    Pessoas.CommandText = TDataPesagem::ComandoPesquisa(TTipoPesquisa::Pessoa);
     Pessoas.Open();
     QListView List;
     List.resize(800, 500);
@@ -90,6 +89,5 @@ int main(int argc, char** argv) {
         }
     const double SqliteMs = Median(Sqlite), FilterMs = Median(Filter);
     std::printf("n=%d sqlite_ms=%.2f filter_ms=%.2f ratio=%.2f\n", Count, SqliteMs, FilterMs, FilterMs / SqliteMs);
-    DataLocal = nullptr;
     return 0;
 }

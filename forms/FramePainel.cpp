@@ -1,6 +1,7 @@
 #include "FramePainel.h"
 
 #include "FieldLinks.h"
+#include "UpperCaseInput.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,29 +46,6 @@ QWidget* TFramePainel::Caixa(const QString& Caption, QWidget* Controle, int Larg
     return Box;
 }
 
-UpperCaseInput::UpperCaseInput(QLineEdit* Edit) : QObject(Edit), FEdit(Edit), FBefore(Edit->text()) {
-    // textEdited comes before textChanged: FBefore still holds the text the operator changed. The
-    // text is read from the edit, since textChanged may carry the text from before the capitals.
-    connect(Edit, &QLineEdit::textEdited, this, &UpperCaseInput::TextEdited);
-    connect(Edit, &QLineEdit::textChanged, this, [this] { FBefore = FEdit->text(); });
-}
-
-void UpperCaseInput::TextEdited(const QString& Text) {
-    // What went in ends at the cursor; after the cursor is the text that followed it before, and
-    // what both texts begin with was there before.
-    const int Cursor = FEdit->cursorPosition();
-    const int Kept = qMax(0, int(FBefore.size() - (Text.size() - Cursor)));
-    int Start = 0;
-    while (Start < Cursor && Start < Kept && Text[Start] == FBefore[Start]) ++Start;
-    const QString Typed = Text.mid(Start, Cursor - Start);
-    const QString Capitals = Typed.toUpper();
-    if (Capitals == Typed) return;
-    // setText takes the edit's undo history and its modified flag: the flag is set again.
-    FEdit->setText(Text.left(Start) + Capitals + Text.mid(Cursor));
-    FEdit->setCursorPosition(Start + int(Capitals.size()));
-    FEdit->setModified(true);
-}
-
 QLineEdit* TFramePainel::Edicao(const QString& Prompt, bool Maiusculas, QWidget* Parent) {
     auto* Edit = new QLineEdit(Parent);
     Edit->setPlaceholderText(Prompt);
@@ -82,7 +60,7 @@ QFont TFramePainel::FonteFixa(int PointSize) {
     return Fonte;
 }
 
-TFrameEntrada::TFrameEntrada(QWidget* Parent, CachedRecordSet* DataSet, const QList<CampoEntrada>& Campos)
+TFrameEntrada::TFrameEntrada(QWidget* Parent, CachedRecordSet& DataSet, const QList<CampoEntrada>& Campos)
     : TFramePainel(QString(), 50, Parent) {
     CaptFrame->setVisible(false);
     layout()->setContentsMargins(8, 2, 8, 4);
@@ -94,6 +72,6 @@ TFrameEntrada::TFrameEntrada(QWidget* Parent, CachedRecordSet* DataSet, const QL
             new UpperCaseInput(Campo.Edit);
         if (Campo.Edit->font() == font()) Campo.Edit->setFont(FonteFixa(10));
         Linha->addWidget(Caixa(Campo.Caption, Campo.Edit, Campo.Largura), Campo.Largura ? 0 : 1);
-        new LinkControlToField(DataSet, QLatin1String(Campo.Field), Campo.Edit);
+        new LinkControlToField(&DataSet, QLatin1String(Campo.Field), Campo.Edit);
     }
 }

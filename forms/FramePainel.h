@@ -2,22 +2,9 @@
 
 #include <QFrame>
 
+class CachedRecordSet;
 class QLabel;
 class QLineEdit;
-
-// Letters the operator types or pastes into the edit become capitals where they go in; a text put in
-// by code (a stored text a link shows) stays as it is. The edit stays modified, its cursor in place.
-class UpperCaseInput : public QObject {
-    Q_OBJECT
-public:
-    explicit UpperCaseInput(QLineEdit* Edit);
-
-private:
-    void TextEdited(const QString& Text);
-
-    QLineEdit* FEdit;
-    QString FBefore; // the text before the operator's change
-};
 
 // A panel of the weighing window: grey, rounded, 800 wide, with white captions. The title row
 // (CaptFrame) shows only where the panel wants it.
@@ -51,5 +38,5 @@ struct CampoEntrada {
 class TFrameEntrada : public TFramePainel {
     Q_OBJECT
 public:
-    TFrameEntrada(QWidget* Parent, class CachedRecordSet* DataSet, const QList<CampoEntrada>& Campos);
+    TFrameEntrada(QWidget* Parent, CachedRecordSet& DataSet, const QList<CampoEntrada>& Campos);
 };

@@ -3,7 +3,6 @@
 #include "FieldLinks.h"
 #include "Protegido.h"
 #include "UnitDataBalanca.h"
-#include "UnitDataPesagem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrameLeitura::TFrameLeitura(QWidget* Parent) : TFramePainel(QStringLiteral("Leitura"), 100, Parent) {
+TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBalanca& ModuloBalanca)
+    : TFramePainel(QStringLiteral("Leitura"), 100, Parent), FDataBalanca(ModuloBalanca) {
     EditPeso = Edicao(QStringLiteral("9234567890"), false, this);
     QFont Digitos(QStringLiteral("DSEG7 Classic"));
     Digitos.setFamilies({QStringLiteral("DSEG7 Classic"), QStringLiteral("Digital-7 Mono")});
@@ -77,13 +77,12 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent) : TFramePainel(QStringLiteral("Lei
     Balanca->addWidget(CheckBalMonitorar);
     Linha->addLayout(Balanca, 1);
 
-    CachedRecordSet* Registro = &DataPesagem->CdsLeitura;
-    new LinkControlToField(Registro, QStringLiteral("PESO"), EditPeso);
-    new LinkControlToField(Registro, QStringLiteral("DATAHORA"), EditDataHora);
-    new LinkPropertyToField(Registro, QStringLiteral("TIPO"), CboxTipo, "currentIndex");
-    new LinkPropertyToField(Registro, QStringLiteral("TIPO"), EditTipo, "text");
-    new LinkPropertyToField(Registro, QStringLiteral("MENSAGEM"), TextBalMensagem, "text");
-    new LinkPropertyToField(Registro, QStringLiteral("RESPOSTA"), TextBalResposta, "text");
+    new LinkControlToField(&Registro, QStringLiteral("PESO"), EditPeso);
+    new LinkControlToField(&Registro, QStringLiteral("DATAHORA"), EditDataHora);
+    new LinkPropertyToField(&Registro, QStringLiteral("TIPO"), CboxTipo, "currentIndex");
+    new LinkPropertyToField(&Registro, QStringLiteral("TIPO"), EditTipo, "text");
+    new LinkPropertyToField(&Registro, QStringLiteral("MENSAGEM"), TextBalMensagem, "text");
+    new LinkPropertyToField(&Registro, QStringLiteral("RESPOSTA"), TextBalResposta, "text");
     // Enter leaves the edit, which takes the typed value.
     for (QLineEdit* Edit : {EditPeso, EditDataHora})
         connect(Edit, &QLineEdit::returnPressed, Edit, [Edit] { Edit->clearFocus(); });
@@ -99,9 +98,9 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent) : TFramePainel(QStringLiteral("Lei
 }
 
 void TFrameLeitura::BtnAtivarClick() {
-    TVtmBAL& Balanca = DataBalanca->Balanca;
+    TVtmBAL& Balanca = FDataBalanca.Balanca;
     if (Balanca.Ativo()) Balanca.Desativar();
-    DataBalanca->ConfiguraBalanca();
+    FDataBalanca.ConfiguraBalanca();
     Balanca.Ativar();
     BtnAtivar->setEnabled(false);
     BtnDesativar->setEnabled(true);
@@ -109,12 +108,12 @@ void TFrameLeitura::BtnAtivarClick() {
 }
 
 void TFrameLeitura::BtnDesativarClick() {
-    DataBalanca->Balanca.Desativar();
+    FDataBalanca.Balanca.Desativar();
     BtnAtivar->setEnabled(true);
     BtnDesativar->setEnabled(false);
     BtnLerPeso->setEnabled(false);
 }
 
-void TFrameLeitura::BtnLerPesoClick() { DataBalanca->LePeso(); }
+void TFrameLeitura::BtnLerPesoClick() { FDataBalanca.LePeso(); }
 
-void TFrameLeitura::CheckBalMonitorarChange(bool Marcado) { DataBalanca->Balanca.SetMonitorarBalanca(Marcado); }
+void TFrameLeitura::CheckBalMonitorarChange(bool Marcado) { FDataBalanca.Balanca.SetMonitorarBalanca(Marcado); }

@@ -1,15 +1,12 @@
 #include "UnitFrameLocal.h"
 
-#include "UnitDataPesagem.h"
-#include "UnitPesagem.h"
 
 #include <QLabel>
 
-TFrameLocal::TFrameLocal(QWidget* Parent) : TFrameLocal(Parent, Edicao(QStringLiteral("Nome"), true, nullptr)) {}
+TFrameLocal::TFrameLocal(QWidget* Parent, CachedRecordSet& DataSet) : TFrameLocal(Parent, DataSet, Edicao(QStringLiteral("Nome"), true, nullptr)) {}
 
-TFrameLocal::TFrameLocal(QWidget* Parent, QLineEdit* Nome)
-    : TFrameEntrada(Parent, &DataPesagem->CdsLocal, {{QStringLiteral("Destino/Procedência"), Nome, "NOME", 0}}),
+TFrameLocal::TFrameLocal(QWidget* Parent, CachedRecordSet& DataSet, QLineEdit* Nome)
+    : TFrameEntrada(Parent, DataSet, {{QStringLiteral("Destino/Procedência"), Nome, "NOME", 0}}),
       EditNome(Nome), CaptLocal(new QLabel(QStringLiteral("Local:"), this)) {
     CaptLocal->setVisible(false);
-    LigaPesquisaNome(EditNome, 7);
 }

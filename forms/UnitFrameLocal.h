@@ -8,11 +8,11 @@ class QLabel;
 class TFrameLocal : public TFrameEntrada {
     Q_OBJECT
 public:
-    explicit TFrameLocal(QWidget* Parent);
+    TFrameLocal(QWidget* Parent, CachedRecordSet& DataSet);
 
     QLineEdit* EditNome;
     QLabel* CaptLocal;
 
 private:
-    TFrameLocal(QWidget* Parent, QLineEdit* Nome);
+    TFrameLocal(QWidget* Parent, CachedRecordSet& DataSet, QLineEdit* Nome);
 };

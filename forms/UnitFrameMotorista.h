@@ -8,7 +8,7 @@ class QLabel;
 class TFrameMotorista : public TFrameEntrada {
     Q_OBJECT
 public:
-    explicit TFrameMotorista(QWidget* Parent);
+    TFrameMotorista(QWidget* Parent, CachedRecordSet& DataSet);
 
     QLineEdit* EditNome;
     QLineEdit* EditCPF;
@@ -16,5 +16,5 @@ public:
     QLabel* CaptMotorista;
 
 private:
-    TFrameMotorista(QWidget* Parent, QLineEdit* Nome, QLineEdit* CPF, QLineEdit* RG);
+    TFrameMotorista(QWidget* Parent, CachedRecordSet& DataSet, QLineEdit* Nome, QLineEdit* CPF, QLineEdit* RG);
 };

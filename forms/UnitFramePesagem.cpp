@@ -1,7 +1,7 @@
 #include "UnitFramePesagem.h"
 
+#include "CachedRecordSet.h"
 #include "FieldLinks.h"
-#include "UnitDataPesagem.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -33,7 +33,7 @@ QWidget* CaixaPeso(const QString& Titulo, QLineEdit* DataHora, QLineEdit* Peso, 
 }
 } // namespace
 
-TFramePesagem::TFramePesagem(QWidget* Parent) : TFramePainel(QStringLiteral("Pesagem"), 134, Parent) {
+TFramePesagem::TFramePesagem(QWidget* Parent, CachedRecordSet& Pesagem) : TFramePainel(QStringLiteral("Pesagem"), 134, Parent) {
     CboxTipo = new QComboBox(this);
     CboxTipo->addItems({QStringLiteral("0 - Unica"), QStringLiteral("1 - Entrada/Saída")});
     EditTipo = Edicao(QStringLiteral("0 - Normal"), false, this);
@@ -68,13 +68,12 @@ TFramePesagem::TFramePesagem(QWidget* Parent) : TFramePainel(QStringLiteral("Pes
     Linha2->addWidget(CaixaPeso(QStringLiteral("Líquido (Kg)"), nullptr, EditLiqPeso, 140));
     Layout->addLayout(Linha2);
 
-    CachedRecordSet* Pesagem = &DataPesagem->CdsPesagem;
-    new LinkPropertyToField(Pesagem, QStringLiteral("TIPO"), CboxTipo, "currentIndex");
+    new LinkPropertyToField(&Pesagem, QStringLiteral("TIPO"), CboxTipo, "currentIndex");
     const QList<QPair<QLineEdit*, const char*>> Campos = {
         {EditTipo, "TIPO"},           {EditNumero, "NUMERO"},         {EditIdPesagem, "IDC_PESAGEM"},
         {EditEntrDataHora, "ENTRADA_DATAHORA"}, {EditEntrPeso, "ENTRADA_PESO"}, {EditSaidDataHora, "SAIDA_DATAHORA"},
         {EditSaidPeso, "SAIDA_PESO"}, {EditLiqPeso, "PESO_LIQUIDO"}};
-    for (const auto& [Edit, Campo] : Campos) new LinkPropertyToField(Pesagem, QLatin1String(Campo), Edit, "text");
+    for (const auto& [Edit, Campo] : Campos) new LinkPropertyToField(&Pesagem, QLatin1String(Campo), Edit, "text");
     for (QWidget* Controle : findChildren<QWidget*>(Qt::FindChildrenRecursively))
         if (qobject_cast<QLineEdit*>(Controle) || qobject_cast<QComboBox*>(Controle)) Controle->setEnabled(false);
 }

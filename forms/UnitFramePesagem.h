@@ -2,6 +2,7 @@
 
 #include "FramePainel.h"
 
+class CachedRecordSet;
 class QComboBox;
 class QLineEdit;
 
@@ -9,7 +10,7 @@ class QLineEdit;
 class TFramePesagem : public TFramePainel {
     Q_OBJECT
 public:
-    explicit TFramePesagem(QWidget* Parent);
+    TFramePesagem(QWidget* Parent, CachedRecordSet& Pesagem);
 
     QComboBox* CboxTipo;
     QLineEdit* EditTipo;

@@ -1,8 +1,7 @@
 #include "UnitFramePesquisa.h"
 
 #include "FieldLinks.h"
-#include "FramePainel.h"
-#include "UnitDataPesagem.h"
+#include "UpperCaseInput.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -45,9 +44,8 @@ TFramePesquisa::TFramePesquisa(QWidget* Parent) : QFrame(Parent) {
     setVisible(false);
 }
 
-void TFramePesquisa::PreparaLink(int FTipoPesquisa) {
-    CachedRecordSet* Conjunto = DataPesagem->ConjuntoPesquisa(FTipoPesquisa);
+void TFramePesquisa::PreparaLink(CachedRecordSet& Conjunto) {
     LinkListControlToField1->SetActive(false);
-    if (Conjunto) LinkListControlToField1->SetSource(Conjunto, QStringLiteral("NOME"));
+    LinkListControlToField1->SetSource(&Conjunto, QStringLiteral("NOME"));
     LinkListControlToField1->SetActive(true);
 }

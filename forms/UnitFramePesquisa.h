@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class CachedRecordSet;
 class LinkListControlToField;
 class QLineEdit;
 class QListView;
@@ -21,7 +22,6 @@ public:
     // selection and the set's current row together.
     LinkListControlToField* LinkListControlToField1;
 
-    // Points the list at the search record set of a search type (5 drivers, 6 suppliers and
-    // customers, 7 places, 8 products); any other type leaves it as it was.
-    void PreparaLink(int FTipoPesquisa);
+    // Points the list at the register searched.
+    void PreparaLink(CachedRecordSet& Conjunto);
 };

@@ -8,7 +8,7 @@ class QLabel;
 class TFramePessoa : public TFrameEntrada {
     Q_OBJECT
 public:
-    explicit TFramePessoa(QWidget* Parent);
+    TFramePessoa(QWidget* Parent, CachedRecordSet& DataSet);
 
     QLineEdit* EditNome;
     QLineEdit* EditCNPJCPF;
@@ -16,5 +16,5 @@ public:
     QLabel* CaptPessoa;
 
 private:
-    TFramePessoa(QWidget* Parent, QLineEdit* Nome, QLineEdit* CNPJCPF, QLineEdit* IE);
+    TFramePessoa(QWidget* Parent, CachedRecordSet& DataSet, QLineEdit* Nome, QLineEdit* CNPJCPF, QLineEdit* IE);
 };

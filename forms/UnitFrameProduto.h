@@ -8,11 +8,11 @@ class QLabel;
 class TFrameProduto : public TFrameEntrada {
     Q_OBJECT
 public:
-    explicit TFrameProduto(QWidget* Parent);
+    TFrameProduto(QWidget* Parent, CachedRecordSet& DataSet);
 
     QLineEdit* EditNome;
     QLabel* CaptProduto;
 
 private:
-    TFrameProduto(QWidget* Parent, QLineEdit* Nome);
+    TFrameProduto(QWidget* Parent, CachedRecordSet& DataSet, QLineEdit* Nome);
 };

@@ -1,7 +1,5 @@
 #include "UnitFrameVeiculo.h"
 
-#include "UnitDataPesagem.h"
-
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -20,10 +18,10 @@ QLineEdit* EditVeiculo(int MaxLength) {
 }
 } // namespace
 
-TFrameVeiculo::TFrameVeiculo(QWidget* Parent) : TFrameVeiculo(Parent, EditVeiculo(8), EditVeiculo(2)) {}
+TFrameVeiculo::TFrameVeiculo(QWidget* Parent, CachedRecordSet& DataSet) : TFrameVeiculo(Parent, DataSet, EditVeiculo(8), EditVeiculo(2)) {}
 
-TFrameVeiculo::TFrameVeiculo(QWidget* Parent, QLineEdit* Placa, QLineEdit* PlacaUF)
-    : TFrameEntrada(Parent, &DataPesagem->CdsVeiculo,
+TFrameVeiculo::TFrameVeiculo(QWidget* Parent, CachedRecordSet& DataSet, QLineEdit* Placa, QLineEdit* PlacaUF)
+    : TFrameEntrada(Parent, DataSet,
                     {{QStringLiteral("Veículo"), Placa, "PLACA", 172}, {QStringLiteral("UF"), PlacaUF, "UF", 60}}),
       EditPlaca(Placa), EditPlacaUF(PlacaUF) {
     EditPlacaUF->setAlignment(Qt::AlignCenter);

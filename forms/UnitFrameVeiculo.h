@@ -6,11 +6,11 @@
 class TFrameVeiculo : public TFrameEntrada {
     Q_OBJECT
 public:
-    explicit TFrameVeiculo(QWidget* Parent);
+    TFrameVeiculo(QWidget* Parent, CachedRecordSet& DataSet);
 
     QLineEdit* EditPlaca;
     QLineEdit* EditPlacaUF;
 
 private:
-    explicit TFrameVeiculo(QWidget* Parent, QLineEdit* Placa, QLineEdit* PlacaUF);
+    TFrameVeiculo(QWidget* Parent, CachedRecordSet& DataSet, QLineEdit* Placa, QLineEdit* PlacaUF);
 };

@@ -11,7 +11,6 @@
 #include "UnitFrameProduto.h"
 #include "UnitFrameVeiculo.h"
 
-#include "FieldLinks.h"
 #include "Protegido.h"
 #include "UnitDataLocal.h"
 
@@ -25,13 +24,14 @@
 
 TFormPesagem* FormPesagem = nullptr;
 
-TFormPesagem::TFormPesagem(QWidget* Parent) : ModalForm(Parent) {
+TFormPesagem::TFormPesagem(TDataLocal& Local, TDataBalanca& Balanca, QWidget* Parent)
+    : ModalForm(Parent), FDataBalanca(Balanca) {
     setWindowTitle(QStringLiteral("Pesagem"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(816, 672);
     FormPesagem = this;
-    FormCreate();
+    FormCreate(Local);
 }
 
 TFormPesagem::~TFormPesagem() {
@@ -39,9 +39,8 @@ TFormPesagem::~TFormPesagem() {
     if (FormPesagem == this) FormPesagem = nullptr;
 }
 
-void TFormPesagem::FormCreate() {
-    // The record sets first: the panels' links name them.
-    FDataPesagem = new TDataPesagem(this);
+void TFormPesagem::FormCreate(TDataLocal& Local) {
+    FDataPesagem = new TDataPesagem(Local, this);
 
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
@@ -60,13 +59,17 @@ void TFormPesagem::FormCreate() {
     auto* Pilha = new QVBoxLayout(RectFundo);
     Pilha->setContentsMargins(5, 5, 5, 5); // LayTop: 5 pixels at the very top
     Pilha->setSpacing(4);
-    FramePesagem = new TFramePesagem(RectFundo);
-    FrameVeiculo = new TFrameVeiculo(RectFundo);
-    FrameMotorista = new TFrameMotorista(RectFundo);
-    FramePessoa = new TFramePessoa(RectFundo);
-    FrameLocal = new TFrameLocal(RectFundo);
-    FrameProduto = new TFrameProduto(RectFundo);
-    FrameLeitura = new TFrameLeitura(RectFundo);
+    FramePesagem = new TFramePesagem(RectFundo, FDataPesagem->CdsPesagem);
+    FrameVeiculo = new TFrameVeiculo(RectFundo, FDataPesagem->CdsVeiculo);
+    FrameMotorista = new TFrameMotorista(RectFundo, FDataPesagem->CdsMotorista);
+    FramePessoa = new TFramePessoa(RectFundo, FDataPesagem->CdsPessoa);
+    FrameLocal = new TFrameLocal(RectFundo, FDataPesagem->CdsLocal);
+    FrameProduto = new TFrameProduto(RectFundo, FDataPesagem->CdsProduto);
+    FrameLeitura = new TFrameLeitura(RectFundo, FDataPesagem->CdsLeitura, FDataBalanca);
+    LigaPesquisaNome(FrameMotorista->EditNome, TTipoPesquisa::Motorista);
+    LigaPesquisaNome(FramePessoa->EditNome, TTipoPesquisa::Pessoa);
+    LigaPesquisaNome(FrameLocal->EditNome, TTipoPesquisa::Local);
+    LigaPesquisaNome(FrameProduto->EditNome, TTipoPesquisa::Produto);
     for (QWidget* Frame : std::initializer_list<QWidget*>{FramePesagem, FrameVeiculo, FrameMotorista, FramePessoa,
                                                           FrameLocal, FrameProduto, FrameLeitura})
         Pilha->addWidget(Frame, 0, Qt::AlignHCenter);
@@ -102,7 +105,7 @@ void TFormPesagem::FormShow() {
         FrameLeitura->EditPeso->setFocus();
     else
         FrameVeiculo->EditPlaca->setFocus();
-    DataBalanca->Balanca.SetMonitorarBalanca(FrameLeitura->CheckBalMonitorar->isChecked());
+    FDataBalanca.Balanca.SetMonitorarBalanca(FrameLeitura->CheckBalMonitorar->isChecked());
 }
 
 void TFormPesagem::BtnGravarClick() {
@@ -140,119 +143,91 @@ namespace {
 // Watches a name edit for the keys and the double click that open its search.
 class NomePesquisa : public QObject {
 public:
-    NomePesquisa(QLineEdit* Edit, int Tipo) : QObject(Edit), FEdit(Edit), FTipo(Tipo) { Edit->installEventFilter(this); }
+    NomePesquisa(TFormPesagem* Janela, QLineEdit* Edit, TTipoPesquisa Tipo)
+        : QObject(Edit), FJanela(Janela), FEdit(Edit), FTipo(Tipo) {
+        Edit->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* Event) override {
-        if (!FormPesagem) return false;
         if (Event->type() == QEvent::KeyPress) {
             const int Key = static_cast<QKeyEvent*>(Event)->key();
-            ExecutaProtegido([&] { FormPesagem->EditNomeKeyDown(FTipo, FEdit, Key); });
+            ExecutaProtegido([&] { FJanela->EditNomeKeyDown(FTipo, FEdit, Key); });
         } else if (Event->type() == QEvent::MouseButtonDblClick) {
-            ExecutaProtegido([&] { FormPesagem->EditNomeKeyDown(FTipo, FEdit, Qt::Key_F3); });
+            ExecutaProtegido([&] { FJanela->EditNomeKeyDown(FTipo, FEdit, Qt::Key_F3); });
         }
         return false;
     }
 
 private:
+    TFormPesagem* FJanela;
     QLineEdit* FEdit;
-    int FTipo;
+    TTipoPesquisa FTipo;
 };
 } // namespace
 
-void LigaPesquisaNome(QLineEdit* EditNome, int TipoPesquisa) { new NomePesquisa(EditNome, TipoPesquisa); }
+void TFormPesagem::LigaPesquisaNome(QLineEdit* EditNome, TTipoPesquisa Tipo) { new NomePesquisa(this, EditNome, Tipo); }
 
-void TFormPesagem::EditNomeKeyDown(int Tipo, const QLineEdit* EditNome, int Key) {
+void TFormPesagem::PesquisaMotorista() { AbrePesquisa(TTipoPesquisa::Motorista); }
+void TFormPesagem::PesquisaPessoa() { AbrePesquisa(TTipoPesquisa::Pessoa); }
+void TFormPesagem::PesquisaLocal() { AbrePesquisa(TTipoPesquisa::Local); }
+void TFormPesagem::PesquisaProduto() { AbrePesquisa(TTipoPesquisa::Produto); }
+
+void TFormPesagem::EditNomeKeyDown(TTipoPesquisa Tipo, const QLineEdit* EditNome, int Key) {
     if (Key == Qt::Key_F3) {
         AbrePesquisa(Tipo);
     } else if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
         // A name picked from the list stays the search set's current row; anything else is searched.
-        CachedRecordSet* Conjunto = FDataPesagem->ConjuntoPesquisa(Tipo);
-        const QString Atual = Conjunto && Conjunto->Active() && Conjunto->RecNo() >= 0
-                                  ? Conjunto->FieldByName(QStringLiteral("NOME")).AsString()
+        CachedRecordSet& Conjunto = FDataPesagem->ConjuntoPesquisa(Tipo);
+        const QString Atual = Conjunto.Active() && Conjunto.RecNo() >= 0
+                                  ? Conjunto.FieldByName(QStringLiteral("NOME")).AsString()
                                   : QString();
         if (EditNome->text().trimmed().isEmpty() || EditNome->text() != Atual) AbrePesquisa(Tipo);
     }
 }
 
-void TFormPesagem::AbrePesquisa(int Tipo) {
+void TFormPesagem::AbrePesquisa(TTipoPesquisa Tipo) {
     FTipoPesquisa = Tipo;
     delete FramePesquisa;
     FramePesquisa = new TFramePesquisa(this);
     FramePesquisa->setGeometry(rect());
-    FramePesquisa->PreparaLink(Tipo);
+    CachedRecordSet& Conjunto = FDataPesagem->ConjuntoPesquisa(Tipo);
+    FramePesquisa->PreparaLink(Conjunto);
     connect(FramePesquisa->EditPesquisa, &QLineEdit::textEdited, this, Protegido(this, &TFormPesagem::EditPesquisaTyping));
     connect(FramePesquisa->EditPesquisa, &QLineEdit::returnPressed, this, Protegido(this, &TFormPesagem::Seleciona));
     connect(FramePesquisa->ListPesquisa, &QListView::doubleClicked, this, Protegido(this, &TFormPesagem::Seleciona));
     connect(FramePesquisa->BtnSelecionar, &QPushButton::clicked, this, Protegido(this, &TFormPesagem::Seleciona));
-    CachedRecordSet* Conjunto = FDataPesagem->ConjuntoPesquisa(Tipo);
-    Conjunto->Close();
-    Conjunto->CommandText = TDataPesagem::ComandoPesquisa(Tipo);
-    Conjunto->Open();
-    FramePesquisa->EditPesquisa->setText(FDataPesagem->InstantaneoPesquisa(Tipo)->FieldByName(QStringLiteral("NOME")).AsString());
+    Conjunto.Close();
+    Conjunto.CommandText = TDataPesagem::ComandoPesquisa(Tipo);
+    Conjunto.Open();
+    FramePesquisa->EditPesquisa->setText(FDataPesagem->InstantaneoPesquisa(Tipo).FieldByName(QStringLiteral("NOME")).AsString());
     FramePesquisa->show();
     FramePesquisa->raise();
     FramePesquisa->EditPesquisa->setFocus();
 }
 
 void TFormPesagem::EditPesquisaTyping() {
-    CachedRecordSet* Conjunto = FDataPesagem->ConjuntoPesquisa(FTipoPesquisa);
-    if (!Conjunto) return;
+    if (!FTipoPesquisa) return;
     // The new expression replaces the old one in a single pass over the register: switching the
     // filter off first would list the whole register once more at every keystroke.
-    Conjunto->SetFilter(QStringLiteral("NOME LIKE ") +
-                        QuotedStr(QLatin1Char('%') + FramePesquisa->EditPesquisa->text() + QLatin1Char('%')));
-    Conjunto->SetFiltered(true);
+    CachedRecordSet& Conjunto = FDataPesagem->ConjuntoPesquisa(*FTipoPesquisa);
+    Conjunto.SetFilter(QStringLiteral("NOME LIKE ") +
+                       QuotedStr(QLatin1Char('%') + FramePesquisa->EditPesquisa->text() + QLatin1Char('%')));
+    Conjunto.SetFiltered(true);
 }
 
 void TFormPesagem::Seleciona() {
     // With nothing listed there is nothing to pick: the search stays open.
-    CachedRecordSet* Conjunto = FDataPesagem->ConjuntoPesquisa(FTipoPesquisa);
-    if (!Conjunto || Conjunto->RecNo() < 0) return;
-    switch (FTipoPesquisa) {
-    case 5: AtualizaPesagemMotorista(); break;
-    case 6: AtualizaPesagemPessoa(); break;
-    case 7: AtualizaPesagemLocal(); break;
-    case 8: AtualizaPesagemProduto(); break;
-    default: break;
-    }
+    if (!FTipoPesquisa || FDataPesagem->ConjuntoPesquisa(*FTipoPesquisa).RecNo() < 0) return;
+    AtualizaPesagem(*FTipoPesquisa);
 }
 
-void TFormPesagem::CopiaPesquisa(int Tipo, const QList<QPair<const char*, const char*>>& Campos,
-                                 const QList<QByteArrayView>& Inteiros) {
-    CachedRecordSet& Origem = *FDataPesagem->ConjuntoPesquisa(Tipo);
-    CachedRecordSet& Destino = *FDataPesagem->InstantaneoPesquisa(Tipo);
-    Destino.Edit();
-    for (const auto& [Alvo, Fonte] : Campos) {
-        const DbField& De = Origem.FieldByName(QLatin1String(Fonte));
-        DbField& Para = Destino.FieldByName(QLatin1String(Alvo));
-        if (Inteiros.contains(QByteArrayView(Alvo)))
-            Para.SetAsInteger(De.AsInteger());
-        else
-            Para.SetAsString(De.AsString());
-    }
-    Destino.Post();
+void TFormPesagem::AtualizaPesagem(TTipoPesquisa Tipo) {
+    FDataPesagem->CopiaPesquisa(Tipo);
     if (FramePesquisa) FramePesquisa->setVisible(false);
 }
 
-void TFormPesagem::AtualizaPesagemMotorista() {
-    CopiaPesquisa(5,
-                  {{"IDC_MOTORISTA", "IDC_PESSOA"}, {"CPF", "CPFCNPJ"}, {"NOME", "NOME"}, {"RG", "RG"}, {"CEP", "CEP"},
-                   {"RUA", "RUA"}, {"NRO", "NRO"}, {"CPL", "CPL"}, {"BAIRRO", "BAIRRO"}, {"CMUN", "CMUN"},
-                   {"TELEFONE", "TELEFONE"}, {"EMAIL", "EMAIL"}},
-                  {"IDC_MOTORISTA", "CEP", "CMUN"});
-}
-
-void TFormPesagem::AtualizaPesagemPessoa() {
-    CopiaPesquisa(6, {{"IDC_PESSOA", "IDC_PESSOA"}, {"NOME", "NOME"}, {"CNPJCPF", "CPFCNPJ"}, {"INSCRICAO", "INSCRICAO"}},
-                  {"IDC_PESSOA"});
-}
-
-void TFormPesagem::AtualizaPesagemLocal() {
-    CopiaPesquisa(7, {{"IDC_LOCAL", "IDC_LOCAL"}, {"NOME", "NOME"}, {"DESCRICAO", "DESCRICAO"}, {"LOCALIZACAO", "LOCALIZACAO"}},
-                  {"IDC_LOCAL"});
-}
-
-void TFormPesagem::AtualizaPesagemProduto() {
-    CopiaPesquisa(8, {{"IDC_PRODUTO", "IDC_PRODUTO"}, {"NOME", "NOME"}, {"DESCRICAO", "DESCRICAO"}}, {"IDC_PRODUTO"});
-}
+void TFormPesagem::AtualizaPesagemMotorista() { AtualizaPesagem(TTipoPesquisa::Motorista); }
+void TFormPesagem::AtualizaPesagemPessoa() { AtualizaPesagem(TTipoPesquisa::Pessoa); }
+void TFormPesagem::AtualizaPesagemLocal() { AtualizaPesagem(TTipoPesquisa::Local); }
+void TFormPesagem::AtualizaPesagemProduto() { AtualizaPesagem(TTipoPesquisa::Produto); }

@@ -3,9 +3,13 @@
 #include "ModalForm.h"
 #include "uAux.h"
 
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class TDataBalanca;
+class TDataLocal;
 class TDataPesagem;
 class TFrameLeitura;
 class TFrameLocal;
@@ -15,13 +19,16 @@ class TFramePesquisa;
 class TFramePessoa;
 class TFrameProduto;
 class TFrameVeiculo;
+enum class TTipoPesquisa;
 
 // The weighing window: one weighing (a new one with its entry reading, or the exit reading of a
-// stored one) in seven stacked panels, saved as a whole by "Gravar".
+// stored one) in seven stacked panels, saved as a whole by "Gravar". It works on the database
+// module Local and takes its readings from the scale module Balanca; the program-wide FormPesagem
+// names it while it exists.
 class TFormPesagem : public ModalForm {
     Q_OBJECT
 public:
-    explicit TFormPesagem(QWidget* Parent = nullptr);
+    TFormPesagem(TDataLocal& Local, TDataBalanca& Balanca, QWidget* Parent = nullptr);
     ~TFormPesagem() override;
 
     int IdcPesagem = 0;
@@ -40,20 +47,20 @@ public:
     QPushButton* BtnGravar;
 
     // Searches of the registers, shown in the search panel over the whole window.
-    void PesquisaMotorista() { AbrePesquisa(5); }
-    void PesquisaPessoa() { AbrePesquisa(6); }
-    void PesquisaLocal() { AbrePesquisa(7); }
-    void PesquisaProduto() { AbrePesquisa(8); }
+    void PesquisaMotorista();
+    void PesquisaPessoa();
+    void PesquisaLocal();
+    void PesquisaProduto();
     // Copy the search's current row into the weighing's snapshot and close the search.
     void AtualizaPesagemMotorista();
     void AtualizaPesagemPessoa();
     void AtualizaPesagemLocal();
     void AtualizaPesagemProduto();
-    int TipoPesquisa() const { return FTipoPesquisa; }
+    std::optional<TTipoPesquisa> TipoPesquisa() const { return FTipoPesquisa; }
 
     // A key in the name edit of an entry panel: F3 opens its search, and so does Enter unless
     // the name is the one just picked from the list.
-    void EditNomeKeyDown(int Tipo, const QLineEdit* EditNome, int Key);
+    void EditNomeKeyDown(TTipoPesquisa Tipo, const QLineEdit* EditNome, int Key);
 
 protected:
     void FormShow() override;
@@ -62,23 +69,22 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    void FormCreate();
+    void FormCreate(TDataLocal& Local);
     void FormDestroy();
     void BtnGravarClick();
-    void AbrePesquisa(int Tipo);
+    void AbrePesquisa(TTipoPesquisa Tipo);
     void EditPesquisaTyping();
     void Seleciona();
-    void CopiaPesquisa(int Tipo, const QList<QPair<const char*, const char*>>& Campos,
-                       const QList<QByteArrayView>& Inteiros);
+    void AtualizaPesagem(TTipoPesquisa Tipo);
+    // Makes a panel's name edit open the search of its kind: F3, Enter (see EditNomeKeyDown) and a
+    // double click.
+    void LigaPesquisaNome(QLineEdit* EditNome, TTipoPesquisa Tipo);
 
+    TDataBalanca& FDataBalanca;
     TDataPesagem* FDataPesagem;
-    int FTipoPesquisa = 0;
+    std::optional<TTipoPesquisa> FTipoPesquisa;
     QScrollArea* VertScrollBox;
 };
 
 // The open weighing window; empty while none exists.
 extern TFormPesagem* FormPesagem;
-
-// Makes an entry panel's name edit open the search of its kind: F3, Enter (see EditNomeKeyDown)
-// and a double click.
-void LigaPesquisaNome(QLineEdit* EditNome, int TipoPesquisa);

@@ -3,13 +3,13 @@
 #include "ReportPreview.h"
 #include "UnitDataLocal.h"
 
-TDataReport::TDataReport() : QryPrintPesagem(&DataLocal->Conexao) {
+TDataReport::TDataReport(TDataLocal& Local) : QryPrintPesagem(&Local.Conexao), FLocal(Local) {
     QryPrintPesagem.SQL = QStringList{QStringLiteral("SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM IS NULL;")};
 }
 
 void TDataReport::Prepara(int FIdcPesagem) {
-    DataLocal->Consulta(QryPrintPesagem,
-                        QStringLiteral("SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM = %1; ").arg(FIdcPesagem), true);
+    FLocal.Consulta(QryPrintPesagem,
+                    QStringLiteral("SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM = %1; ").arg(FIdcPesagem), true);
     Copies = FormReport.Report083.Copies;
     Join = true; // two half-sheet tickets on each A4 sheet
     // Prepared anew every time: a second call never adds pages to the first one's result.

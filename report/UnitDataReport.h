@@ -6,11 +6,14 @@
 
 #include <QDateTime>
 
+class TDataLocal;
+
 // The ticket module: reads one weighing from the grid view, prepares its ticket and shows it in
 // the print preview, from which the operator prints it (two copies on one A4 sheet) or exports it.
+// It reads through the database module Local.
 class TDataReport {
 public:
-    TDataReport();
+    explicit TDataReport(TDataLocal& Local);
 
     DbQuery QryPrintPesagem;
     TFormReport FormReport;
@@ -24,6 +27,9 @@ public:
 
     // Prepares the ticket of the weighing and shows it in the preview until the operator closes it.
     bool PreparaPesagem(int FIdcPesagem);
-    // The preparation alone (steps 1 to 5), for the preview and for tests.
+    // The preparation alone, without the preview, for tests.
     void Prepara(int FIdcPesagem);
+
+private:
+    TDataLocal& FLocal;
 };

@@ -18,7 +18,7 @@ bool ChaveAusente(CachedRecordSet& Cds, const QString& Campo) {
     return Field.IsNull() || Field.AsLargeInt() < 1;
 }
 
-TDataPesagem::TDataPesagem(QObject* Owner) : QObject(Owner) {
+TDataPesagem::TDataPesagem(TDataLocal& Local, QObject* Owner) : QObject(Owner), FLocal(Local) {
     const int Chave = pfInWhere | pfInKey;
     Prepara(CdsPesagem, Texto("Pesagem"), Texto("PESAGEM"), IdcPesagem, pfInUpdate | pfInWhere | pfInKey,
             &TDataPesagem::DspPesagemAfterUpdateRecord);
@@ -64,7 +64,7 @@ TDataPesagem::~TDataPesagem() {
 void TDataPesagem::Prepara(CachedRecordSet& Cds, const QString& Nome, const QString& Tabela, const QString& Chave,
                            int FlagsChave, void (TDataPesagem::*AfterUpdateRecord)()) {
     Componentes Parts;
-    Parts.Qry = std::make_unique<DbQuery>(&DataLocal->Conexao);
+    Parts.Qry = std::make_unique<DbQuery>(&FLocal.Conexao);
     Parts.Qry->SQL = QStringList{QStringLiteral("SELECT * FROM %1 WHERE %2 IS NULL;").arg(Tabela, Chave)};
     Parts.Dsp = std::make_unique<DbProvider>(Parts.Qry.get());
     Parts.Dsp->SetProviderFlags(Chave, FlagsChave);
@@ -76,35 +76,45 @@ void TDataPesagem::Prepara(CachedRecordSet& Cds, const QString& Nome, const QStr
     FComponentes.push_back(std::move(Parts));
 }
 
-CachedRecordSet* TDataPesagem::ConjuntoPesquisa(int Tipo) {
-    switch (Tipo) {
-    case 5: return &CdsPesqMotorista;
-    case 6: return &CdsPesqPessoa;
-    case 7: return &CdsPesqLocal;
-    case 8: return &CdsPesqProduto;
-    default: return nullptr;
-    }
+const TDataPesagem::TPesquisa& TDataPesagem::Pesquisa(TTipoPesquisa Tipo) {
+    static const TPesquisa Pesquisas[] = {
+        {TTipoPesquisa::Motorista, &TDataPesagem::CdsPesqMotorista, &TDataPesagem::CdsMotorista,
+         "SELECT * FROM PESSOA WHERE IDC_PESSOA IN (SELECT IDC_PESSOA FROM PESSOA_MOTORISTA) ORDER BY NOME; ",
+         {{"IDC_MOTORISTA", "IDC_PESSOA", true}, {"CPF", "CPFCNPJ", false}, {"NOME", "NOME", false},
+          {"RG", "RG", false}, {"CEP", "CEP", true}, {"RUA", "RUA", false}, {"NRO", "NRO", false},
+          {"CPL", "CPL", false}, {"BAIRRO", "BAIRRO", false}, {"CMUN", "CMUN", true},
+          {"TELEFONE", "TELEFONE", false}, {"EMAIL", "EMAIL", false}}},
+        {TTipoPesquisa::Pessoa, &TDataPesagem::CdsPesqPessoa, &TDataPesagem::CdsPessoa,
+         "SELECT * FROM PESSOA ORDER BY NOME; ",
+         {{"IDC_PESSOA", "IDC_PESSOA", true}, {"NOME", "NOME", false}, {"CNPJCPF", "CPFCNPJ", false},
+          {"INSCRICAO", "INSCRICAO", false}}},
+        {TTipoPesquisa::Local, &TDataPesagem::CdsPesqLocal, &TDataPesagem::CdsLocal,
+         "SELECT * FROM LOCAL ORDER BY NOME; ",
+         {{"IDC_LOCAL", "IDC_LOCAL", true}, {"NOME", "NOME", false}, {"DESCRICAO", "DESCRICAO", false},
+          {"LOCALIZACAO", "LOCALIZACAO", false}}},
+        {TTipoPesquisa::Produto, &TDataPesagem::CdsPesqProduto, &TDataPesagem::CdsProduto,
+         "SELECT * FROM PRODUTO ORDER BY NOME; ",
+         {{"IDC_PRODUTO", "IDC_PRODUTO", true}, {"NOME", "NOME", false}, {"DESCRICAO", "DESCRICAO", false}}},
+    };
+    for (const TPesquisa& Entrada : Pesquisas)
+        if (Entrada.Tipo == Tipo) return Entrada;
+    throw EVtmError(QStringLiteral("Tipo de pesquisa desconhecido: %1").arg(int(Tipo)));
 }
 
-CachedRecordSet* TDataPesagem::InstantaneoPesquisa(int Tipo) {
-    switch (Tipo) {
-    case 5: return &CdsMotorista;
-    case 6: return &CdsPessoa;
-    case 7: return &CdsLocal;
-    case 8: return &CdsProduto;
-    default: return nullptr;
+void TDataPesagem::CopiaPesquisa(TTipoPesquisa Tipo) {
+    const TPesquisa& Entrada = Pesquisa(Tipo);
+    CachedRecordSet& Origem = this->*Entrada.Registro;
+    CachedRecordSet& Destino = this->*Entrada.Instantaneo;
+    Destino.Edit();
+    for (const TCampoCopiado& Campo : Entrada.Campos) {
+        const DbField& De = Origem.FieldByName(QLatin1String(Campo.Registro));
+        DbField& Para = Destino.FieldByName(QLatin1String(Campo.Instantaneo));
+        if (Campo.Inteiro)
+            Para.SetAsInteger(De.AsInteger());
+        else
+            Para.SetAsString(De.AsString());
     }
-}
-
-QString TDataPesagem::ComandoPesquisa(int Tipo) {
-    switch (Tipo) {
-    case 5:
-        return QStringLiteral("SELECT * FROM PESSOA WHERE IDC_PESSOA IN (SELECT IDC_PESSOA FROM PESSOA_MOTORISTA) ORDER BY NOME; ");
-    case 6: return QStringLiteral("SELECT * FROM PESSOA ORDER BY NOME; ");
-    case 7: return QStringLiteral("SELECT * FROM LOCAL ORDER BY NOME; ");
-    case 8: return QStringLiteral("SELECT * FROM PRODUTO ORDER BY NOME; ");
-    default: return {};
-    }
+    Destino.Post();
 }
 
 std::array<CachedRecordSet*, 10> TDataPesagem::Conjuntos() {
@@ -193,10 +203,10 @@ bool TDataPesagem::PesagemGravaDados() {
     try {
         // A failed save rolls the file back and, with it, the keys and saved marks the attempt
         // left in the sets, so that the next attempt starts from what the operator entered.
-        TransactionGuard Transacao(DataLocal->Conexao);
+        TransactionGuard Transacao(FLocal.Conexao);
         for (CachedRecordSet* Cds : Conjuntos()) {
             if (!Cds->Active()) continue;
-            if (!DataLocal->AplicaAtualizacoes(Cds)) throw EVtmError(DataLocal->LastException);
+            if (!FLocal.AplicaAtualizacoes(Cds)) throw EVtmError(FLocal.LastException);
         }
         Transacao.Commit();
         return true;
@@ -210,7 +220,7 @@ bool TDataPesagem::PesagemGravaDados() {
 bool TDataPesagem::GravaChaveGerada(CachedRecordSet& Cds, const QString& Chave) {
     if (!ChaveAusente(Cds, Chave)) return false;
     Cds.Edit();
-    Cds.FieldByName(Chave).SetAsInteger(DataLocal->Conexao.GetLastAutoGenValue());
+    Cds.FieldByName(Chave).SetAsInteger(FLocal.Conexao.GetLastAutoGenValue());
     Cds.Post();
     return true;
 }
@@ -241,7 +251,7 @@ void TDataPesagem::DspMotoristaAfterUpdateRecord() {
     if (!GravaChaveGerada(CdsMotorista, Texto("IDC_PESAGMOTORISTA"))) return;
     const qint64 Veiculo = CdsVeiculo.FieldByName(Texto("IDC_PESAGVEICULO")).AsLargeInt();
     if (Veiculo <= 0) return;
-    DataLocal->Conexao.ExecSQL(
+    FLocal.Conexao.ExecSQL(
         QStringLiteral("INSERT OR REPLACE INTO PESAGEM_VEICULO_MOTORISTA (IDC_PESAGVEICULO,IDC_PESAGMOTORISTA) VALUES (") +
         QString::number(Veiculo) + QLatin1Char(',') +
         QString::number(CdsMotorista.FieldByName(Texto("IDC_PESAGMOTORISTA")).AsLargeInt()) + QStringLiteral("); "));

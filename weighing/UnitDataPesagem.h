@@ -9,6 +9,20 @@
 
 #include <array>
 #include <memory>
+#include <vector>
+
+class TDataLocal;
+
+// The registers the weighing window's search picks from, numbered as the program always has.
+enum class TTipoPesquisa { Motorista = 5, Pessoa = 6, Local = 7, Produto = 8 };
+
+// A register field copied into the snapshot when the operator picks a row; keys and codes are
+// copied as integers.
+struct TCampoCopiado {
+    const char* Instantaneo;
+    const char* Registro;
+    bool Inteiro;
+};
 
 // One weighing in memory while the weighing window is open: the weighing row, one snapshot row
 // per party or thing weighed, and the reading being taken, each in a cached record set fed by
@@ -16,7 +30,8 @@
 class TDataPesagem : public QObject {
     Q_OBJECT
 public:
-    explicit TDataPesagem(QObject* Owner = nullptr);
+    // Works on Local's connection. The program-wide DataPesagem names it while it exists.
+    explicit TDataPesagem(TDataLocal& Local, QObject* Owner = nullptr);
     ~TDataPesagem() override;
 
     // The updatable record sets, in the order they are completed, linked and written.
@@ -39,12 +54,21 @@ public:
     bool PesagemDadosOK();
     bool PesagemGravaDados();
 
-    // The search types of the search panel: 5 drivers, 6 suppliers and customers, 7 places,
-    // 8 products. Their register, their snapshot and the query that loads the register; null
-    // for any other type.
-    CachedRecordSet* ConjuntoPesquisa(int Tipo);
-    CachedRecordSet* InstantaneoPesquisa(int Tipo);
-    static QString ComandoPesquisa(int Tipo);
+    // What each kind of search works on: the register listed, the snapshot a pick is copied
+    // into, the query that loads the register and the fields copied.
+    struct TPesquisa {
+        TTipoPesquisa Tipo;
+        CachedRecordSet TDataPesagem::*Registro;
+        CachedRecordSet TDataPesagem::*Instantaneo;
+        const char* Comando;
+        std::vector<TCampoCopiado> Campos;
+    };
+    static const TPesquisa& Pesquisa(TTipoPesquisa Tipo);
+    CachedRecordSet& ConjuntoPesquisa(TTipoPesquisa Tipo) { return this->*Pesquisa(Tipo).Registro; }
+    CachedRecordSet& InstantaneoPesquisa(TTipoPesquisa Tipo) { return this->*Pesquisa(Tipo).Instantaneo; }
+    static QString ComandoPesquisa(TTipoPesquisa Tipo) { return QString::fromUtf8(Pesquisa(Tipo).Comando); }
+    // Copies the register's current row into the weighing's snapshot of that kind.
+    void CopiaPesquisa(TTipoPesquisa Tipo);
 
     // The record sets in table order: CdsPesagem first, CdsLeitura last.
     std::array<CachedRecordSet*, 10> Conjuntos();
@@ -72,6 +96,7 @@ private:
     // returns whether it wrote one.
     bool GravaChaveGerada(CachedRecordSet& Cds, const QString& Chave);
 
+    TDataLocal& FLocal;
     std::vector<Componentes> FComponentes;
 };
 

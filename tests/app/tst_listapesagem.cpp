@@ -4,7 +4,7 @@
 #include "Frame.MenuModuloGrid.h"
 #include "PesagemListModel.h"
 #include "ReportPreview.h"
-#include "TestSupport.h"
+#include "TestSupportUi.h"
 #include "UnitDataLocal.h"
 #include "UnitPrincipal.h"
 

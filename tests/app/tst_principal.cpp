@@ -2,7 +2,7 @@
 #include "ElidedLabel.h"
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
-#include "TestSupport.h"
+#include "TestSupportUi.h"
 #include "UnitDataLocal.h"
 #include "UnitPrincipal.h"
 

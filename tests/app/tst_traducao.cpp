@@ -1,5 +1,5 @@
 // Qt's own texts (buttons, print and file dialogs) in Portuguese under the program's application object.
-#include "TestSupport.h"
+#include "TestSupportUi.h"
 
 #include <QFile>
 #include <QMessageBox>

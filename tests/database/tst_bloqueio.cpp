@@ -1,7 +1,7 @@
 // A file another program holds locked: the window is told when the wait starts and when it ends,
 // and the statement goes on once the lock is given up, or fails in Portuguese after the wait.
 #include "DbConnection.h"
-#include "TestSupport.h"
+#include "TestSupportUi.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

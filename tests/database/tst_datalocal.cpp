@@ -1,5 +1,6 @@
 // The database module: schema, triggers, start-up checks and the query helpers.
 #include "TestSupport.h"
+#include "ContextoTrabalho.h"
 #include "UnitDataLocal.h"
 
 #include <QDir>
@@ -405,5 +406,5 @@ private slots:
     }
 };
 
-VTM_TEST_MAIN(TestDataLocal)
+QTEST_GUILESS_MAIN(TestDataLocal)
 #include "tst_datalocal.moc"

@@ -80,5 +80,5 @@ private slots:
     }
 };
 
-VTM_TEST_MAIN(TestFieldValue)
+QTEST_GUILESS_MAIN(TestFieldValue)
 #include "tst_fieldvalue.moc"

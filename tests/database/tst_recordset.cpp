@@ -289,5 +289,5 @@ private slots:
     }
 };
 
-VTM_TEST_MAIN(TestRecordSet)
+QTEST_GUILESS_MAIN(TestRecordSet)
 #include "tst_recordset.moc"

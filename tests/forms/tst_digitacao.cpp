@@ -2,7 +2,7 @@
 // in capitals, and an edit only passed through leaves the stored text as it is.
 #include "JanelaPesagem.h"
 #include "PesagemListModel.h"
-#include "TestSupport.h"
+#include "TestSupportUi.h"
 #include "UnitDataPesagem.h"
 #include "UnitFrameLeitura.h"
 #include "UnitFrameLocal.h"

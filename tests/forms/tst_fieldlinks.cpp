@@ -200,5 +200,5 @@ private slots:
     }
 };
 
-VTM_TEST_MAIN(TestFieldLinks)
+QTEST_MAIN(TestFieldLinks)
 #include "tst_fieldlinks.moc"

@@ -56,5 +56,5 @@ private slots:
     }
 };
 
-VTM_TEST_MAIN(TestModalForm)
+QTEST_MAIN(TestModalForm)
 #include "tst_modalform.moc"

@@ -3,7 +3,7 @@
 #include "Frame.MenuModuloGrid.h"
 #include "JanelaPesagem.h"
 #include "PesagemListModel.h"
-#include "TestSupport.h"
+#include "TestSupportUi.h"
 #include "ToledoSimulator.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataPesagem.h"

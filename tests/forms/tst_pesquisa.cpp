@@ -1,6 +1,6 @@
 // Picking the driver, the supplier or customer, the place and the product from their registers.
 #include "JanelaPesagem.h"
-#include "TestSupport.h"
+#include "TestSupportUi.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataPesagem.h"
 #include "UnitFrameLeitura.h"
@@ -62,21 +62,21 @@ private slots:
     void F3OpensTheRightSearch() {
         Estacao E;
         E.NaJanela([](TFormPesagem& J) {
-            const QList<std::tuple<QLineEdit*, int, QStringList>> Casos = {
-                {J.FrameMotorista->EditNome, 5,
+            const QList<std::tuple<QLineEdit*, TTipoPesquisa, QStringList>> Casos = {
+                {J.FrameMotorista->EditNome, TTipoPesquisa::Motorista,
                  {QStringLiteral("D'AVILA TRANSPORTES"), QStringLiteral("JOÃO DA SILVA"), QStringLiteral("joaozinho")}},
-                {J.FramePessoa->EditNome, 6,
+                {J.FramePessoa->EditNome, TTipoPesquisa::Pessoa,
                  {QStringLiteral("D'AVILA TRANSPORTES"), QStringLiteral("EMPRESA"), QStringLiteral("JOÃO DA SILVA"),
                   QStringLiteral("MARIA JOANA"), QStringLiteral("joaozinho")}},
-                {J.FrameLocal->EditNome, 7, {QStringLiteral("ARMAZÉM CENTRAL")}},
-                {J.FrameProduto->EditNome, 8, {QStringLiteral("MILHO"), QStringLiteral("SOJA")}}};
+                {J.FrameLocal->EditNome, TTipoPesquisa::Local, {QStringLiteral("ARMAZÉM CENTRAL")}},
+                {J.FrameProduto->EditNome, TTipoPesquisa::Produto, {QStringLiteral("MILHO"), QStringLiteral("SOJA")}}};
             for (const auto& [Edit, Tipo, Nomes] : Casos) {
                 Edit->setFocus();
                 QTest::keyClicks(Edit, QStringLiteral("x"));
                 QTest::keyClick(Edit, Qt::Key_Backspace);
                 QTest::keyClick(Edit, Qt::Key_F3);
                 QVERIFY(PainelAberto(J));
-                QCOMPARE(J.TipoPesquisa(), Tipo);
+                QVERIFY(J.TipoPesquisa() == Tipo);
                 QCOMPARE(Listados(J), Nomes);
                 QCOMPARE(J.FramePesquisa->geometry(), J.rect());
                 QTest::keyClick(&J, Qt::Key_Escape); // closes only the panel

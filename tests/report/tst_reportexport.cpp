@@ -212,5 +212,5 @@ private slots:
     }
 };
 
-VTM_TEST_MAIN(TestReportExport)
+QTEST_MAIN(TestReportExport)
 #include "tst_reportexport.moc"

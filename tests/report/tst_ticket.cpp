@@ -3,7 +3,7 @@
 #include "ReportExport.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
-#include "TestSupport.h"
+#include "BancoDeTeste.h"
 #include "UnitDataLocal.h"
 #include "UnitDataReport.h"
 
@@ -33,7 +33,7 @@ struct Ticket : BancoDeTeste {
     std::unique_ptr<TDataReport> Report;
     Ticket() {
         ExecOnFile(Folder.DatabasePath(), QString::fromUtf8(Pesagens));
-        Report = std::make_unique<TDataReport>();
+        Report = std::make_unique<TDataReport>(*Local);
     }
     QString Texto(const char* Name) const {
         for (const PreparedObject& Object : Report->Prepared.Pages.value(0))
@@ -300,5 +300,5 @@ INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (3,
     }
 };
 
-VTM_TEST_MAIN(TestTicket)
+QTEST_MAIN(TestTicket)
 #include "tst_ticket.moc"

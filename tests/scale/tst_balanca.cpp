@@ -225,5 +225,5 @@ private slots:
     }
 };
 
-VTM_TEST_MAIN(TestBalanca)
+QTEST_GUILESS_MAIN(TestBalanca)
 #include "tst_balanca.moc"

@@ -1,5 +1,5 @@
 // The scale reading service: what each reading writes into the reading record.
-#include "TestSupport.h"
+#include "BancoDeTeste.h"
 #include "ToledoSimulator.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataLocal.h"
@@ -14,7 +14,7 @@ struct Servico : BancoDeTeste {
     TDataBalanca Balanca;
     ToledoSimulatorThread Simulador;
     Servico() {
-        Pesagem = std::make_unique<TDataPesagem>();
+        Pesagem = std::make_unique<TDataPesagem>(*Local);
         Pesagem->PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
         Balanca.PortaBalanca = QStringLiteral("TCP:127.0.0.1:%1").arg(Simulador.Port());
         Balanca.ConfiguraBalanca();
@@ -118,5 +118,5 @@ private slots:
     }
 };
 
-VTM_TEST_MAIN(TestDataBalanca)
+QTEST_GUILESS_MAIN(TestDataBalanca)
 #include "tst_databalanca.moc"

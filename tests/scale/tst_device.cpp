@@ -275,5 +275,5 @@ private slots:
     }
 };
 
-VTM_TEST_MAIN(TestDevice)
+QTEST_GUILESS_MAIN(TestDevice)
 #include "tst_device.moc"

@@ -433,5 +433,5 @@ private slots:
     }
 };
 
-VTM_TEST_MAIN(TestModelos)
+QTEST_GUILESS_MAIN(TestModelos)
 #include "tst_modelos.moc"

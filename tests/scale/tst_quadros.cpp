@@ -145,5 +145,5 @@ private slots:
     }
 };
 
-VTM_TEST_MAIN(TestQuadros)
+QTEST_GUILESS_MAIN(TestQuadros)
 #include "tst_quadros.moc"

@@ -312,5 +312,5 @@ private slots:
     }
 };
 
-VTM_TEST_MAIN(TestSerial)
+QTEST_GUILESS_MAIN(TestSerial)
 #include "tst_serial.moc"

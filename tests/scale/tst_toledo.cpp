@@ -94,5 +94,5 @@ private slots:
     }
 };
 
-VTM_TEST_MAIN(TestToledo)
+QTEST_GUILESS_MAIN(TestToledo)
 #include "tst_toledo.moc"

@@ -1,5 +1,5 @@
 // The weighing record set module: loading, completing and saving a weighing.
-#include "TestSupport.h"
+#include "BancoDeTeste.h"
 #include "UnitDataLocal.h"
 #include "UnitDataPesagem.h"
 
@@ -13,7 +13,7 @@ const QStringList Filhas = {QStringLiteral("PESAGEM_EMPRESA"),  QStringLiteral("
 
 // A database set up as at program start, and the weighing module on it.
 struct Modulo : BancoDeTeste {
-    std::unique_ptr<TDataPesagem> Data = std::make_unique<TDataPesagem>();
+    std::unique_ptr<TDataPesagem> Data = std::make_unique<TDataPesagem>(*Local);
     int Count(const QString& Table) const {
         return ValueFromFile(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM ") + Table).toInt();
     }
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(!D.PesagemGravaDados());
         QCOMPARE(M.Record.Messages,
                  QStringList{QStringLiteral("Não foi possível gravar as informações.\r\nUm dos cadastros informados não existe, ou o registro ainda é usado por outro: confira os dados e tente de novo.")});
-        QVERIFY(!DataLocal->Conexao.InTransaction());
+        QVERIFY(!M.Local->Conexao.InTransaction());
         QCOMPARE(M.Count(QStringLiteral("PESAGEM")), 0);
         for (const QString& Tabela : Filhas) QCOMPARE(M.Count(Tabela), 0);
         // What the operator entered is kept, and no key of the failed attempt stays behind.
@@ -201,7 +201,7 @@ private slots:
         M.Data->CdsPesagem.Close();
         QVERIFY(!M.Data->PesagemGravaDados());
         QVERIFY(M.Record.Messages.isEmpty());
-        QVERIFY(!DataLocal->Conexao.InTransaction());
+        QVERIFY(!M.Local->Conexao.InTransaction());
         QCOMPARE(M.Count(QStringLiteral("PESAGEM_LEITURA")), 0);
     }
 
@@ -234,5 +234,5 @@ private slots:
     }
 };
 
-VTM_TEST_MAIN(TestDataPesagem)
+QTEST_GUILESS_MAIN(TestDataPesagem)
 #include "tst_datapesagem.moc"

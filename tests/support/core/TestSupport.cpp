@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 
-#include "UnitDataLocal.h"
 #include "uAux.h"
 
 #include <QDir>
@@ -19,14 +18,13 @@ TestFolder::~TestFolder() { QDir::setCurrent(FPrevious); }
 
 QString TestFolder::DatabasePath() const { return QDir(FDir.path()).filePath(QStringLiteral("Base/LOCAL.DB")); }
 
-Recorder::Recorder() {
-    SetLogSink([this](const QString& Line) { Log << Line; });
-    SetMensagemSink([this](const QString& Text) { Messages << Text; });
-}
+Recorder::Recorder()
+    : FLogBefore(SetLogSink([this](const QString& Line) { Log << Line; })),
+      FMensagemBefore(SetMensagemSink([this](const QString& Text) { Messages << Text; })) {}
 
 Recorder::~Recorder() {
-    SetLogSink(nullptr);
-    SetMensagemSink(&VtmApplication::ShowMessageBox);
+    SetLogSink(std::move(FLogBefore));
+    SetMensagemSink(std::move(FMensagemBefore));
 }
 
 void ExecOnFile(const QString& File, const QString& Sql) {
@@ -80,23 +78,6 @@ QStringList RowsFromFile(const QString& File, const QString& Sql) {
     sqlite3_finalize(Statement);
     sqlite3_close(Db);
     return Rows;
-}
-
-void TypeText(QWidget* Widget, const QString& Text) {
-    for (const QChar Character : Text)
-        QTest::sendKeyEvent(QTest::Click, Widget, Qt::Key(Character.toUpper().unicode()), QString(Character),
-                            Qt::NoModifier);
-}
-
-BancoDeTeste::BancoDeTeste() : Local(std::make_unique<TDataLocal>(&Context)) {
-    DataLocal = Local.get();
-    Local->VerificaEquipamento();
-    Local->VerificaEmpresa();
-    Local->VerificaUsuario();
-}
-
-BancoDeTeste::~BancoDeTeste() {
-    DataLocal = nullptr;
 }
 
 QString ErrorOf(const std::function<void()>& Action) {

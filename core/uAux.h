@@ -31,14 +31,16 @@ private:
 
 int BoolToInt(bool FBool);
 
-// The program's single log hook: lines go nowhere unless a sink is installed.
+// The program's single log hook: lines go nowhere unless a sink is installed. Setting a sink
+// returns the one it replaces.
 void AdicionaLog(const QString& FLogLine);
-void SetLogSink(std::function<void(const QString&)> Sink);
+std::function<void(const QString&)> SetLogSink(std::function<void(const QString&)> Sink);
 
 // Modal message box with one button. The box itself is installed by the program body, so that
-// the lower layers never open a window and tests can read what would have been shown.
+// the lower layers never open a window and tests can read what would have been shown. Setting a
+// sink returns the one it replaces.
 void Mensagem(const QString& FMensagem);
-void SetMensagemSink(std::function<void(const QString&)> Sink);
+std::function<void(const QString&)> SetMensagemSink(std::function<void(const QString&)> Sink);
 
 // A wait for the database's lock: called with true when the wait starts and false when it ends, so
 // that the program body can say so on the screen. Nothing is shown unless a sink is installed.

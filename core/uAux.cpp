@@ -1,5 +1,7 @@
 #include "uAux.h"
 
+#include <utility>
+
 namespace {
 std::function<void(const QString&)>& LogSink() {
     static std::function<void(const QString&)> Sink;
@@ -21,13 +23,17 @@ void AdicionaLog(const QString& FLogLine) {
     if (LogSink()) LogSink()(FLogLine);
 }
 
-void SetLogSink(std::function<void(const QString&)> Sink) { LogSink() = std::move(Sink); }
+std::function<void(const QString&)> SetLogSink(std::function<void(const QString&)> Sink) {
+    return std::exchange(LogSink(), std::move(Sink));
+}
 
 void Mensagem(const QString& FMensagem) {
     if (MensagemSink()) MensagemSink()(FMensagem);
 }
 
-void SetMensagemSink(std::function<void(const QString&)> Sink) { MensagemSink() = std::move(Sink); }
+std::function<void(const QString&)> SetMensagemSink(std::function<void(const QString&)> Sink) {
+    return std::exchange(MensagemSink(), std::move(Sink));
+}
 
 void AguardaBancoDados(bool FAguardando) {
     if (AguardaBancoDadosSink()) AguardaBancoDadosSink()(FAguardando);

@@ -1,0 +1,50 @@
+#pragma once
+
+// What every test may use: a working folder, the program's log and messages caught, SQL on a
+// file, errors read as text. Tests without windows run under QTEST_GUILESS_MAIN.
+
+#include "uAux.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// A temporary working folder with Base/ and Log/, made current for the test's lifetime.
+class TestFolder {
+public:
+    explicit TestFolder(bool WithBase = true);
+    ~TestFolder();
+    QString Path() const { return FDir.path(); }
+    QString DatabasePath() const;
+
+private:
+    QTemporaryDir FDir;
+    QString FPrevious;
+};
+
+// Catches what the program logs and what it would show in message boxes, for its lifetime.
+class Recorder {
+public:
+    Recorder();
+    ~Recorder();
+    QStringList Log;
+    QStringList Messages;
+
+private:
+    std::function<void(const QString&)> FLogBefore, FMensagemBefore;
+};
+
+// Runs one statement on a file outside the program's connection, for setting up and checking.
+void ExecOnFile(const QString& File, const QString& Sql);
+// The first column of the first row of a query, as text ("" for null or no row).
+QString ValueFromFile(const QString& File, const QString& Sql);
+// Every row of a query, its columns as SQL literals (quote()) joined by '|'.
+QStringList RowsFromFile(const QString& File, const QString& Sql);
+
+// The message of the EVtmError that Action raises, "" when it raises none.
+QString ErrorOf(const std::function<void()>& Action);
+// The lines of a log the program wrote (CR LF between lines), none when it is missing.
+QStringList LogLines(const QString& File);
