@@ -1,38 +1,6 @@
 #include "VtmBAL.h"
 
-#include "VtmBALAFTS.h"
-#include "VtmBALAlfa.h"
-#include "VtmBALCapital.h"
-#include "VtmBALDigitron.h"
-#include "VtmBALDigitron_UL.h"
-#include "VtmBALFilizola.h"
-#include "VtmBALLenkeLK2500.h"
-#include "VtmBALLibratek.h"
-#include "VtmBALLibratekWT3000IR.h"
-#include "VtmBALLider.h"
-#include "VtmBALLucasTec.h"
-#include "VtmBALMagellan.h"
-#include "VtmBALMagna.h"
-#include "VtmBALMarelCG62XL.h"
-#include "VtmBALMarte.h"
-#include "VtmBALMicheletti.h"
-#include "VtmBALMuller.h"
-#include "VtmBALPrecision.h"
-#include "VtmBALRinnert.h"
-#include "VtmBALSaturno.h"
-#include "VtmBALToledo.h"
-#include "VtmBALToledo2090.h"
-#include "VtmBALToledo2090N.h"
-#include "VtmBALToledo2180.h"
-#include "VtmBALToledo9091.h"
-#include "VtmBALToledoBCS21.h"
-#include "VtmBALToledoTi420.h"
-#include "VtmBALUrano.h"
-#include "VtmBALUranoPOP.h"
-#include "VtmBALWeighTRUTest.h"
-#include "VtmBALWeightechWT1000.h"
-#include "VtmBALWeightechWT27R_ETH.h"
-#include "VtmBALWeightechWT3000_ABS.h"
+#include "VtmBALModelos.h"
 #include "uAux.h"
 
 namespace {
@@ -54,87 +22,11 @@ TVtmBAL::~TVtmBAL() {
 }
 
 QString TVtmBAL::NomeModelo(TVtmBALModelo Modelo) {
-    static const char* const Nomes[] = {
-        "Generica", "Filizola", "Toledo", "Toledo 2090", "Toledo 2180", "Urano", "LucasTec", "Magna", "Digitron",
-        "Magellan", "Urano", "Lider", "Rinnert", "Muller", "Saturno", "AFTS", "Generica", "Libratek", "Micheletti",
-        "Alfa", "Toledo 9091 8530 8540", "Weightech WT1000", "Marel", "Weightech WT3000_ABS", "Toledo 2090N",
-        "Toledo BCS21", "Precision", "Digitron_UL", "Libratek WT3000IR", "Toledo Ti420", "WeightechWT27R_ETH",
-        "Capital", "Marte", "Lenke LK2500", "Weigh TRU-Test"};
-    return QString::fromLatin1(Modelo <= UltimoModelo ? Nomes[Modelo] : Nomes[0]);
+    return QString::fromLatin1(RegistroModelo(Modelo).Nome);
 }
 
 std::unique_ptr<TVtmBALClass> TVtmBAL::CriaDriver(TVtmBALModelo Modelo) {
-    switch (Modelo) {
-    case balFilizola:
-        return std::make_unique<TVtmBALFilizola>(this);
-    case balToledo:
-        return std::make_unique<TVtmBALToledo>(this);
-    case balToledo2090:
-        return std::make_unique<TVtmBALToledo2090>(this);
-    case balToledo2180:
-        return std::make_unique<TVtmBALToledo2180>(this);
-    case balUrano:
-        return std::make_unique<TVtmBALUrano>(this);
-    case balLucasTec:
-        return std::make_unique<TVtmBALLucasTec>(this);
-    case balMagna:
-        return std::make_unique<TVtmBALMagna>(this);
-    case balDigitron:
-        return std::make_unique<TVtmBALDigitron>(this);
-    case balMagellan:
-        return std::make_unique<TVtmBALMagellan>(this);
-    case balUranoPOP:
-        return std::make_unique<TVtmBALUranoPOP>(this);
-    case balLider:
-        return std::make_unique<TVtmBALLider>(this);
-    case balRinnert:
-        return std::make_unique<TVtmBALRinnert>(this);
-    case balMuller:
-        return std::make_unique<TVtmBALMuller>(this);
-    case balSaturno:
-        return std::make_unique<TVtmBALSaturno>(this);
-    case balAFTS:
-        return std::make_unique<TVtmBALAFTS>(this);
-    case balLibratek:
-        return std::make_unique<TVtmBALLibratek>(this);
-    case balMicheletti:
-        return std::make_unique<TVtmBALMicheletti>(this);
-    case balAlfa:
-        return std::make_unique<TVtmBALAlfa>(this);
-    case balToledo9091_8530_8540:
-        return std::make_unique<TVtmBALToledo9091_8530_8540>(this);
-    case balWeightechWT1000:
-        return std::make_unique<TVtmBALWeightechWT1000>(this);
-    case balMarelCG62XL:
-        return std::make_unique<TVtmBALMarelCG62XL>(this);
-    case balWeightechWT3000_ABS:
-        return std::make_unique<TVtmBALWeightechWT3000_ABS>(this);
-    case balToledo2090N:
-        return std::make_unique<TVtmBALToledo2090N>(this);
-    case balToledoBCS21:
-        return std::make_unique<TVtmBALToledoBCS21>(this);
-    case balPrecision:
-        return std::make_unique<TVtmBALPrecision>(this);
-    case balDigitron_UL:
-        return std::make_unique<TVtmBALDigitron_UL>(this);
-    case balLibratekWT3000IR:
-        return std::make_unique<TVtmBALLibratekWT3000IR>(this);
-    case balToledoTi420:
-        return std::make_unique<TVtmBALToledoTi420>(this);
-    case balWeightechWT27R_ETH:
-        return std::make_unique<TVtmbalWeightechWT27R_ETH>(this);
-    case balCapital:
-        return std::make_unique<TVtmBALCapital>(this);
-    case balMarte:
-        return std::make_unique<TVtmBALMarte>(this);
-    case balLenkeLK2500:
-        return std::make_unique<TVtmBALLenkeLK2500>(this);
-    case balWeighTRUTest:
-        return std::make_unique<TVtmBALWeighTRUTest>(this);
-    default:
-        // balNenhum, balGenerica and anything not in the table: the generic driver.
-        return std::make_unique<TVtmBALClass>(this);
-    }
+    return RegistroModelo(Modelo).CriaDriver(this);
 }
 
 void TVtmBAL::SetModelo(TVtmBALModelo Value) {

@@ -47,18 +47,14 @@ void TDataBalanca::LePeso() { Balanca.LePeso(TempoLeitura); }
 
 QString TDataBalanca::MensagemDoPeso(double Peso, double UltimoPesoLido) {
     if (Peso > 0) return QStringLiteral("Leitura OK !");
-    switch (qint64(std::trunc(UltimoPesoLido))) {
-    case -10:
-        return QStringLiteral("Sobrepeso!");
-    case -2:
-        return QStringLiteral("Peso Negativo!");
-    case -1:
-        return QStringLiteral("Peso Instavel! \r\nTente Nova Leitura");
-    case 0:
-        return QStringLiteral("TimeOut!\r\nColoque o produto sobre a Balança!");
-    default:
-        return {};
-    }
+    // The whole part tells the state (-1.5 is unstable); any other, a failed reading among them,
+    // leaves the message as it was.
+    const double Estado = std::trunc(UltimoPesoLido);
+    if (Estado == VtmPeso::Sobrecarga) return QStringLiteral("Sobrepeso!");
+    if (Estado == VtmPeso::Negativo) return QStringLiteral("Peso Negativo!");
+    if (Estado == VtmPeso::Instavel) return QStringLiteral("Peso Instavel! \r\nTente Nova Leitura");
+    if (Estado == VtmPeso::SemPeso) return QStringLiteral("TimeOut!\r\nColoque o produto sobre a Balança!");
+    return {};
 }
 
 void TDataBalanca::BalancaLePeso(double Peso, const QByteArray& Resposta) {

@@ -2,6 +2,7 @@
 // stay numbers.
 #include "PreparedReport.h"
 #include "ReportExport.h"
+#include "SheetLayout.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -199,6 +200,25 @@ private slots:
         ExportXlsx(Report, File);
         const QString Strings = QString::fromUtf8(Membro(File, QStringLiteral("xl/sharedStrings.xml")));
         QVERIFY(Strings.contains(QStringLiteral("<t>%1</t>").arg(Lido)));
+    }
+
+    // Texts that share a cell are joined, a merge stops short of the next text on its row, and a
+    // page without texts still takes a row before the next page's break.
+    void SheetLayoutKeepsEveryTextInPlace() {
+        PreparedReport Report = Relatorio(1);
+        Report.Pages = {{Texto(QStringLiteral("PLACA"), {0, 0, 60, 6}),
+                         Texto(QStringLiteral("ABC1D23"), {0.1, 0.1, 20, 6}),
+                         Texto(QStringLiteral("Motorista"), {40, 0, 20, 6})},
+                        {Forma(ReportObject::Line, {0, 30, 190, 0})},
+                        {Texto(QStringLiteral("42"), {40, 0, 20, 6})}};
+        const SheetLayout Layout = LayOutSheet(Report);
+        QCOMPARE(Layout.RowHeights.size(), 3);
+        QCOMPARE(Layout.PageBreaks, QList<int>({1, 2}));
+        QCOMPARE(Layout.Cells.size(), 3);
+        QCOMPARE(Layout.Cells[0].Text, QStringLiteral("PLACA\nABC1D23"));
+        QVERIFY(Layout.Cells[0].Style.Wrap);
+        QCOMPARE(Layout.Cells[0].LastColumn, 0);
+        QCOMPARE(Layout.Cells[2].Row, 2);
     }
 
     void XlsxFailureSaysWhy() {
