@@ -1,11 +1,9 @@
 #include "Frame.CardItemPesagem.h"
 
+#include "Estilo.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
-
-const QColor TFrameCardItemPesagem::CorFundo = QColor::fromRgba(0xFF404040);
-const QColor TFrameCardItemPesagem::CorBorda = QColor::fromRgba(0xFF808080);
-const QColor TFrameCardItemPesagem::CorBordaAtual = QColor::fromRgba(0xFF2F4F4F);
 
 namespace {
 constexpr int LarguraFoto = 32;
@@ -75,8 +73,8 @@ void TFrameCardItemPesagem::paint(QPainter* Painter, const QStyleOptionViewItem&
     Painter->save();
     const QRect Area = Option.rect;
     Painter->setClipRect(Area);
-    Painter->fillRect(Area, CorFundo);
-    Painter->fillRect(Area.adjusted(2, 2, -2, -2), Atual ? CorBordaAtual : CorBorda);
+    Painter->fillRect(Area, Cor::FundoCartao);
+    Painter->fillRect(Area.adjusted(2, 2, -2, -2), Atual ? Cor::DarkSlateGray : Cor::Gray);
 
     const QRect Conteudo = Area.adjusted(Margem + 2, 2, -Margem - 2, -2);
     const qreal Ratio = Painter->device() ? Painter->device()->devicePixelRatioF() : 1.0;

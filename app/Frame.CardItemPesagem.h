@@ -14,9 +14,6 @@ class TFrameCardItemPesagem : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static constexpr int Altura = 40;
-    static const QColor CorFundo;        // 0xFF404040
-    static const QColor CorBorda;        // 0xFF808080
-    static const QColor CorBordaAtual;   // 0xFF2F4F4F
 
     explicit TFrameCardItemPesagem(QObject* Parent = nullptr);
 

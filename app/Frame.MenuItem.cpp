@@ -3,11 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-const QColor TFrameMenuItem::Seashell = QColor(0xFF, 0xF5, 0xEE);
-const QColor TFrameMenuItem::DimGray = QColor(0x69, 0x69, 0x69);
-const QColor TFrameMenuItem::DarkSlateGray = QColor(0x2F, 0x4F, 0x4F);
-const QColor TFrameMenuItem::CorFoco = QColor(0xFF, 0xB0, 0x00);
-
 TFrameMenuItem::TFrameMenuItem(const QString& Descricao, const QString& Picture, TModulo Tag, QWidget* Parent)
     : QWidget(Parent), FDescricao(Descricao), FLogo(Picture), FTag(Tag) {
     setFixedHeight(40);
@@ -25,13 +20,13 @@ void TFrameMenuItem::SetRectFundoFilled(bool Value) {
 void TFrameMenuItem::enterEvent(QEnterEvent*) {
     if (FRectFundoFilled) return;
     FRectLightVisible = true;
-    FTextColor = DimGray;
+    FTextColor = Cor::DimGray;
     update();
 }
 
 void TFrameMenuItem::leaveEvent(QEvent*) {
     FRectLightVisible = false;
-    FTextColor = Seashell;
+    FTextColor = Cor::Seashell;
     update();
 }
 
@@ -64,8 +59,8 @@ void TFrameMenuItem::focusOutEvent(QFocusEvent* Event) {
 void TFrameMenuItem::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
     Painter.setRenderHint(QPainter::Antialiasing);
-    if (FRectLightVisible) Painter.fillRect(rect(), Seashell);
-    if (FRectFundoFilled) Painter.fillRect(rect(), DarkSlateGray);
+    if (FRectLightVisible) Painter.fillRect(rect(), Cor::Seashell);
+    if (FRectFundoFilled) Painter.fillRect(rect(), Cor::DarkSlateGray);
     FLogo.render(&Painter, QRectF(2, 1, 38, 38));
     QFont Font(QStringLiteral("Consolas"));
     Font.setStyleHint(QFont::Monospace);
@@ -74,7 +69,7 @@ void TFrameMenuItem::paintEvent(QPaintEvent*) {
     Painter.setPen(FTextColor);
     Painter.drawText(rect().adjusted(48, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, FDescricao);
     if (hasFocus()) {
-        Painter.setPen(QPen(CorFoco, 2));
+        Painter.setPen(QPen(Cor::Foco, 2));
         Painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Estilo.h"
+
 #include "uAux.h"
 
 #include <QColor>
@@ -20,11 +22,6 @@ public:
     QColor TextDescricaoColor() const { return FTextColor; }
     QString TextDescricao() const { return FDescricao; }
 
-    static const QColor Seashell;
-    static const QColor DimGray;
-    static const QColor DarkSlateGray;
-    static const QColor CorFoco; // the outline of the entry that has the keyboard
-
 signals:
     void Clicked(TFrameMenuItem* Sender);
 
@@ -44,5 +41,5 @@ private:
     TModulo FTag;
     bool FRectLightVisible = false;
     bool FRectFundoFilled = false;
-    QColor FTextColor = Seashell;
+    QColor FTextColor = Cor::Seashell;
 };

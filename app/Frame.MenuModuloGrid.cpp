@@ -13,8 +13,7 @@ TFrameModuloGrid::TFrameModuloGrid(QWidget* Parent) : QWidget(Parent), ListGrid(
     ListGrid->setAccessibleName(QStringLiteral("Pesagens"));
     ListGrid->viewport()->setAutoFillBackground(false);
     ListGrid->setAutoFillBackground(false);
-    ListGrid->setStyleSheet(QStringLiteral("QListView { background: transparent; border: 2px solid transparent; }"
-                                           "QListView:focus { border: 2px solid #FFB000; }"));
+    ListGrid->setObjectName(QStringLiteral("ListGrid"));
     ListGrid->viewport()->setCursor(Qt::PointingHandCursor);
     ListGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     ListGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);

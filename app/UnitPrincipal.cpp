@@ -23,27 +23,24 @@
 TFormPrincipal* FormPrincipal = nullptr;
 
 namespace {
-const QString ColorDimGray = QStringLiteral("#696969");
-const QString ColorSeashell = QStringLiteral("#FFF5EE");
-const QString ColorDarkSlateGray = QStringLiteral("#2F4F4F");
-const QString ColorDarkGray = QStringLiteral("#A9A9A9");
-
-QWidget* Filled(QWidget* Widget, const QString& Color) {
+// A widget painted as the style sheet paints its name.
+QWidget* Filled(QWidget* Widget, const QString& Name) {
     Widget->setAttribute(Qt::WA_StyledBackground);
-    Widget->setStyleSheet(QStringLiteral("background-color: %1;").arg(Color));
+    Widget->setObjectName(Name);
     return Widget;
 }
 
 QFrame* Line(QWidget* Parent) {
     auto* Frame = new QFrame(Parent);
     Frame->setFixedHeight(1);
-    Filled(Frame, ColorDarkGray);
+    Filled(Frame, QStringLiteral("Linha"));
     return Frame;
 }
 
-QLabel* Caption(const QString& Text, const QString& Color, int PointSize, QWidget* Parent) {
+// A caption in the colour the style sheet gives Name ("LegendaClara" or "LegendaEscura").
+QLabel* Caption(const QString& Text, const QString& Name, int PointSize, QWidget* Parent) {
     auto* Label = new QLabel(Text, Parent);
-    Label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Color));
+    Label->setObjectName(Name);
     QFont Font = Label->font();
     Font.setPointSize(PointSize);
     Label->setFont(Font);
@@ -74,7 +71,7 @@ TFormPrincipal::TFormPrincipal(QWidget* Parent) : QWidget(Parent), FListaPesagem
 TFormPrincipal::~TFormPrincipal() { FormDestroy(); }
 
 QWidget* TFormPrincipal::CriaColunaEsquerda() {
-    auto* Coluna = Filled(new QWidget(this), ColorDimGray);
+    auto* Coluna = Filled(new QWidget(this), QStringLiteral("ColunaModulos"));
     Coluna->setFixedWidth(250);
     auto* Layout = new QVBoxLayout(Coluna);
     Layout->setContentsMargins(0, 0, 0, 0);
@@ -88,13 +85,13 @@ QWidget* TFormPrincipal::CriaColunaEsquerda() {
     auto* Nomes = new QVBoxLayout;
     Nomes->setSpacing(0);
     TextEmpresaNome = new ElidedLabel(QStringLiteral("Empresa"), Empresa);
-    TextEmpresaNome->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ColorSeashell));
+    TextEmpresaNome->setObjectName(QStringLiteral("TextEmpresaNome"));
     QFont NomeFont = TextEmpresaNome->font();
     NomeFont.setPointSize(12);
     NomeFont.setBold(true);
     TextEmpresaNome->setFont(NomeFont);
     Nomes->addWidget(TextEmpresaNome);
-    Nomes->addWidget(Caption(QStringLiteral("Dados da empresa"), ColorSeashell, 8, Empresa));
+    Nomes->addWidget(Caption(QStringLiteral("Dados da empresa"), QStringLiteral("LegendaClara"), 8, Empresa));
     EmpresaLayout->addLayout(Nomes, 1);
     Layout->addWidget(Empresa);
     Layout->addWidget(Line(Coluna));
@@ -119,7 +116,7 @@ QWidget* TFormPrincipal::CriaColunaEsquerda() {
 }
 
 QWidget* TFormPrincipal::CriaAreaDireita() {
-    auto* Area = Filled(new QWidget(this), ColorSeashell);
+    auto* Area = Filled(new QWidget(this), QStringLiteral("AreaDados"));
     auto* Layout = new QVBoxLayout(Area);
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
@@ -136,12 +133,12 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     UsuarioLayout->setSpacing(0);
     TextUsuarioNome = new ElidedLabel(QStringLiteral("Usuário"), Usuario);
     TextUsuarioNome->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TextUsuarioNome->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ColorDimGray));
+    TextUsuarioNome->setObjectName(QStringLiteral("TextUsuarioNome"));
     QFont NomeFont = TextUsuarioNome->font();
     NomeFont.setBold(true);
     TextUsuarioNome->setFont(NomeFont);
     UsuarioLayout->addWidget(TextUsuarioNome);
-    auto* Dados = Caption(QStringLiteral("Dados do usuário"), ColorDimGray, 8, Usuario);
+    auto* Dados = Caption(QStringLiteral("Dados do usuário"), QStringLiteral("LegendaEscura"), 8, Usuario);
     Dados->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     UsuarioLayout->addWidget(Dados);
     TopoLayout->addWidget(Usuario);
@@ -153,7 +150,7 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     auto* GridLayout = new QHBoxLayout(LayGrid);
     GridLayout->setContentsMargins(0, 5, 5, 5);
     GridLayout->setSpacing(0);
-    auto* Faixa = Filled(new QWidget(LayGrid), ColorDarkSlateGray);
+    auto* Faixa = Filled(new QWidget(LayGrid), QStringLiteral("FaixaGrid"));
     Faixa->setFixedWidth(5);
     GridLayout->addWidget(Faixa);
     auto* Modulos = new QVBoxLayout;
@@ -180,7 +177,7 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     auto* RodapeLayout = new QHBoxLayout(Rodape);
     RodapeLayout->setContentsMargins(8, 2, 6, 2);
     RodapeLayout->addStretch(1);
-    RodapeLayout->addWidget(Caption(QStringLiteral("01/12/2022"), ColorDimGray, 9, Rodape));
+    RodapeLayout->addWidget(Caption(QStringLiteral("01/12/2022"), QStringLiteral("LegendaEscura"), 9, Rodape));
     RodapeLayout->addWidget(Picture(QStringLiteral("database"), 24, Rodape));
     Layout->addWidget(Rodape);
     return Area;
@@ -192,27 +189,16 @@ QWidget* TFormPrincipal::CriaBarraAcoes() {
     auto* Layout = new QHBoxLayout(Barra);
     Layout->setContentsMargins(0, 0, 0, 10);
     Layout->setSpacing(5);
-    const QString Cinza = QStringLiteral(
-        "QPushButton { background-color: #808080; color: white; border: 2px solid transparent; border-radius: 3px;"
-        " padding: 0 14px; }"
-        "QPushButton:hover { background-color: #696969; }"
-        "QPushButton:focus { border-color: #FFB000; }"
-        "QPushButton:disabled { background-color: #B0B0B0; color: #E8E8E8; }");
     auto Botao = [&](const QString& Text) {
         auto* Button = new QPushButton(Text, Barra);
         Button->setFixedHeight(40);
         Button->setCursor(Qt::PointingHandCursor);
-        Button->setStyleSheet(Cinza);
+        Button->setObjectName(QStringLiteral("BotaoAcao"));
         Layout->addWidget(Button);
         return Button;
     };
     BtnModNovo = Botao(QStringLiteral("    Nova pesagem"));
-    BtnModNovo->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #006400; color: white; border: 2px solid transparent; border-radius: 3px;"
-        " padding: 0 14px 0 22px; text-align: left; }"
-        "QPushButton:hover { background-color: #007A00; }"
-        "QPushButton:focus { border-color: #FFB000; }"
-        "QPushButton:disabled { background-color: #6E9E6E; color: #E8E8E8; }"));
+    BtnModNovo->setObjectName(QStringLiteral("BtnModNovo"));
     auto* Balanca = Picture(QStringLiteral("scale"), 24, BtnModNovo);
     Balanca->move(6, 8);
     Balanca->setAttribute(Qt::WA_TransparentForMouseEvents);

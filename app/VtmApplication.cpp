@@ -1,5 +1,6 @@
 #include "VtmApplication.h"
 
+#include "Estilo.h"
 #include "uAux.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ VtmApplication::VtmApplication(int& Argc, char** Argv) : QApplication(Argc, Argv
     QFont Font(QStringLiteral("Arial"));
     Font.setPointSize(9);
     setFont(Font);
+    setStyleSheet(FolhaDeEstilo());
     // The program speaks Portuguese whatever the system's language; without the file Qt's texts
     // stay in English and the program goes on.
     auto* Traducao = new QTranslator(this);

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-// The application object: an error that escapes an event handler is shown in a message box
+// The application object: the program's font and style sheet; an error that escapes an event handler is shown in a message box
 // (the application's default error report) and the program goes on. Qt's own texts (print, page
 // setup, file and message-box buttons) are shown in Brazilian Portuguese.
 class VtmApplication : public QApplication {

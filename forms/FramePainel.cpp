@@ -11,12 +11,6 @@
 TFramePainel::TFramePainel(const QString& Titulo, int Altura, QWidget* Parent) : QFrame(Parent) {
     setObjectName(QStringLiteral("Painel"));
     setFixedSize(800, Altura);
-    setStyleSheet(QStringLiteral(
-        "#Painel { background-color: #808080; border-radius: 5px; }"
-        "QLabel { color: white; background: transparent; }"
-        "QLineEdit { background: white; border: 1px solid #5A5A5A; border-radius: 3px; padding: 1px 4px; }"
-        "QLineEdit:disabled { background: #EDEDED; color: #202020; }"
-        "QComboBox:disabled { color: #202020; }"));
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(8, 4, 8, 6);
     Layout->setSpacing(2);

@@ -19,7 +19,7 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
     Digitos.setFamilies({QStringLiteral("DSEG7 Classic"), QStringLiteral("Digital-7 Mono")});
     Digitos.setPixelSize(30);
     EditPeso->setFont(Digitos);
-    EditPeso->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: #B22222; }"));
+    EditPeso->setObjectName(QStringLiteral("EditPeso"));
     EditPeso->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EditPeso->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     EditDataHora = Edicao(QStringLiteral("00/00/0000 00:00"), false, this);
@@ -31,7 +31,7 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
     EditTipo->setVisible(false);
     TextBalMensagem = new QLabel(this);
     TextBalMensagem->setFont(FonteFixa(8));
-    TextBalMensagem->setStyleSheet(QStringLiteral("color: #E8E8E8;"));
+    TextBalMensagem->setObjectName(QStringLiteral("TextBalMensagem"));
     TextBalMensagem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     TextBalResposta = new QLabel(this);
     TextBalResposta->setVisible(false);
@@ -49,7 +49,7 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
     BtnLerPeso->setAccessibleName(QStringLiteral("Ler o peso"));
     CheckBalMonitorar = new QCheckBox(QStringLiteral("Monitorar"), this);
     CheckBalMonitorar->setChecked(true);
-    CheckBalMonitorar->setStyleSheet(QStringLiteral("color: white;"));
+    CheckBalMonitorar->setObjectName(QStringLiteral("CheckBalMonitorar"));
 
     auto* Linha = new QHBoxLayout(Corpo);
     Linha->setContentsMargins(0, 0, 0, 0);

@@ -13,7 +13,6 @@ namespace {
 QWidget* CaixaPeso(const QString& Titulo, QLineEdit* DataHora, QLineEdit* Peso, int Largura) {
     auto* Box = new QFrame;
     Box->setObjectName(QStringLiteral("CaixaPeso"));
-    Box->setStyleSheet(QStringLiteral("#CaixaPeso { background-color: #2F4F4F; border-radius: 4px; }"));
     Box->setFixedWidth(Largura);
     auto* Coluna = new QVBoxLayout(Box);
     Coluna->setContentsMargins(4, 1, 4, 3);
@@ -43,7 +42,7 @@ TFramePesagem::TFramePesagem(QWidget* Parent, CachedRecordSet& Pesagem) : TFrame
     Numero.setPointSize(14);
     Numero.setBold(true);
     EditNumero->setFont(Numero);
-    EditNumero->setStyleSheet(QStringLiteral("QLineEdit:disabled { color: #008080; }"));
+    EditNumero->setObjectName(QStringLiteral("EditNumero"));
     EditIdPesagem = Edicao(QStringLiteral("Identificador"), false, this);
     EditIdPesagem->setAlignment(Qt::AlignRight);
     EditEntrDataHora = Edicao(QStringLiteral("00/00/0000 00:00"), false, this);

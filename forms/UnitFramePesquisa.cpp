@@ -11,7 +11,6 @@
 
 TFramePesquisa::TFramePesquisa(QWidget* Parent) : QFrame(Parent) {
     setObjectName(QStringLiteral("Pesquisa"));
-    setStyleSheet(QStringLiteral("#Pesquisa { background-color: #696969; }"));
     setAutoFillBackground(true);
     EditPesquisa = new QLineEdit(this);
     EditPesquisa->setFixedHeight(32);
@@ -24,10 +23,9 @@ TFramePesquisa::TFramePesquisa(QWidget* Parent) : QFrame(Parent) {
     ListPesquisa->setAlternatingRowColors(true);
     ListPesquisa->setUniformItemSizes(true);
     ListPesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListPesquisa->setStyleSheet(QStringLiteral("QListView::item { height: 32px; }"));
     BtnSelecionar = new QPushButton(QStringLiteral("   Selecionar"), this);
     BtnSelecionar->setFixedSize(200, 40);
-    BtnSelecionar->setStyleSheet(QStringLiteral("text-align: left;"));
+    BtnSelecionar->setObjectName(QStringLiteral("BtnSelecionar"));
     LinkListControlToField1 = new LinkListControlToField(ListPesquisa);
 
     auto* Layout = new QVBoxLayout(this);

@@ -13,7 +13,7 @@ QLineEdit* EditVeiculo(int MaxLength) {
     Fonte.setPointSize(14);
     Fonte.setBold(true);
     Edit->setFont(Fonte);
-    Edit->setStyleSheet(QStringLiteral("QLineEdit { color: #008080; }"));
+    Edit->setObjectName(QStringLiteral("EditVeiculo")); // shown in teal by the style sheet
     return Edit;
 }
 } // namespace

@@ -55,7 +55,6 @@ void TFormPesagem::FormCreate(TDataLocal& Local) {
     VertScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* RectFundo = new QWidget;
     RectFundo->setObjectName(QStringLiteral("RectFundo"));
-    RectFundo->setStyleSheet(QStringLiteral("#RectFundo { background-color: #A9A9A9; }"));
     auto* Pilha = new QVBoxLayout(RectFundo);
     Pilha->setContentsMargins(5, 5, 5, 5); // LayTop: 5 pixels at the very top
     Pilha->setSpacing(4);
@@ -79,7 +78,6 @@ void TFormPesagem::FormCreate(TDataLocal& Local) {
 
     auto* LayOK = new QWidget(this);
     LayOK->setObjectName(QStringLiteral("RectOK"));
-    LayOK->setStyleSheet(QStringLiteral("#RectOK { background-color: #808080; }"));
     LayOK->setAttribute(Qt::WA_StyledBackground);
     LayOK->setFixedHeight(50);
     BtnGravar = new QPushButton(QStringLiteral("Gravar"), LayOK);

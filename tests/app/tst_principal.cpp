@@ -1,5 +1,6 @@
 // The main window offscreen: start-up checks, working context, module menu.
 #include "ElidedLabel.h"
+#include "Estilo.h"
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
 #include "TestSupportUi.h"
@@ -95,7 +96,7 @@ private slots:
 
         QApplication::sendEvent(Atual, &Enter);
         QVERIFY(!Atual->RectLightVisible());
-        QCOMPARE(Atual->TextDescricaoColor(), TFrameMenuItem::Seashell);
+        QCOMPARE(Atual->TextDescricaoColor(), Cor::Seashell);
 
         QApplication::sendEvent(Outro, &Enter);
         QVERIFY(Outro->RectLightVisible());
