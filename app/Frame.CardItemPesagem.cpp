@@ -44,7 +44,8 @@ QString TFrameCardItemPesagem::PictureOf(TCardPesagem::TFoto Foto) {
 
 const QPixmap& TFrameCardItemPesagem::Foto(TCardPesagem::TFoto Foto, qreal Ratio) const {
     if (Ratio != FRatio) {
-        for (QPixmap& Cached : FFotos) Cached = QPixmap();
+        for (QPixmap& Cached : FFotos)
+            Cached = QPixmap();
         FRatio = Ratio;
     }
     QPixmap& Cached = FFotos[Foto];
@@ -92,7 +93,8 @@ void TFrameCardItemPesagem::paint(QPainter* Painter, const QStyleOptionViewItem&
         return Rect;
     };
     Coluna(*Painter, Proxima(LarguraPesagem), Qt::AlignLeft, Card.PsgNumero, Card.PsgTipo, Card.PsgDataHora);
-    Coluna(*Painter, Proxima(LarguraVeiculo), Qt::AlignLeft, QStringLiteral("Veículo"), Card.VeicPlaca, QString());
+    Coluna(*Painter, Proxima(LarguraVeiculo), Qt::AlignLeft, QStringLiteral("Veículo"), Card.VeicPlaca,
+           QString());
     Coluna(*Painter, Proxima(LarguraMotorista), Qt::AlignLeft, QStringLiteral("Motorista"), Card.MotNome,
            Card.MotCPF);
 
@@ -102,9 +104,11 @@ void TFrameCardItemPesagem::paint(QPainter* Painter, const QStyleOptionViewItem&
     const QRect Liquido(Direita - LarguraPeso, Conteudo.top(), LarguraPeso, Conteudo.height());
     const QRect Saida = Liquido.translated(-(LarguraPeso + Margem), 0);
     const QRect Entrada = Saida.translated(-(LarguraPeso + Margem), 0);
-    Coluna(*Painter, Entrada, Qt::AlignRight, QStringLiteral("Entrada (+)"), Card.EntradaData, Card.EntradaPeso);
+    Coluna(*Painter, Entrada, Qt::AlignRight, QStringLiteral("Entrada (+)"), Card.EntradaData,
+           Card.EntradaPeso);
     Coluna(*Painter, Saida, Qt::AlignRight, QStringLiteral("Saída (-)"), Card.SaidaData, Card.SaidaPeso);
-    Coluna(*Painter, Liquido, Qt::AlignRight, QStringLiteral("Líquido (=)"), Card.LiquidoPeso, Card.LiquidoCorrigido);
+    Coluna(*Painter, Liquido, Qt::AlignRight, QStringLiteral("Líquido (=)"), Card.LiquidoPeso,
+           Card.LiquidoCorrigido);
 
     const QRect Obs(X, Conteudo.top(), Entrada.left() - Margem - X, Conteudo.height());
     if (Obs.width() > 0) {

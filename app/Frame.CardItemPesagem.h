@@ -17,7 +17,8 @@ public:
 
     explicit TFrameCardItemPesagem(QObject* Parent = nullptr);
 
-    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+               const QModelIndex& Index) const override;
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
 
     // The picture a card shows. Three more trucks (exit full, exit empty, entry full) are drawn

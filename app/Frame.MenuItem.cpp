@@ -67,7 +67,8 @@ void TFrameMenuItem::paintEvent(QPaintEvent*) {
     Font.setPointSize(14);
     Painter.setFont(Font);
     Painter.setPen(FTextColor);
-    Painter.drawText(rect().adjusted(48, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, FDescricao);
+    Painter.drawText(rect().adjusted(48, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     FDescricao);
     if (hasFocus()) {
         Painter.setPen(QPen(Cor::Foco, 2));
         Painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));

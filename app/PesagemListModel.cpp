@@ -37,11 +37,12 @@ void TPesagemListModel::Append(const std::shared_ptr<const QueryResult>& Result,
     if (Result != FResult) {
         FResult = Result;
         const QueryResult& R = *Result;
-        FColumns = {ColumnOf(R, "IDC_PESAGEM"),    ColumnOf(R, "DATAHORA"),         ColumnOf(R, "NUMERO"),
-                    ColumnOf(R, "TIPO"),           ColumnOf(R, "ENTRADA_DATAHORA"), ColumnOf(R, "ENTRADA_PESO"),
-                    ColumnOf(R, "SAIDA_DATAHORA"), ColumnOf(R, "SAIDA_PESO"),       ColumnOf(R, "PESO_LIQUIDO"),
-                    ColumnOf(R, "PESO_LIQCORR"),   ColumnOf(R, "VEIC_PLACA"),       ColumnOf(R, "VEIC_UF"),
-                    ColumnOf(R, "MOT_NOME"),       ColumnOf(R, "MOT_CPF")};
+        FColumns = {
+            ColumnOf(R, "IDC_PESAGEM"),    ColumnOf(R, "DATAHORA"),         ColumnOf(R, "NUMERO"),
+            ColumnOf(R, "TIPO"),           ColumnOf(R, "ENTRADA_DATAHORA"), ColumnOf(R, "ENTRADA_PESO"),
+            ColumnOf(R, "SAIDA_DATAHORA"), ColumnOf(R, "SAIDA_PESO"),       ColumnOf(R, "PESO_LIQUIDO"),
+            ColumnOf(R, "PESO_LIQCORR"),   ColumnOf(R, "VEIC_PLACA"),       ColumnOf(R, "VEIC_UF"),
+            ColumnOf(R, "MOT_NOME"),       ColumnOf(R, "MOT_CPF")};
         FRows.reserve(std::size_t(Result->RowCount()));
     }
     if (!FUpdating) beginInsertRows({}, int(FRows.size()), int(FRows.size()));
@@ -97,11 +98,14 @@ TCardPesagem TPesagemListModel::Card(int Row) const {
     Card.LiquidoCorrigido = Text(Row, C.PesoLiqCorr) + Kg;
     const bool TipoEntradaSaida = Tipo.isValid() && !Tipo.isNull() && Tipo.toLongLong() == 1;
     if (TipoEntradaSaida)
-        Card.Foto = Value(Row, C.SaidaPeso).isValid() ? TCardPesagem::FotoCompleta : TCardPesagem::FotoEntradaVazio;
+        Card.Foto =
+            Value(Row, C.SaidaPeso).isValid() ? TCardPesagem::FotoCompleta : TCardPesagem::FotoEntradaVazio;
     return Card;
 }
 
-int TPesagemListModel::rowCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : int(FRows.size()); }
+int TPesagemListModel::rowCount(const QModelIndex& Parent) const {
+    return Parent.isValid() ? 0 : int(FRows.size());
+}
 
 QVariant TPesagemListModel::data(const QModelIndex& Index, int Role) const {
     if (!checkIndex(Index, CheckIndexOption::IndexIsValid)) return {};

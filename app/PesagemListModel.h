@@ -47,8 +47,8 @@ public:
 private:
     struct Columns {
         int IdcPesagem = -1, DataHora = -1, Numero = -1, Tipo = -1, EntradaDataHora = -1, EntradaPeso = -1,
-            SaidaDataHora = -1, SaidaPeso = -1, PesoLiquido = -1, PesoLiqCorr = -1, VeicPlaca = -1, VeicUf = -1,
-            MotNome = -1, MotCpf = -1;
+            SaidaDataHora = -1, SaidaPeso = -1, PesoLiquido = -1, PesoLiqCorr = -1, VeicPlaca = -1,
+            VeicUf = -1, MotNome = -1, MotCpf = -1;
     };
     QString Text(int Row, int Column) const;
     QVariant Value(int Row, int Column) const;

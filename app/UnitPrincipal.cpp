@@ -55,7 +55,8 @@ QSvgWidget* Picture(const QString& Name, int Size, QWidget* Parent) {
 }
 } // namespace
 
-TFormPrincipal::TFormPrincipal(QWidget* Parent) : QWidget(Parent), FListaPesagem(new TPesagemListModel(this)) {
+TFormPrincipal::TFormPrincipal(QWidget* Parent)
+    : QWidget(Parent), FListaPesagem(new TPesagemListModel(this)) {
     setWindowTitle(QStringLiteral("Vortim - Balança"));
     EnterPressionaBotoes();
     resize(1200, 760);
@@ -102,8 +103,8 @@ QWidget* TFormPrincipal::CriaColunaEsquerda() {
     Menu->setSpacing(0);
     MenuItemPesagem = new TFrameMenuItem(QStringLiteral("Pesagem"), QStringLiteral(":/pictures/scale.svg"),
                                          ModServicoAgroPesagem, LayModulo);
-    MenuItemRelatorio = new TFrameMenuItem(QStringLiteral("Relatório"), QStringLiteral(":/pictures/chart.svg"),
-                                           ModRelatorio, LayModulo);
+    MenuItemRelatorio = new TFrameMenuItem(QStringLiteral("Relatório"),
+                                           QStringLiteral(":/pictures/chart.svg"), ModRelatorio, LayModulo);
     MenuItemRelatorio->setVisible(false);
     for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemRelatorio}) {
         Menu->addWidget(Item);
@@ -160,10 +161,12 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     ModuloPesagem = new TFrameModuloGrid(LayGrid);
     ModuloRelatorio = new TFrameModuloGrid(LayGrid);
     ModuloInicio = new TFrameModuloGrid(LayGrid);
-    for (TFrameModuloGrid* Modulo : {ModuloPesagem, ModuloRelatorio, ModuloInicio}) Modulos->addWidget(Modulo, 1);
+    for (TFrameModuloGrid* Modulo : {ModuloPesagem, ModuloRelatorio, ModuloInicio})
+        Modulos->addWidget(Modulo, 1);
     ModuloPesagem->ListGrid->setModel(FListaPesagem);
     ModuloPesagem->ListGrid->setItemDelegate(new TFrameCardItemPesagem(ModuloPesagem->ListGrid));
-    connect(ModuloPesagem->ListGrid, &QListView::clicked, this, Protegido(this, &TFormPrincipal::ModuloPesagemListGridItemClick));
+    connect(ModuloPesagem->ListGrid, &QListView::clicked, this,
+            Protegido(this, &TFormPrincipal::ModuloPesagemListGridItemClick));
     // A card made current from the keyboard is current as if clicked, and stays in sight.
     connect(ModuloPesagem->ListGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             Protegido(this, &TFormPrincipal::ModuloPesagemListGridCurrentChanged));
@@ -177,7 +180,8 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     auto* RodapeLayout = new QHBoxLayout(Rodape);
     RodapeLayout->setContentsMargins(8, 2, 6, 2);
     RodapeLayout->addStretch(1);
-    RodapeLayout->addWidget(Caption(QStringLiteral("01/12/2022"), QStringLiteral("LegendaEscura"), 9, Rodape));
+    RodapeLayout->addWidget(
+        Caption(QStringLiteral("01/12/2022"), QStringLiteral("LegendaEscura"), 9, Rodape));
     RodapeLayout->addWidget(Picture(QStringLiteral("database"), 24, Rodape));
     Layout->addWidget(Rodape);
     return Area;
@@ -207,8 +211,10 @@ QWidget* TFormPrincipal::CriaBarraAcoes() {
     BtnModEditar->setVisible(false);
     BtnModPesagImprimir = Botao(QStringLiteral("Imprimir"));
     connect(BtnModNovo, &QPushButton::clicked, this, Protegido(this, &TFormPrincipal::BtnModNovoClick));
-    connect(BtnModPesagSaida, &QPushButton::clicked, this, Protegido(this, &TFormPrincipal::BtnModPesagSaidaClick));
-    connect(BtnModPesagImprimir, &QPushButton::clicked, this, Protegido(this, &TFormPrincipal::BtnModPesagImprimirClick));
+    connect(BtnModPesagSaida, &QPushButton::clicked, this,
+            Protegido(this, &TFormPrincipal::BtnModPesagSaidaClick));
+    connect(BtnModPesagImprimir, &QPushButton::clicked, this,
+            Protegido(this, &TFormPrincipal::BtnModPesagImprimirClick));
     Layout->addStretch(1);
     return Barra;
 }
@@ -259,9 +265,9 @@ void TFormPrincipal::SetIdcEquipamento(int Value) { FIdcEquipamento = Value; }
 
 void TFormPrincipal::ExibeNomePessoa(int FIdcPessoa, ElidedLabel* Destino, const QString& FaltaLog,
                                      bool HabilitaMenu) {
-    if (!FDataLocal->Consulta(QStringLiteral("SELECT * FROM PESSOA WHERE IDC_PESSOA = ") + QString::number(FIdcPessoa) +
-                                 QStringLiteral("; "),
-                             true))
+    if (!FDataLocal->Consulta(QStringLiteral("SELECT * FROM PESSOA WHERE IDC_PESSOA = ") +
+                                  QString::number(FIdcPessoa) + QStringLiteral("; "),
+                              true))
         return;
     if (FDataLocal->QryConsulta.Eof()) {
         AdicionaLog(FaltaLog);
@@ -273,7 +279,8 @@ void TFormPrincipal::ExibeNomePessoa(int FIdcPessoa, ElidedLabel* Destino, const
 
 void TFormPrincipal::SetIdcEmpresa(int Value) {
     FIdcEmpresa = Value;
-    ExibeNomePessoa(FIdcEmpresa, TextEmpresaNome, QStringLiteral("Registro da empresa não encontrado"), false);
+    ExibeNomePessoa(FIdcEmpresa, TextEmpresaNome, QStringLiteral("Registro da empresa não encontrado"),
+                    false);
 }
 
 void TFormPrincipal::SetIdcUsuario(int Value) {
@@ -289,8 +296,10 @@ void TFormPrincipal::SetModulo(TModulo Value) {
 }
 
 void TFormPrincipal::ExibeModulo() {
-    for (TFrameMenuItem* Item : findChildren<TFrameMenuItem*>()) Item->SetRectFundoFilled(false);
-    for (TFrameModuloGrid* Modulo : findChildren<TFrameModuloGrid*>()) Modulo->setVisible(false);
+    for (TFrameMenuItem* Item : findChildren<TFrameMenuItem*>())
+        Item->SetRectFundoFilled(false);
+    for (TFrameModuloGrid* Modulo : findChildren<TFrameModuloGrid*>())
+        Modulo->setVisible(false);
     if (FModulo == ModServicoAgroPesagem) {
         MenuItemPesagem->SetRectFundoFilled(true);
         ModuloPesagem->setVisible(true);
@@ -308,7 +317,8 @@ void TFormPrincipal::ExibeDados(int) {
         FListaPesagem->Clear();
         if (Aberta) {
             DbQuery& Query = FDataLocal->QryModPesagem;
-            for (Query.First(); !Query.Eof(); Query.Next()) AddItemPesagem(0, QString());
+            for (Query.First(); !Query.Eof(); Query.Next())
+                AddItemPesagem(0, QString());
         }
         FListaPesagem->EndUpdate();
     }

@@ -27,7 +27,8 @@ VtmApplication::VtmApplication(int& Argc, char** Argv) : QApplication(Argc, Argv
 }
 
 QString VtmApplication::ArquivoTraducaoQt() {
-    return QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_pt_BR.qm"));
+    return QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        .filePath(QStringLiteral("qtbase_pt_BR.qm"));
 }
 
 bool VtmApplication::notify(QObject* Receiver, QEvent* Event) {

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-// The application object: the program's font and style sheet; an error that escapes an event handler is shown in a message box
-// (the application's default error report) and the program goes on. Qt's own texts (print, page
-// setup, file and message-box buttons) are shown in Brazilian Portuguese.
+// The application object: the program's font and style sheet; an error that escapes an event handler is shown
+// in a message box (the application's default error report) and the program goes on. Qt's own texts (print,
+// page setup, file and message-box buttons) are shown in Brazilian Portuguese.
 class VtmApplication : public QApplication {
     Q_OBJECT
 public:

@@ -9,8 +9,8 @@
 #include <sqlite3.h>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 #else
 #include <sys/resource.h>
 #endif
@@ -33,17 +33,24 @@ void FillWeighings(DbConnection& Connection, int Count) {
         QStringLiteral("INSERT INTO PESAGEM_EMPRESA (IDC_PESAGEM) VALUES (?2)"),
         QStringLiteral("INSERT INTO PESAGEM_USUARIO (IDC_PESAGEM) VALUES (?2)"),
         QStringLiteral("INSERT INTO PESAGEM_OPERADOR (IDC_PESAGEM) VALUES (?2)"),
-        QStringLiteral("INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF) VALUES (?2, printf('ABC%04d', ?2 % 10000), 'GO')"),
-        QStringLiteral("INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME, CPF, RG) VALUES (?2, printf('MOTORISTA %d', ?2 % 977), '123.456.789-01', '1234567')"),
-        QStringLiteral("INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (?2, 'FAZENDA BOA VISTA', '98.765.432/0001-10')"),
+        QStringLiteral("INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF) VALUES (?2, printf('ABC%04d', "
+                       "?2 % 10000), 'GO')"),
+        QStringLiteral("INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME, CPF, RG) VALUES (?2, "
+                       "printf('MOTORISTA %d', ?2 % 977), '123.456.789-01', '1234567')"),
+        QStringLiteral("INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (?2, 'FAZENDA BOA "
+                       "VISTA', '98.765.432/0001-10')"),
         QStringLiteral("INSERT INTO PESAGEM_LOCAL (IDC_PESAGEM, NOME) VALUES (?2, 'ARMAZÉM CENTRAL')"),
-        QStringLiteral("INSERT INTO PESAGEM_PRODUTO (IDC_PESAGEM, NOME, QUANTIDADE, VL_TOTAL) VALUES (?2, 'SOJA EM GRÃOS', 18000, 45000.5)"),
-        QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) VALUES (?2, ?1, 1, 0, 30000 + ?2 % 7000)"),
-        QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) VALUES (?2, ?1, 1, 1, 12000.25)"),
+        QStringLiteral("INSERT INTO PESAGEM_PRODUTO (IDC_PESAGEM, NOME, QUANTIDADE, VL_TOTAL) VALUES (?2, "
+                       "'SOJA EM GRÃOS', 18000, 45000.5)"),
+        QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) VALUES (?2, "
+                       "?1, 1, 0, 30000 + ?2 % 7000)"),
+        QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) VALUES (?2, "
+                       "?1, 1, 1, 12000.25)"),
     };
     TransactionGuard Transaction(Connection);
     std::vector<StatementPtr> Prepared;
-    for (const QString& Sql : Statements) Prepared.push_back(Connection.Prepare(Sql));
+    for (const QString& Sql : Statements)
+        Prepared.push_back(Connection.Prepare(Sql));
     QDateTime When = QDateTime::currentDateTime().addDays(-3 * 365);
     for (int Index = 0; Index < Count; ++Index) {
         const QByteArray Time = TimestampToStorage(When.addSecs(qint64(Index) * 900)).toUtf8();
@@ -52,8 +59,8 @@ void FillWeighings(DbConnection& Connection, int Count) {
             sqlite3_stmt* Raw = Statement.get();
             sqlite3_reset(Raw);
             if (sqlite3_bind_parameter_index(Raw, "?1") > 0)
-                sqlite3_bind_text(Raw, sqlite3_bind_parameter_index(Raw, "?1"), Time.constData(), int(Time.size()),
-                                  SQLITE_TRANSIENT);
+                sqlite3_bind_text(Raw, sqlite3_bind_parameter_index(Raw, "?1"), Time.constData(),
+                                  int(Time.size()), SQLITE_TRANSIENT);
             if (sqlite3_bind_parameter_index(Raw, "?2") > 0)
                 sqlite3_bind_int64(Raw, sqlite3_bind_parameter_index(Raw, "?2"), Key);
             Connection.StepToEnd(Raw);
@@ -80,7 +87,8 @@ double QueryFloorMs(sqlite3* Db, const QByteArray& Sql) {
                 Sink = Sink + (long long)sqlite3_column_double(Statement, Column);
                 break;
             case SQLITE_TEXT:
-                Sink = Sink + sqlite3_column_text(Statement, Column)[0] + sqlite3_column_bytes(Statement, Column);
+                Sink = Sink + sqlite3_column_text(Statement, Column)[0] +
+                       sqlite3_column_bytes(Statement, Column);
                 break;
             default:
                 break;

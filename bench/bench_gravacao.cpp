@@ -36,20 +36,28 @@ void RawNewWeighing(DbConnection& Db, int Index) {
     const QString Key = QString::number(Db.GetLastAutoGenValue());
     for (const char* Table : {"PESAGEM_EMPRESA", "PESAGEM_USUARIO", "PESAGEM_OPERADOR"})
         Db.ExecSQL(QStringLiteral("INSERT INTO %1 (IDC_PESAGEM) VALUES (%2)").arg(QLatin1String(Table), Key));
-    Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF) VALUES (%1, 'RAW%2', 'GO')").arg(Key).arg(Index));
+    Db.ExecSQL(
+        QStringLiteral("INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF) VALUES (%1, 'RAW%2', 'GO')")
+            .arg(Key)
+            .arg(Index));
     const QString Veiculo = QString::number(Db.GetLastAutoGenValue());
-    Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME) VALUES (%1, 'MOTORISTA')").arg(Key));
-    Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_VEICULO_MOTORISTA VALUES (%1, %2)").arg(Veiculo).arg(Db.GetLastAutoGenValue()));
+    Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME) VALUES (%1, 'MOTORISTA')")
+                   .arg(Key));
+    Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_VEICULO_MOTORISTA VALUES (%1, %2)")
+                   .arg(Veiculo)
+                   .arg(Db.GetLastAutoGenValue()));
     for (const char* Table : {"PESAGEM_PESSOA", "PESAGEM_LOCAL", "PESAGEM_PRODUTO"})
         Db.ExecSQL(QStringLiteral("INSERT INTO %1 (IDC_PESAGEM) VALUES (%2)").arg(QLatin1String(Table), Key));
-    Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) VALUES (%1, %2, 1, 0, 30000)")
+    Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) VALUES "
+                              "(%1, %2, 1, 0, 30000)")
                    .arg(Key, Now));
     Transaction.Commit();
 }
 
 void RawExitWeighing(DbConnection& Db, qint64 Key) {
     TransactionGuard Transaction(Db);
-    Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) VALUES (%1, '%2', 1, 1, 12000)")
+    Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) VALUES "
+                              "(%1, '%2', 1, 1, 12000)")
                    .arg(Key)
                    .arg(TimestampToStorage(QDateTime::currentDateTime())));
     Transaction.Commit();
@@ -62,9 +70,12 @@ int main(int argc, char** argv) {
     int Prefill = 0, Count = 200;
     const QStringList Args = Application.arguments();
     for (int Index = 1; Index + 1 < Args.size(); Index += 2) {
-        if (Args[Index] == QLatin1String("--dir")) Dir = Args[Index + 1];
-        else if (Args[Index] == QLatin1String("--prefill")) Prefill = Args[Index + 1].toInt();
-        else if (Args[Index] == QLatin1String("--count")) Count = Args[Index + 1].toInt();
+        if (Args[Index] == QLatin1String("--dir"))
+            Dir = Args[Index + 1];
+        else if (Args[Index] == QLatin1String("--prefill"))
+            Prefill = Args[Index + 1].toInt();
+        else if (Args[Index] == QLatin1String("--count"))
+            Count = Args[Index + 1].toInt();
     }
     if (Dir.isEmpty()) {
         std::fprintf(stderr, "uso: bench_gravacao --dir PASTA [--prefill N] [--count K]\n");
@@ -76,7 +87,8 @@ int main(int argc, char** argv) {
 
     TContextoSimples Context;
     TDataLocal Local(&Context);
-    if (!(Local.VerificaConexao() && Local.VerificaEquipamento() && Local.VerificaEmpresa() && Local.VerificaUsuario()))
+    if (!(Local.VerificaConexao() && Local.VerificaEquipamento() && Local.VerificaEmpresa() &&
+          Local.VerificaUsuario()))
         return 1;
     if (Prefill > 0) FillWeighings(Local.Conexao, Prefill);
 
@@ -113,7 +125,7 @@ int main(int argc, char** argv) {
     }
     Local.Consulta(QStringLiteral("SELECT count(*) FROM PESAGEM"), true);
     const double SaveMs = Median(Saves), RawMs = Median(Raw);
-    std::printf("n=%d saves=%d save_ms=%.3f raw_ms=%.3f ratio=%.2f\n", Local.QryConsulta.Fields(0).AsInteger(), Count,
-                SaveMs, RawMs, SaveMs / RawMs);
+    std::printf("n=%d saves=%d save_ms=%.3f raw_ms=%.3f ratio=%.2f\n",
+                Local.QryConsulta.Fields(0).AsInteger(), Count, SaveMs, RawMs, SaveMs / RawMs);
     return 0;
 }

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 
-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     VtmApplication Application(argc, argv);
@@ -34,7 +33,8 @@ int main(int argc, char** argv) {
     Form.show();
     double Floor = 1e18, List = 1e18;
     for (int Round = 0; Round < 3; ++Round) {
-        Floor = std::min(Floor, QueryFloorMs(DataLocal->Conexao.Handle(), "SELECT * FROM VW_GRID_PESAGEM ORDER BY IDC_PESAGEM; "));
+        Floor = std::min(Floor, QueryFloorMs(DataLocal->Conexao.Handle(),
+                                             "SELECT * FROM VW_GRID_PESAGEM ORDER BY IDC_PESAGEM; "));
         QElapsedTimer Timer;
         Timer.start();
         Form.ExibeDados(0);

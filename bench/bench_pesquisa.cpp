@@ -40,15 +40,18 @@ int main(int argc, char** argv) {
     Local.VerificaEmpresa();
     Local.VerificaUsuario();
     {
-        static const char* const Nomes[] = {"JOÃO", "MARIA", "JOSÉ", "ANA", "ANTÔNIO", "FRANCISCA", "CARLOS",
-                                            "PAULO", "LUCAS", "JULIANA", "MÁRCIO", "CÉLIA", "RAIMUNDO", "SEBASTIÃO"};
-        static const char* const Sobrenomes[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA",
-                                                 "ALVES", "PEREIRA", "LIMA", "GOMES", "D'ÁVILA", "CONCEIÇÃO"};
+        static const char* const Nomes[] = {"JOÃO",      "MARIA",  "JOSÉ",     "ANA",      "ANTÔNIO",
+                                            "FRANCISCA", "CARLOS", "PAULO",    "LUCAS",    "JULIANA",
+                                            "MÁRCIO",    "CÉLIA",  "RAIMUNDO", "SEBASTIÃO"};
+        static const char* const Sobrenomes[] = {"SILVA",     "SANTOS",   "OLIVEIRA", "SOUZA",
+                                                 "RODRIGUES", "FERREIRA", "ALVES",    "PEREIRA",
+                                                 "LIMA",      "GOMES",    "D'ÁVILA",  "CONCEIÇÃO"};
         TransactionGuard Transaction(Local.Conexao);
-        StatementPtr Insert = Local.Conexao.Prepare(QStringLiteral("INSERT INTO PESSOA (NOME, CPFCNPJ, RUA) VALUES (?, ?, ?)"));
+        StatementPtr Insert =
+            Local.Conexao.Prepare(QStringLiteral("INSERT INTO PESSOA (NOME, CPFCNPJ, RUA) VALUES (?, ?, ?)"));
         for (int Index = 0; Index < Count; ++Index) {
-            const QByteArray Nome = QByteArray(Nomes[Index % 14]) + ' ' + Sobrenomes[(Index / 14) % 12] + ' ' +
-                                    Sobrenomes[(Index / 168) % 12] + ' ' + QByteArray::number(Index);
+            const QByteArray Nome = QByteArray(Nomes[Index % 14]) + ' ' + Sobrenomes[(Index / 14) % 12] +
+                                    ' ' + Sobrenomes[(Index / 168) % 12] + ' ' + QByteArray::number(Index);
             sqlite3_reset(Insert.get());
             sqlite3_bind_text(Insert.get(), 1, Nome.constData(), int(Nome.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(Insert.get(), 2, "123.456.789-01", -1, SQLITE_STATIC);
@@ -76,18 +79,22 @@ int main(int argc, char** argv) {
     for (int Round = 0; Round < 3; ++Round)
         for (int Length = 1; Length <= Typed.size(); ++Length) {
             const QString Text = Typed.left(Length);
-            Sqlite.push_back(QueryFloorMs(
-                Local.Conexao.Handle(),
-                QStringLiteral("SELECT * FROM PESSOA WHERE NOME LIKE '%%1%' ORDER BY NOME").arg(Text).toUtf8()));
+            Sqlite.push_back(
+                QueryFloorMs(Local.Conexao.Handle(),
+                             QStringLiteral("SELECT * FROM PESSOA WHERE NOME LIKE '%%1%' ORDER BY NOME")
+                                 .arg(Text)
+                                 .toUtf8()));
             QElapsedTimer Timer;
             Timer.start();
-            Pessoas.SetFilter(QStringLiteral("NOME LIKE ") + QuotedStr(QLatin1Char('%') + Text + QLatin1Char('%')));
+            Pessoas.SetFilter(QStringLiteral("NOME LIKE ") +
+                              QuotedStr(QLatin1Char('%') + Text + QLatin1Char('%')));
             Pessoas.SetFiltered(true);
             List.doItemsLayout();
             QCoreApplication::processEvents();
             Filter.push_back(double(Timer.nsecsElapsed()) / 1e6);
         }
     const double SqliteMs = Median(Sqlite), FilterMs = Median(Filter);
-    std::printf("n=%d sqlite_ms=%.2f filter_ms=%.2f ratio=%.2f\n", Count, SqliteMs, FilterMs, FilterMs / SqliteMs);
+    std::printf("n=%d sqlite_ms=%.2f filter_ms=%.2f ratio=%.2f\n", Count, SqliteMs, FilterMs,
+                FilterMs / SqliteMs);
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "LocalSchema.h"
 
-// Tables 1 to 24, the three triggers and the grid view. The trigger and view texts are the ones
-// existing files were created with; keep them as they are.
+// The tables, the three triggers and the grid view, in the order they are created. The trigger and view texts
+// are the ones existing files were created with; keep them as they are.
 const QStringList& LocalSchemaStatements() {
+    // Each statement keeps the layout it was written in.
+    // clang-format off
     static const QStringList Statements = {
         QStringLiteral("CREATE TABLE IF NOT EXISTS PESSOA (IDC_PESSOA Integer NOT NULL, NOME varchar(64),"
         " CPFCNPJ varchar(18), INSCRICAO varchar(18), RG varchar(16), CEP integer, RUA varchar(64),"
@@ -167,6 +169,7 @@ const QStringList& LocalSchemaStatements() {
         "psgpes.IDC_PESAGEM = psg.IDC_PESAGEM LEFT JOIN PESAGEM_LOCAL     psgloc ON psgloc.IDC_PESAGEM = "
         "psg.IDC_PESAGEM LEFT JOIN PESAGEM_PRODUTO   psgprd ON psgprd.IDC_PESAGEM = psg.IDC_PESAGEM;")
     };
+    // clang-format on
     return Statements;
 }
 
@@ -175,15 +178,23 @@ const QStringList& LocalSchemaStatements() {
 const QStringList& LocalIndexStatements() {
     static const QStringList Statements = {
         QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_NUMERO ON PESAGEM (NUMERO);"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_EMPRESA_PESAGEM ON PESAGEM_EMPRESA (IDC_PESAGEM);"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_USUARIO_PESAGEM ON PESAGEM_USUARIO (IDC_PESAGEM);"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_OPERADOR_PESAGEM ON PESAGEM_OPERADOR (IDC_PESAGEM);"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_VEICULO_PESAGEM ON PESAGEM_VEICULO (IDC_PESAGEM);"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_MOTORISTA_PESAGEM ON PESAGEM_MOTORISTA (IDC_PESAGEM);"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_PESSOA_PESAGEM ON PESAGEM_PESSOA (IDC_PESAGEM);"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS IX_PESAGEM_EMPRESA_PESAGEM ON PESAGEM_EMPRESA (IDC_PESAGEM);"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS IX_PESAGEM_USUARIO_PESAGEM ON PESAGEM_USUARIO (IDC_PESAGEM);"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS IX_PESAGEM_OPERADOR_PESAGEM ON PESAGEM_OPERADOR (IDC_PESAGEM);"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS IX_PESAGEM_VEICULO_PESAGEM ON PESAGEM_VEICULO (IDC_PESAGEM);"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS IX_PESAGEM_MOTORISTA_PESAGEM ON PESAGEM_MOTORISTA (IDC_PESAGEM);"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS IX_PESAGEM_PESSOA_PESAGEM ON PESAGEM_PESSOA (IDC_PESAGEM);"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_LOCAL_PESAGEM ON PESAGEM_LOCAL (IDC_PESAGEM);"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_PRODUTO_PESAGEM ON PESAGEM_PRODUTO (IDC_PESAGEM);"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_LEITURA_PESAGEM ON PESAGEM_LEITURA (IDC_PESAGEM);"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS IX_PESAGEM_PRODUTO_PESAGEM ON PESAGEM_PRODUTO (IDC_PESAGEM);"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS IX_PESAGEM_LEITURA_PESAGEM ON PESAGEM_LEITURA (IDC_PESAGEM);"),
     };
     return Statements;
 }

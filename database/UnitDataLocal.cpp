@@ -16,7 +16,8 @@ QString QuotedStr(const QString& Text) {
 TDataLocal::TDataLocal(TContextoTrabalho* Contexto) : FContexto(Contexto) {
     Conexao.BeforeConnect = [this] { ConexaoBeforeConnect(); };
     Conexao.AfterConnect = [this] { ConexaoAfterConnect(); };
-    QryModPesagem.SQL = QStringList{QStringLiteral("SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM IS NULL;")};
+    QryModPesagem.SQL =
+        QStringList{QStringLiteral("SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM IS NULL;")};
     try {
         DataModuleCreate();
     } catch (const std::exception& E) {
@@ -30,14 +31,18 @@ void TDataLocal::DataModuleCreate() {
     try {
         Conexao.SetConnected(true);
     } catch (const std::exception& E) {
-        throw EVtmError(QStringLiteral("Não foi possível conectar-se ao banco de dados: ") + ExceptionText(E));
+        throw EVtmError(QStringLiteral("Não foi possível conectar-se ao banco de dados: ") +
+                        ExceptionText(E));
     }
 }
 
-void TDataLocal::ConexaoBeforeConnect() { Conexao.Database = QDir::current().filePath(QStringLiteral("Base/LOCAL.DB")); }
+void TDataLocal::ConexaoBeforeConnect() {
+    Conexao.Database = QDir::current().filePath(QStringLiteral("Base/LOCAL.DB"));
+}
 
 void TDataLocal::ConexaoAfterConnect() {
-    for (const QString& Statement : LocalSchemaStatements()) Conexao.ExecSQL(Statement);
+    for (const QString& Statement : LocalSchemaStatements())
+        Conexao.ExecSQL(Statement);
     // Indexes only speed things up: one that cannot be made (a file whose tables differ) is
     // skipped, and the program goes on without it.
     for (const QString& Statement : LocalIndexStatements()) {
@@ -66,10 +71,11 @@ bool TDataLocal::ConsultaSemeando(const QString& Select, const QString& Insert, 
 }
 
 bool TDataLocal::VerificaEquipamento() {
-    if (!ConsultaSemeando(QStringLiteral("SELECT IDC_EQUIPAMENTO FROM EQUIPAMENTO ORDER BY IDC_EQUIPAMENTO LIMIT 1; "),
-                          QStringLiteral("INSERT INTO EQUIPAMENTO (DESCRICAO) VALUES (") +
-                              QuotedStr(QStringLiteral("EQUIPAMENTO")) + QStringLiteral("); "),
-                          QStringLiteral("Equipamento não registrado")))
+    if (!ConsultaSemeando(
+            QStringLiteral("SELECT IDC_EQUIPAMENTO FROM EQUIPAMENTO ORDER BY IDC_EQUIPAMENTO LIMIT 1; "),
+            QStringLiteral("INSERT INTO EQUIPAMENTO (DESCRICAO) VALUES (") +
+                QuotedStr(QStringLiteral("EQUIPAMENTO")) + QStringLiteral("); "),
+            QStringLiteral("Equipamento não registrado")))
         return false;
     FContexto->SetIdcEquipamento(QryConsulta.FieldByName(QStringLiteral("IDC_EQUIPAMENTO")).AsInteger());
     return FContexto->IdcEquipamento() > 0;
@@ -121,7 +127,8 @@ bool TDataLocal::Consulta(DbQuery& FQuery, const QString& FSQL, bool FOpen) {
 }
 
 bool TDataLocal::PesquisaModulo(TModulo) {
-    if (!Consulta(QryModPesagem, QStringLiteral("SELECT * FROM VW_GRID_PESAGEM") + QStringLiteral(" ORDER BY IDC_PESAGEM; "),
+    if (!Consulta(QryModPesagem,
+                  QStringLiteral("SELECT * FROM VW_GRID_PESAGEM") + QStringLiteral(" ORDER BY IDC_PESAGEM; "),
                   true)) {
         Mensagem(QStringLiteral("Não foi possível consultar os dados do módulo!"));
         return false;
@@ -131,11 +138,14 @@ bool TDataLocal::PesquisaModulo(TModulo) {
 
 bool TDataLocal::AplicaAtualizacoes(CachedRecordSet* FClient) {
     FClient->OnReconcileError = [this](CachedRecordSet* DataSet, const QString& Message, UpdateKind Kind,
-                                       ReconcileAction& Action) { OnReconcileError(DataSet, Message, Kind, Action); };
+                                       ReconcileAction& Action) {
+        OnReconcileError(DataSet, Message, Kind, Action);
+    };
     try {
         if (FClient->ApplyUpdates(0) != 0) throw EVtmError(LastException);
         Conexao.AfterCommit([Nome = FClient->objectName().mid(3)] {
-            AdicionaLog(QStringLiteral("Registro(s) do ") + Nome + QStringLiteral(" gravado(s) com sucesso;"));
+            AdicionaLog(QStringLiteral("Registro(s) do ") + Nome +
+                        QStringLiteral(" gravado(s) com sucesso;"));
         });
         return true;
     } catch (const std::exception& E) {

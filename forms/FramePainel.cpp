@@ -3,9 +3,9 @@
 #include "FieldLinks.h"
 #include "UpperCaseInput.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 TFramePainel::TFramePainel(const QString& Titulo, int Altura, QWidget* Parent) : QFrame(Parent) {
@@ -62,7 +62,8 @@ TFrameEntrada::TFrameEntrada(QWidget* Parent, CachedRecordSet& DataSet, const QL
     Linha->setContentsMargins(0, 0, 0, 0);
     for (const CampoEntrada& Campo : Campos) {
         Campo.Edit->setParent(this);
-        if (!Campo.Edit->validator() && !Campo.Edit->findChild<UpperCaseInput*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!Campo.Edit->validator() &&
+            !Campo.Edit->findChild<UpperCaseInput*>(QString(), Qt::FindDirectChildrenOnly))
             new UpperCaseInput(Campo.Edit);
         if (Campo.Edit->font() == font()) Campo.Edit->setFont(FonteFixa(10));
         Linha->addWidget(Caixa(Campo.Caption, Campo.Edit, Campo.Largura), Campo.Largura ? 0 : 1);

@@ -69,7 +69,8 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
     Mensagens->addLayout(Textos, 1);
     auto* Botoes = new QVBoxLayout;
     Botoes->setSpacing(0);
-    for (QPushButton* Button : {BtnAtivar, BtnDesativar, BtnLerPeso}) Botoes->addWidget(Button);
+    for (QPushButton* Button : {BtnAtivar, BtnDesativar, BtnLerPeso})
+        Botoes->addWidget(Button);
     Mensagens->addLayout(Botoes);
     Balanca->addLayout(Mensagens, 1);
     Balanca->setSpacing(0);
@@ -88,13 +89,16 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
         connect(Edit, &QLineEdit::returnPressed, Edit, [Edit] { Edit->clearFocus(); });
 
     // The screen's order: weight, date and time, type, then the scale's controls.
-    const QList<QWidget*> Ordem = {EditPeso, EditDataHora, CboxTipo, CheckBalMonitorar, BtnAtivar, BtnDesativar, BtnLerPeso};
-    for (qsizetype Index = 1; Index < Ordem.size(); ++Index) QWidget::setTabOrder(Ordem[Index - 1], Ordem[Index]);
+    const QList<QWidget*> Ordem = {EditPeso,  EditDataHora, CboxTipo,  CheckBalMonitorar,
+                                   BtnAtivar, BtnDesativar, BtnLerPeso};
+    for (qsizetype Index = 1; Index < Ordem.size(); ++Index)
+        QWidget::setTabOrder(Ordem[Index - 1], Ordem[Index]);
 
     connect(BtnAtivar, &QPushButton::clicked, this, Protegido(this, &TFrameLeitura::BtnAtivarClick));
     connect(BtnDesativar, &QPushButton::clicked, this, Protegido(this, &TFrameLeitura::BtnDesativarClick));
     connect(BtnLerPeso, &QPushButton::clicked, this, Protegido(this, &TFrameLeitura::BtnLerPesoClick));
-    connect(CheckBalMonitorar, &QCheckBox::toggled, this, Protegido(this, &TFrameLeitura::CheckBalMonitorarChange));
+    connect(CheckBalMonitorar, &QCheckBox::toggled, this,
+            Protegido(this, &TFrameLeitura::CheckBalMonitorarChange));
 }
 
 void TFrameLeitura::BtnAtivarClick() {
@@ -116,4 +120,6 @@ void TFrameLeitura::BtnDesativarClick() {
 
 void TFrameLeitura::BtnLerPesoClick() { FDataBalanca.LePeso(); }
 
-void TFrameLeitura::CheckBalMonitorarChange(bool Marcado) { FDataBalanca.Balanca.SetMonitorarBalanca(Marcado); }
+void TFrameLeitura::CheckBalMonitorarChange(bool Marcado) {
+    FDataBalanca.Balanca.SetMonitorarBalanca(Marcado);
+}

@@ -6,10 +6,12 @@
 #include <QLineEdit>
 
 TFrameMotorista::TFrameMotorista(QWidget* Parent, CachedRecordSet& DataSet)
-    : TFrameMotorista(Parent, DataSet, Edicao(QStringLiteral("Nome"), true, nullptr), Edicao(QStringLiteral("000.000.000-00"), true, nullptr),
+    : TFrameMotorista(Parent, DataSet, Edicao(QStringLiteral("Nome"), true, nullptr),
+                      Edicao(QStringLiteral("000.000.000-00"), true, nullptr),
                       Edicao(QStringLiteral("0000000"), true, nullptr)) {}
 
-TFrameMotorista::TFrameMotorista(QWidget* Parent, CachedRecordSet& DataSet, QLineEdit* Nome, QLineEdit* CPF, QLineEdit* RG)
+TFrameMotorista::TFrameMotorista(QWidget* Parent, CachedRecordSet& DataSet, QLineEdit* Nome, QLineEdit* CPF,
+                                 QLineEdit* RG)
     : TFrameEntrada(Parent, DataSet,
                     {{QStringLiteral("Motorista"), Nome, "NOME", 0},
                      {QStringLiteral("CPF"), CPF, "CPF", 150},

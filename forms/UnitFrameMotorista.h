@@ -16,5 +16,6 @@ public:
     QLabel* CaptMotorista;
 
 private:
-    TFrameMotorista(QWidget* Parent, CachedRecordSet& DataSet, QLineEdit* Nome, QLineEdit* CPF, QLineEdit* RG);
+    TFrameMotorista(QWidget* Parent, CachedRecordSet& DataSet, QLineEdit* Nome, QLineEdit* CPF,
+                    QLineEdit* RG);
 };

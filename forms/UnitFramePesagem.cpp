@@ -32,7 +32,8 @@ QWidget* CaixaPeso(const QString& Titulo, QLineEdit* DataHora, QLineEdit* Peso, 
 }
 } // namespace
 
-TFramePesagem::TFramePesagem(QWidget* Parent, CachedRecordSet& Pesagem) : TFramePainel(QStringLiteral("Pesagem"), 134, Parent) {
+TFramePesagem::TFramePesagem(QWidget* Parent, CachedRecordSet& Pesagem)
+    : TFramePainel(QStringLiteral("Pesagem"), 134, Parent) {
     CboxTipo = new QComboBox(this);
     CboxTipo->addItems({QStringLiteral("0 - Unica"), QStringLiteral("1 - Entrada/Saída")});
     EditTipo = Edicao(QStringLiteral("0 - Normal"), false, this);
@@ -50,7 +51,8 @@ TFramePesagem::TFramePesagem(QWidget* Parent, CachedRecordSet& Pesagem) : TFrame
     EditSaidDataHora = Edicao(QStringLiteral("00/00/0000 00:00"), false, this);
     EditSaidPeso = Edicao(QStringLiteral("0"), false, this);
     EditLiqPeso = Edicao(QStringLiteral("0"), false, this);
-    for (QLineEdit* Peso : {EditEntrPeso, EditSaidPeso, EditLiqPeso}) Peso->setAlignment(Qt::AlignRight);
+    for (QLineEdit* Peso : {EditEntrPeso, EditSaidPeso, EditLiqPeso})
+        Peso->setAlignment(Qt::AlignRight);
 
     auto* Layout = new QVBoxLayout(Corpo);
     Layout->setContentsMargins(0, 0, 0, 0);
@@ -68,11 +70,17 @@ TFramePesagem::TFramePesagem(QWidget* Parent, CachedRecordSet& Pesagem) : TFrame
     Layout->addLayout(Linha2);
 
     new LinkPropertyToField(&Pesagem, QStringLiteral("TIPO"), CboxTipo, "currentIndex");
-    const QList<QPair<QLineEdit*, const char*>> Campos = {
-        {EditTipo, "TIPO"},           {EditNumero, "NUMERO"},         {EditIdPesagem, "IDC_PESAGEM"},
-        {EditEntrDataHora, "ENTRADA_DATAHORA"}, {EditEntrPeso, "ENTRADA_PESO"}, {EditSaidDataHora, "SAIDA_DATAHORA"},
-        {EditSaidPeso, "SAIDA_PESO"}, {EditLiqPeso, "PESO_LIQUIDO"}};
-    for (const auto& [Edit, Campo] : Campos) new LinkPropertyToField(&Pesagem, QLatin1String(Campo), Edit, "text");
+    const QList<QPair<QLineEdit*, const char*>> Campos = {{EditTipo, "TIPO"},
+                                                          {EditNumero, "NUMERO"},
+                                                          {EditIdPesagem, "IDC_PESAGEM"},
+                                                          {EditEntrDataHora, "ENTRADA_DATAHORA"},
+                                                          {EditEntrPeso, "ENTRADA_PESO"},
+                                                          {EditSaidDataHora, "SAIDA_DATAHORA"},
+                                                          {EditSaidPeso, "SAIDA_PESO"},
+                                                          {EditLiqPeso, "PESO_LIQUIDO"}};
+    for (const auto& [Edit, Campo] : Campos)
+        new LinkPropertyToField(&Pesagem, QLatin1String(Campo), Edit, "text");
     for (QWidget* Controle : findChildren<QWidget*>(Qt::FindChildrenRecursively))
-        if (qobject_cast<QLineEdit*>(Controle) || qobject_cast<QComboBox*>(Controle)) Controle->setEnabled(false);
+        if (qobject_cast<QLineEdit*>(Controle) || qobject_cast<QComboBox*>(Controle))
+            Controle->setEnabled(false);
 }

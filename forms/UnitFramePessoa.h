@@ -16,5 +16,6 @@ public:
     QLabel* CaptPessoa;
 
 private:
-    TFramePessoa(QWidget* Parent, CachedRecordSet& DataSet, QLineEdit* Nome, QLineEdit* CNPJCPF, QLineEdit* IE);
+    TFramePessoa(QWidget* Parent, CachedRecordSet& DataSet, QLineEdit* Nome, QLineEdit* CNPJCPF,
+                 QLineEdit* IE);
 };

@@ -18,11 +18,13 @@ QLineEdit* EditVeiculo(int MaxLength) {
 }
 } // namespace
 
-TFrameVeiculo::TFrameVeiculo(QWidget* Parent, CachedRecordSet& DataSet) : TFrameVeiculo(Parent, DataSet, EditVeiculo(8), EditVeiculo(2)) {}
+TFrameVeiculo::TFrameVeiculo(QWidget* Parent, CachedRecordSet& DataSet)
+    : TFrameVeiculo(Parent, DataSet, EditVeiculo(8), EditVeiculo(2)) {}
 
 TFrameVeiculo::TFrameVeiculo(QWidget* Parent, CachedRecordSet& DataSet, QLineEdit* Placa, QLineEdit* PlacaUF)
-    : TFrameEntrada(Parent, DataSet,
-                    {{QStringLiteral("Veículo"), Placa, "PLACA", 172}, {QStringLiteral("UF"), PlacaUF, "UF", 60}}),
+    : TFrameEntrada(
+          Parent, DataSet,
+          {{QStringLiteral("Veículo"), Placa, "PLACA", 172}, {QStringLiteral("UF"), PlacaUF, "UF", 60}}),
       EditPlaca(Placa), EditPlacaUF(PlacaUF) {
     EditPlacaUF->setAlignment(Qt::AlignCenter);
     EditPlaca->setPlaceholderText(QStringLiteral("ABC-1234"));

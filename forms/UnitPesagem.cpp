@@ -15,9 +15,9 @@
 #include "UnitDataLocal.h"
 
 #include <QCheckBox>
-#include <QListView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -69,8 +69,8 @@ void TFormPesagem::FormCreate(TDataLocal& Local) {
     LigaPesquisaNome(FramePessoa->EditNome, TTipoPesquisa::Pessoa);
     LigaPesquisaNome(FrameLocal->EditNome, TTipoPesquisa::Local);
     LigaPesquisaNome(FrameProduto->EditNome, TTipoPesquisa::Produto);
-    for (QWidget* Frame : std::initializer_list<QWidget*>{FramePesagem, FrameVeiculo, FrameMotorista, FramePessoa,
-                                                          FrameLocal, FrameProduto, FrameLeitura})
+    for (QWidget* Frame : std::initializer_list<QWidget*>{
+             FramePesagem, FrameVeiculo, FrameMotorista, FramePessoa, FrameLocal, FrameProduto, FrameLeitura})
         Pilha->addWidget(Frame, 0, Qt::AlignHCenter);
     Pilha->addStretch(1);
     VertScrollBox->setWidget(RectFundo);
@@ -89,8 +89,8 @@ void TFormPesagem::FormCreate(TDataLocal& Local) {
 
 void TFormPesagem::FormDestroy() {
     // The panels go before the record sets they show.
-    for (QWidget* Frame : std::initializer_list<QWidget*>{FramePesagem, FrameVeiculo, FrameMotorista, FramePessoa,
-                                                          FrameLocal, FrameProduto, FrameLeitura})
+    for (QWidget* Frame : std::initializer_list<QWidget*>{
+             FramePesagem, FrameVeiculo, FrameMotorista, FramePessoa, FrameLocal, FrameProduto, FrameLeitura})
         delete Frame;
     delete FramePesquisa;
     delete FDataPesagem;
@@ -164,7 +164,9 @@ private:
 };
 } // namespace
 
-void TFormPesagem::LigaPesquisaNome(QLineEdit* EditNome, TTipoPesquisa Tipo) { new NomePesquisa(this, EditNome, Tipo); }
+void TFormPesagem::LigaPesquisaNome(QLineEdit* EditNome, TTipoPesquisa Tipo) {
+    new NomePesquisa(this, EditNome, Tipo);
+}
 
 void TFormPesagem::PesquisaMotorista() { AbrePesquisa(TTipoPesquisa::Motorista); }
 void TFormPesagem::PesquisaPessoa() { AbrePesquisa(TTipoPesquisa::Pessoa); }
@@ -191,14 +193,19 @@ void TFormPesagem::AbrePesquisa(TTipoPesquisa Tipo) {
     FramePesquisa->setGeometry(rect());
     CachedRecordSet& Conjunto = FDataPesagem->ConjuntoPesquisa(Tipo);
     FramePesquisa->PreparaLink(Conjunto);
-    connect(FramePesquisa->EditPesquisa, &QLineEdit::textEdited, this, Protegido(this, &TFormPesagem::EditPesquisaTyping));
-    connect(FramePesquisa->EditPesquisa, &QLineEdit::returnPressed, this, Protegido(this, &TFormPesagem::Seleciona));
-    connect(FramePesquisa->ListPesquisa, &QListView::doubleClicked, this, Protegido(this, &TFormPesagem::Seleciona));
-    connect(FramePesquisa->BtnSelecionar, &QPushButton::clicked, this, Protegido(this, &TFormPesagem::Seleciona));
+    connect(FramePesquisa->EditPesquisa, &QLineEdit::textEdited, this,
+            Protegido(this, &TFormPesagem::EditPesquisaTyping));
+    connect(FramePesquisa->EditPesquisa, &QLineEdit::returnPressed, this,
+            Protegido(this, &TFormPesagem::Seleciona));
+    connect(FramePesquisa->ListPesquisa, &QListView::doubleClicked, this,
+            Protegido(this, &TFormPesagem::Seleciona));
+    connect(FramePesquisa->BtnSelecionar, &QPushButton::clicked, this,
+            Protegido(this, &TFormPesagem::Seleciona));
     Conjunto.Close();
     Conjunto.CommandText = TDataPesagem::ComandoPesquisa(Tipo);
     Conjunto.Open();
-    FramePesquisa->EditPesquisa->setText(FDataPesagem->InstantaneoPesquisa(Tipo).FieldByName(QStringLiteral("NOME")).AsString());
+    FramePesquisa->EditPesquisa->setText(
+        FDataPesagem->InstantaneoPesquisa(Tipo).FieldByName(QStringLiteral("NOME")).AsString());
     FramePesquisa->show();
     FramePesquisa->raise();
     FramePesquisa->EditPesquisa->setFocus();

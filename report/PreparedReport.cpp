@@ -28,7 +28,8 @@ PreparedReport PreparedReport::Prepare(const ReportTemplate& Template, DbQuery& 
         QList<PreparedObject> Page;
         for (const ReportObject& Object : Template.Objects) {
             if (!Object.Output || !Object.Visible) continue;
-            Page.append({Object, Object.Type == ReportObject::Text ? Expression.Fill(Object.Content) : QString()});
+            Page.append(
+                {Object, Object.Type == ReportObject::Text ? Expression.Fill(Object.Content) : QString()});
         }
         Report.Pages.append(Page);
     }

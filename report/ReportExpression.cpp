@@ -26,26 +26,34 @@ double Numero(const QVariant& Value) {
 
 class Parser {
 public:
-    Parser(const QString& Text, const ReportExpression::FieldReader& Reader, const ReportExpression::Formatter& Format)
+    Parser(const QString& Text, const ReportExpression::FieldReader& Reader,
+           const ReportExpression::Formatter& Format)
         : FText(Text), FReader(Reader), FFormat(Format) {}
 
     Valor Expressao() {
         Valor Left = Termo();
         Espacos();
-        static const QStringList Operadores = {QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("<>"),
-                                               QStringLiteral(">"),  QStringLiteral("<"),  QStringLiteral("=")};
+        static const QStringList Operadores = {QStringLiteral(">="), QStringLiteral("<="),
+                                               QStringLiteral("<>"), QStringLiteral(">"),
+                                               QStringLiteral("<"),  QStringLiteral("=")};
         for (const QString& Op : Operadores)
             if (FText.mid(FPos, Op.size()) == Op && !(Op == QLatin1String("<") && Referencia())) {
                 FPos += Op.size();
                 const Valor Right = Termo();
                 const double A = Numero(Left.Dado), B = Numero(Right.Dado);
                 bool Result = false;
-                if (Op == QLatin1String(">")) Result = A > B;
-                else if (Op == QLatin1String("<")) Result = A < B;
-                else if (Op == QLatin1String(">=")) Result = A >= B;
-                else if (Op == QLatin1String("<=")) Result = A <= B;
-                else if (Op == QLatin1String("=")) Result = A == B;
-                else Result = A != B;
+                if (Op == QLatin1String(">"))
+                    Result = A > B;
+                else if (Op == QLatin1String("<"))
+                    Result = A < B;
+                else if (Op == QLatin1String(">="))
+                    Result = A >= B;
+                else if (Op == QLatin1String("<="))
+                    Result = A <= B;
+                else if (Op == QLatin1String("="))
+                    Result = A == B;
+                else
+                    Result = A != B;
                 return {Result, Result ? QStringLiteral("True") : QStringLiteral("False")};
             }
         return Left;
@@ -58,7 +66,8 @@ public:
 
 private:
     void Espacos() {
-        while (FPos < FText.size() && FText[FPos].isSpace()) ++FPos;
+        while (FPos < FText.size() && FText[FPos].isSpace())
+            ++FPos;
     }
     [[noreturn]] void Erro() const {
         throw EVtmError(QStringLiteral("Expressão inválida no relatório: %1").arg(FText));
@@ -72,7 +81,10 @@ private:
     bool Referencia() const {
         const qsizetype Dot = FText.indexOf(QLatin1Char('.'), FPos);
         const qsizetype Close = FText.indexOf(QLatin1Char('>'), FPos);
-        return FText[FPos] == QLatin1Char('<') && Dot > FPos && Close > Dot && FText.mid(FPos + 1, Dot - FPos - 1).trimmed().contains(QRegularExpression(QStringLiteral("^\\w+$")));
+        return FText[FPos] == QLatin1Char('<') && Dot > FPos && Close > Dot &&
+               FText.mid(FPos + 1, Dot - FPos - 1)
+                   .trimmed()
+                   .contains(QRegularExpression(QStringLiteral("^\\w+$")));
     }
 
     Valor Campo() {
@@ -118,7 +130,8 @@ private:
         }
         if (Char.isDigit() || Char == QLatin1Char('-')) {
             const qsizetype Start = FPos++;
-            while (FPos < FText.size() && (FText[FPos].isDigit() || FText[FPos] == QLatin1Char('.'))) ++FPos;
+            while (FPos < FText.size() && (FText[FPos].isDigit() || FText[FPos] == QLatin1Char('.')))
+                ++FPos;
             const QString Number = FText.mid(Start, FPos - Start);
             return {Number.toDouble(), Number};
         }
@@ -160,11 +173,13 @@ QString ReportExpression::Fill(const QString& Content) const {
             if (Content[Close] == QLatin1Char('\'')) InLiteral = !InLiteral;
             ++Close;
         }
-        if (Close >= Content.size()) throw EVtmError(QStringLiteral("Expressão sem fechamento no relatório: %1").arg(Content));
+        if (Close >= Content.size())
+            throw EVtmError(QStringLiteral("Expressão sem fechamento no relatório: %1").arg(Content));
         const QString Expression = Content.mid(Open + 1, Close - Open - 1);
         Parser Reader(Expression, FReader, FFormat);
         const Valor Value = Reader.Expressao();
-        if (!Reader.Fim()) throw EVtmError(QStringLiteral("Expressão inválida no relatório: %1").arg(Expression));
+        if (!Reader.Fim())
+            throw EVtmError(QStringLiteral("Expressão inválida no relatório: %1").arg(Expression));
         Result += Value.Texto;
         Pos = Close + 1;
     }

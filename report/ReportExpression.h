@@ -13,9 +13,11 @@ class ReportExpression {
 public:
     // The value of a field of the dataset's current row, and its text as the report prints it.
     using FieldReader = std::function<QVariant(const QString& Dataset, const QString& Field)>;
-    using Formatter = std::function<QString(const QString& Dataset, const QString& Field, const QVariant& Value)>;
+    using Formatter =
+        std::function<QString(const QString& Dataset, const QString& Field, const QVariant& Value)>;
 
-    ReportExpression(FieldReader Reader, Formatter Format) : FReader(std::move(Reader)), FFormat(std::move(Format)) {}
+    ReportExpression(FieldReader Reader, Formatter Format)
+        : FReader(std::move(Reader)), FFormat(std::move(Format)) {}
 
     // Raises EVtmError for an expression it cannot read.
     QString Fill(const QString& Content) const;

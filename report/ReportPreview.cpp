@@ -1,8 +1,8 @@
 #include "ReportPreview.h"
 
+#include "Protegido.h"
 #include "ReportExport.h"
 #include "ReportRenderer.h"
-#include "Protegido.h"
 #include "uAux.h"
 
 #include <functional>
@@ -21,13 +21,14 @@
 
 namespace {
 QPageLayout Layout(const QSizeF& PageMm) {
-    return QPageLayout(QPageSize(PageMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(PageMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 } // namespace
 
 TReportPreview::TReportPreview(const PreparedReport& Report, int Copies, bool Join, QWidget* Parent)
-    : QDialog(Parent), FReport(Report), FCopies(Copies), FJoin(Join), FPreviewPrinter(std::make_unique<QPrinter>()) {
+    : QDialog(Parent), FReport(Report), FCopies(Copies), FJoin(Join),
+      FPreviewPrinter(std::make_unique<QPrinter>()) {
     setWindowTitle(QStringLiteral("Visualizar - %1").arg(Report.Name));
     resize(1000, 760);
     FPreviewPrinter->setFullPage(true);
@@ -49,7 +50,8 @@ TReportPreview::TReportPreview(const PreparedReport& Report, int Copies, bool Jo
     Exportar->setPopupMode(QToolButton::InstantPopup);
     auto* Menu = new QMenu(Exportar);
     Menu->addAction(QStringLiteral("Arquivo PDF..."), this, Protegido(this, &TReportPreview::ExportarPdf));
-    Menu->addAction(QStringLiteral("Planilha Excel..."), this, Protegido(this, &TReportPreview::ExportarPlanilha));
+    Menu->addAction(QStringLiteral("Planilha Excel..."), this,
+                    Protegido(this, &TReportPreview::ExportarPlanilha));
     Exportar->setMenu(Menu);
     Barra->addWidget(Exportar);
     Botao(QStringLiteral("Zoom +"), [this] { Preview->zoomIn(); });
@@ -106,16 +108,15 @@ void TReportPreview::ConfigurarPagina() {
 }
 
 void TReportPreview::ExportarPdf() {
-    const QString File = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar PDF"), FReport.Name + QStringLiteral(".pdf"),
-                                                      QStringLiteral("Arquivos PDF (*.pdf)"), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString File = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Exportar PDF"), FReport.Name + QStringLiteral(".pdf"),
+        QStringLiteral("Arquivos PDF (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
     if (!File.isEmpty()) ExportPdf(FReport, File);
 }
 
 void TReportPreview::ExportarPlanilha() {
-    const QString File = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar planilha"),
-                                                      FReport.Name + QStringLiteral(".xlsx"),
-                                                      QStringLiteral("Planilhas Excel (*.xlsx)"), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString File = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Exportar planilha"), FReport.Name + QStringLiteral(".xlsx"),
+        QStringLiteral("Planilhas Excel (*.xlsx)"), nullptr, QFileDialog::DontConfirmOverwrite);
     if (!File.isEmpty()) ExportXlsx(FReport, File);
 }

@@ -18,9 +18,7 @@ void FitText(QPainter& Painter, const QRectF& Rect, int Flags, const QString& Te
     const bool Wrap = Flags & Qt::TextWordWrap;
     QFont Font = Painter.font();
     QRectF Bounds = Painter.boundingRect(Rect, Flags, Text);
-    auto Fits = [&] {
-        return Bounds.width() <= Rect.width() && (!Wrap || Bounds.height() <= Rect.height());
-    };
+    auto Fits = [&] { return Bounds.width() <= Rect.width() && (!Wrap || Bounds.height() <= Rect.height()); };
     while (!Fits() && Font.pointSizeF() > MinPointSize) {
         // A line's width goes with the size, so the ratio gives the next size to try; hinting, or a
         // wrapped text still too tall, takes smaller steps after it.

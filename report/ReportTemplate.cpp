@@ -9,7 +9,8 @@
 
 ReportTemplate ReportTemplate::Load(const QString& JsonFile, const QString& Letterhead) {
     QFile File(JsonFile);
-    if (!File.open(QIODevice::ReadOnly)) throw EVtmError(QStringLiteral("Modelo de relatório não encontrado: %1").arg(JsonFile));
+    if (!File.open(QIODevice::ReadOnly))
+        throw EVtmError(QStringLiteral("Modelo de relatório não encontrado: %1").arg(JsonFile));
     const QJsonObject Root = QJsonDocument::fromJson(File.readAll()).object();
     ReportTemplate Template;
     Template.Name = Root[QLatin1String("name")].toString();
@@ -40,9 +41,14 @@ ReportTemplate ReportTemplate::Load(const QString& JsonFile, const QString& Lett
         Object.Small = Json[QLatin1String("size")].toString() == QLatin1String("small");
         Object.Bold = Json[QLatin1String("bold")].toBool();
         Object.Underline = Json[QLatin1String("underline")].toBool();
-        const QString H = Json[QLatin1String("halign")].toString(), V = Json[QLatin1String("valign")].toString();
-        Object.Align = (H == QLatin1String("center") ? Qt::AlignHCenter : H == QLatin1String("right") ? Qt::AlignRight : Qt::AlignLeft) |
-                       (V == QLatin1String("center") ? Qt::AlignVCenter : V == QLatin1String("bottom") ? Qt::AlignBottom : Qt::AlignTop);
+        const QString H = Json[QLatin1String("halign")].toString(),
+                      V = Json[QLatin1String("valign")].toString();
+        Object.Align = (H == QLatin1String("center")  ? Qt::AlignHCenter
+                        : H == QLatin1String("right") ? Qt::AlignRight
+                                                      : Qt::AlignLeft) |
+                       (V == QLatin1String("center")   ? Qt::AlignVCenter
+                        : V == QLatin1String("bottom") ? Qt::AlignBottom
+                                                       : Qt::AlignTop);
         Object.Wrap = Json[QLatin1String("wrap")].toBool();
         Object.Visible = Json[QLatin1String("visible")].toBool(true);
         Object.Output = Json[QLatin1String("output")].toBool(true);

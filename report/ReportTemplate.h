@@ -10,8 +10,8 @@ struct ReportObject {
     QString Name;
     Kind Type = Text;
     QRectF Mm;
-    QString Content;        // text with [expressions]
-    bool Small = false;     // the small font, else the large one
+    QString Content;    // text with [expressions]
+    bool Small = false; // the small font, else the large one
     bool Bold = false;
     bool Underline = false;
     Qt::Alignment Align = Qt::AlignLeft | Qt::AlignTop;

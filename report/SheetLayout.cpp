@@ -13,17 +13,13 @@
 namespace {
 
 // Positions are compared on a half-millimetre grid, so texts meant to line up share a row or column.
-int HalfMm(double Mm) {
-    return qRound(Mm * 2);
-}
+int HalfMm(double Mm) { return qRound(Mm * 2); }
 
 int IndexOf(const QList<int>& Sorted, int Value) {
     return int(std::lower_bound(Sorted.begin(), Sorted.end(), Value) - Sorted.begin());
 }
 
-uint32_t Pixels(double Mm) {
-    return uint32_t(std::max(1L, std::lround(Mm * 96 / 25.4)));
-}
+uint32_t Pixels(double Mm) { return uint32_t(std::max(1L, std::lround(Mm * 96 / 25.4))); }
 
 // What a cell can hold: a NUL would end the text early, and past 32,767 characters (the spreadsheet's
 // limit for a cell) the library refuses the whole workbook. A text cut short ends in "…".

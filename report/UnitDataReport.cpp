@@ -4,18 +4,21 @@
 #include "UnitDataLocal.h"
 
 TDataReport::TDataReport(TDataLocal& Local) : QryPrintPesagem(&Local.Conexao), FLocal(Local) {
-    QryPrintPesagem.SQL = QStringList{QStringLiteral("SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM IS NULL;")};
+    QryPrintPesagem.SQL =
+        QStringList{QStringLiteral("SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM IS NULL;")};
 }
 
 void TDataReport::Prepara(int FIdcPesagem) {
     FLocal.Consulta(QryPrintPesagem,
-                    QStringLiteral("SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM = %1; ").arg(FIdcPesagem), true);
+                    QStringLiteral("SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM = %1; ").arg(FIdcPesagem),
+                    true);
     Copies = FormReport.Report083.Copies;
     Join = true; // two half-sheet tickets on each A4 sheet
     // Prepared anew every time: a second call never adds pages to the first one's result.
     Prepared = PreparedReport::Prepare(FormReport.Report083, QryPrintPesagem);
     const bool TemLinha = QryPrintPesagem.Active() && !QryPrintPesagem.Eof();
-    Prepared.Author = TemLinha ? QryPrintPesagem.FieldByName(QStringLiteral("EMP_NOME")).AsString() : QString();
+    Prepared.Author =
+        TemLinha ? QryPrintPesagem.FieldByName(QStringLiteral("EMP_NOME")).AsString() : QString();
     Created = QDateTime::currentDateTime();
     const qint64 Numero = TemLinha ? QryPrintPesagem.FieldByName(QStringLiteral("NUMERO")).AsLargeInt() : 0;
     Prepared.Name = QStringLiteral("Ticket%1").arg(Numero, 9, 10, QLatin1Char('0'));

@@ -2,7 +2,8 @@
 
 #include <QFile>
 
-TFormReport::TFormReport() : Report083(ReportTemplate::Load(QStringLiteral(":/report/Report083.json"), Letterhead())) {
+TFormReport::TFormReport()
+    : Report083(ReportTemplate::Load(QStringLiteral(":/report/Report083.json"), Letterhead())) {
     Report.Name = QStringLiteral("Report");
     Report.PageMm = {210, 297};
     Report.MarginMm = 10;

@@ -21,9 +21,7 @@ TVtmBAL::~TVtmBAL() {
     fsBAL.reset();
 }
 
-QString TVtmBAL::NomeModelo(TVtmBALModelo Modelo) {
-    return QString::fromLatin1(RegistroModelo(Modelo).Nome);
-}
+QString TVtmBAL::NomeModelo(TVtmBALModelo Modelo) { return QString::fromLatin1(RegistroModelo(Modelo).Nome); }
 
 std::unique_ptr<TVtmBALClass> TVtmBAL::CriaDriver(TVtmBALModelo Modelo) {
     return RegistroModelo(Modelo).CriaDriver(this);
@@ -106,7 +104,9 @@ double TVtmBAL::LePeso(int MillisecTimeOut) {
     return Peso;
 }
 
-double TVtmBAL::InterpretarRepostaPeso(const QByteArray& aResposta) { return fsBAL->InterpretarRepostaPeso(aResposta); }
+double TVtmBAL::InterpretarRepostaPeso(const QByteArray& aResposta) {
+    return fsBAL->InterpretarRepostaPeso(aResposta);
+}
 
 void TVtmBAL::LeSerial() {
     fsTimer.stop();

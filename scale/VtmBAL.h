@@ -11,11 +11,41 @@
 
 // The scale models the component can speak to; the ordinal is what is stored.
 enum TVtmBALModelo : quint8 {
-    balNenhum, balFilizola, balToledo, balToledo2090, balToledo2180, balUrano, balLucasTec, balMagna, balDigitron,
-    balMagellan, balUranoPOP, balLider, balRinnert, balMuller, balSaturno, balAFTS, balGenerica, balLibratek,
-    balMicheletti, balAlfa, balToledo9091_8530_8540, balWeightechWT1000, balMarelCG62XL, balWeightechWT3000_ABS,
-    balToledo2090N, balToledoBCS21, balPrecision, balDigitron_UL, balLibratekWT3000IR, balToledoTi420,
-    balWeightechWT27R_ETH, balCapital, balMarte, balLenkeLK2500, balWeighTRUTest
+    balNenhum,
+    balFilizola,
+    balToledo,
+    balToledo2090,
+    balToledo2180,
+    balUrano,
+    balLucasTec,
+    balMagna,
+    balDigitron,
+    balMagellan,
+    balUranoPOP,
+    balLider,
+    balRinnert,
+    balMuller,
+    balSaturno,
+    balAFTS,
+    balGenerica,
+    balLibratek,
+    balMicheletti,
+    balAlfa,
+    balToledo9091_8530_8540,
+    balWeightechWT1000,
+    balMarelCG62XL,
+    balWeightechWT3000_ABS,
+    balToledo2090N,
+    balToledoBCS21,
+    balPrecision,
+    balDigitron_UL,
+    balLibratekWT3000IR,
+    balToledoTi420,
+    balWeightechWT27R_ETH,
+    balCapital,
+    balMarte,
+    balLenkeLK2500,
+    balWeighTRUTest
 };
 inline constexpr int UltimoModelo = balWeighTRUTest;
 

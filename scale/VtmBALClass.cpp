@@ -32,7 +32,9 @@ TVtmBALClass::TVtmBALClass(TVtmBAL* AOwner, TVtmBALModelo Modelo) : TVtmBALClass
 
 TVtmBALClass::~TVtmBALClass() { fpDevice = nullptr; }
 
-QByteArray TVtmBALClass::Hora() { return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss:zzz")).toUtf8(); }
+QByteArray TVtmBALClass::Hora() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss:zzz")).toUtf8();
+}
 
 void TVtmBALClass::GravaLog(const QByteArray& AString, bool Traduz) { WriteLog(ArqLOG, AString, Traduz); }
 
@@ -46,7 +48,8 @@ void TVtmBALClass::SetAtivo(bool Value) {
 void TVtmBALClass::Ativar() {
     if (fpAtivo) return;
     const QByteArray Linha = "\r\n" + Separador80 + "\r\n";
-    GravaLog(Linha + "ATIVAR - " + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy HH:mm:ss:zzz")).toUtf8() +
+    GravaLog(Linha + "ATIVAR - " +
+                 QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy HH:mm:ss:zzz")).toUtf8() +
                  " - Modelo: " + fpModeloStr.toUtf8() + " - Porta: " + fpDevice->Porta().toUtf8() +
                  "         Device: " + fpDevice->DeviceToString(false).toUtf8() + Linha,
              false);
@@ -77,13 +80,15 @@ TVtmBALClass::TQuadros TVtmBALClass::QuadrosInteiros(const QByteArray& Dados) co
         auto FimApos = [&](qsizetype Desde) {
             qsizetype Primeiro = -1;
             for (const char Fim : Forma.Fins)
-                if (const qsizetype At = Dados.indexOf(Fim, Desde); At >= 0 && (Primeiro < 0 || At < Primeiro))
+                if (const qsizetype At = Dados.indexOf(Fim, Desde);
+                    At >= 0 && (Primeiro < 0 || At < Primeiro))
                     Primeiro = At;
             return Primeiro;
         };
         if (Forma.Inicio == 0) {
             qsizetype Ultimo = -1;
-            for (const char Fim : Forma.Fins) Ultimo = qMax(Ultimo, Dados.lastIndexOf(Fim));
+            for (const char Fim : Forma.Fins)
+                Ultimo = qMax(Ultimo, Dados.lastIndexOf(Fim));
             // A model that reads only its first Tamanho bytes needs no more than those.
             if (Ultimo < 0 && Forma.Tamanho > 0 && Dados.size() >= Forma.Tamanho) return {0, Dados.size()};
             return {0, Ultimo + 1};
@@ -131,8 +136,8 @@ bool TVtmBALClass::LeQuadros(int MillisecTimeOut, QByteArray& Resposta) {
         QByteArray Novos;
         try {
             // Nothing yet: the port waits the whole time-out for the first byte, as always.
-            Novos = fpDevice->LeString(Dados.isEmpty() ? MillisecTimeOut : int(qMax<qint64>(1, Limite.remainingTime())),
-                                       0, {});
+            Novos = fpDevice->LeString(
+                Dados.isEmpty() ? MillisecTimeOut : int(qMax<qint64>(1, Limite.remainingTime())), 0, {});
         } catch (const std::exception&) {
             if (Dados.isEmpty()) throw;
         }

@@ -47,8 +47,10 @@ TDataPesagem::TDataPesagem(TDataLocal& Local, QObject* Owner) : QObject(Owner), 
     Prepara(CdsPesqPessoa, Texto("PesqPessoa"), Texto("PESSOA"), Texto("IDC_PESSOA"), Chave, nullptr);
     Prepara(CdsPesqLocal, Texto("PesqLocal"), Texto("LOCAL"), Texto("IDC_LOCAL"), Chave, nullptr);
     Prepara(CdsPesqProduto, Texto("PesqProduto"), Texto("PRODUTO"), Texto("IDC_PRODUTO"), Chave, nullptr);
-    for (auto [Cds, Chave] : {std::pair{&CdsPesqMotorista, Texto("IDC_PESSOA")}, {&CdsPesqPessoa, Texto("IDC_PESSOA")},
-                              {&CdsPesqLocal, Texto("IDC_LOCAL")}, {&CdsPesqProduto, Texto("IDC_PRODUTO")}}) {
+    for (auto [Cds, Chave] : {std::pair{&CdsPesqMotorista, Texto("IDC_PESSOA")},
+                              {&CdsPesqPessoa, Texto("IDC_PESSOA")},
+                              {&CdsPesqLocal, Texto("IDC_LOCAL")},
+                              {&CdsPesqProduto, Texto("IDC_PRODUTO")}}) {
         Cds->FilterCaseInsensitive = true;
         Cds->SetRequired(Chave, true);
     }
@@ -61,8 +63,8 @@ TDataPesagem::~TDataPesagem() {
 
 // The four components of one record set, named after it (QryPesagem, DspPesagem, CdsPesagem):
 // a query holding the template that names the table, a provider on it, and the set itself.
-void TDataPesagem::Prepara(CachedRecordSet& Cds, const QString& Nome, const QString& Tabela, const QString& Chave,
-                           int FlagsChave, void (TDataPesagem::*AfterUpdateRecord)()) {
+void TDataPesagem::Prepara(CachedRecordSet& Cds, const QString& Nome, const QString& Tabela,
+                           const QString& Chave, int FlagsChave, void (TDataPesagem::*AfterUpdateRecord)()) {
     Componentes Parts;
     Parts.Qry = std::make_unique<DbQuery>(&FLocal.Conexao);
     Parts.Qry->SQL = QStringList{QStringLiteral("SELECT * FROM %1 WHERE %2 IS NULL;").arg(Tabela, Chave)};
@@ -70,7 +72,10 @@ void TDataPesagem::Prepara(CachedRecordSet& Cds, const QString& Nome, const QStr
     Parts.Dsp->SetProviderFlags(Chave, FlagsChave);
     // Every other field is written on insert and update, and never locates a row.
     Parts.Dsp->DefaultFlags = pfInUpdate;
-    if (AfterUpdateRecord) Parts.Dsp->AfterUpdateRecord = [this, AfterUpdateRecord](UpdateKind) { (this->*AfterUpdateRecord)(); };
+    if (AfterUpdateRecord)
+        Parts.Dsp->AfterUpdateRecord = [this, AfterUpdateRecord](UpdateKind) {
+            (this->*AfterUpdateRecord)();
+        };
     Cds.setObjectName(QStringLiteral("Cds") + Nome);
     Cds.SetProvider(Parts.Dsp.get());
     FComponentes.push_back(std::move(Parts));
@@ -78,21 +83,41 @@ void TDataPesagem::Prepara(CachedRecordSet& Cds, const QString& Nome, const QStr
 
 const TDataPesagem::TPesquisa& TDataPesagem::Pesquisa(TTipoPesquisa Tipo) {
     static const TPesquisa Pesquisas[] = {
-        {TTipoPesquisa::Motorista, &TDataPesagem::CdsPesqMotorista, &TDataPesagem::CdsMotorista,
+        {TTipoPesquisa::Motorista,
+         &TDataPesagem::CdsPesqMotorista,
+         &TDataPesagem::CdsMotorista,
          "SELECT * FROM PESSOA WHERE IDC_PESSOA IN (SELECT IDC_PESSOA FROM PESSOA_MOTORISTA) ORDER BY NOME; ",
-         {{"IDC_MOTORISTA", "IDC_PESSOA", true}, {"CPF", "CPFCNPJ", false}, {"NOME", "NOME", false},
-          {"RG", "RG", false}, {"CEP", "CEP", true}, {"RUA", "RUA", false}, {"NRO", "NRO", false},
-          {"CPL", "CPL", false}, {"BAIRRO", "BAIRRO", false}, {"CMUN", "CMUN", true},
-          {"TELEFONE", "TELEFONE", false}, {"EMAIL", "EMAIL", false}}},
-        {TTipoPesquisa::Pessoa, &TDataPesagem::CdsPesqPessoa, &TDataPesagem::CdsPessoa,
+         {{"IDC_MOTORISTA", "IDC_PESSOA", true},
+          {"CPF", "CPFCNPJ", false},
+          {"NOME", "NOME", false},
+          {"RG", "RG", false},
+          {"CEP", "CEP", true},
+          {"RUA", "RUA", false},
+          {"NRO", "NRO", false},
+          {"CPL", "CPL", false},
+          {"BAIRRO", "BAIRRO", false},
+          {"CMUN", "CMUN", true},
+          {"TELEFONE", "TELEFONE", false},
+          {"EMAIL", "EMAIL", false}}},
+        {TTipoPesquisa::Pessoa,
+         &TDataPesagem::CdsPesqPessoa,
+         &TDataPesagem::CdsPessoa,
          "SELECT * FROM PESSOA ORDER BY NOME; ",
-         {{"IDC_PESSOA", "IDC_PESSOA", true}, {"NOME", "NOME", false}, {"CNPJCPF", "CPFCNPJ", false},
+         {{"IDC_PESSOA", "IDC_PESSOA", true},
+          {"NOME", "NOME", false},
+          {"CNPJCPF", "CPFCNPJ", false},
           {"INSCRICAO", "INSCRICAO", false}}},
-        {TTipoPesquisa::Local, &TDataPesagem::CdsPesqLocal, &TDataPesagem::CdsLocal,
+        {TTipoPesquisa::Local,
+         &TDataPesagem::CdsPesqLocal,
+         &TDataPesagem::CdsLocal,
          "SELECT * FROM LOCAL ORDER BY NOME; ",
-         {{"IDC_LOCAL", "IDC_LOCAL", true}, {"NOME", "NOME", false}, {"DESCRICAO", "DESCRICAO", false},
+         {{"IDC_LOCAL", "IDC_LOCAL", true},
+          {"NOME", "NOME", false},
+          {"DESCRICAO", "DESCRICAO", false},
           {"LOCALIZACAO", "LOCALIZACAO", false}}},
-        {TTipoPesquisa::Produto, &TDataPesagem::CdsPesqProduto, &TDataPesagem::CdsProduto,
+        {TTipoPesquisa::Produto,
+         &TDataPesagem::CdsPesqProduto,
+         &TDataPesagem::CdsProduto,
          "SELECT * FROM PRODUTO ORDER BY NOME; ",
          {{"IDC_PRODUTO", "IDC_PRODUTO", true}, {"NOME", "NOME", false}, {"DESCRICAO", "DESCRICAO", false}}},
     };
@@ -118,8 +143,8 @@ void TDataPesagem::CopiaPesquisa(TTipoPesquisa Tipo) {
 }
 
 std::array<CachedRecordSet*, 10> TDataPesagem::Conjuntos() {
-    return {&CdsPesagem, &CdsEmpresa,   &CdsUsuario, &CdsOperador, &CdsVeiculo,
-            &CdsMotorista, &CdsPessoa, &CdsLocal,   &CdsProduto,  &CdsLeitura};
+    return {&CdsPesagem,   &CdsEmpresa, &CdsUsuario, &CdsOperador, &CdsVeiculo,
+            &CdsMotorista, &CdsPessoa,  &CdsLocal,   &CdsProduto,  &CdsLeitura};
 }
 
 bool TDataPesagem::CarregaInstantaneo(CachedRecordSet& Cds, const QString& Tabela, int FIdPesagem) {
@@ -129,13 +154,27 @@ bool TDataPesagem::CarregaInstantaneo(CachedRecordSet& Cds, const QString& Tabel
     return true;
 }
 
-bool TDataPesagem::EmpresaDados(int FIdPesagem) { return CarregaInstantaneo(CdsEmpresa, Texto("PESAGEM_EMPRESA"), FIdPesagem); }
-bool TDataPesagem::UsuarioDados(int FIdPesagem) { return CarregaInstantaneo(CdsUsuario, Texto("PESAGEM_USUARIO"), FIdPesagem); }
-bool TDataPesagem::OperadorDados(int FIdPesagem) { return CarregaInstantaneo(CdsOperador, Texto("PESAGEM_OPERADOR"), FIdPesagem); }
-bool TDataPesagem::MotoristaDados(int FIdPesagem) { return CarregaInstantaneo(CdsMotorista, Texto("PESAGEM_MOTORISTA"), FIdPesagem); }
-bool TDataPesagem::PessoaDados(int FIdPesagem) { return CarregaInstantaneo(CdsPessoa, Texto("PESAGEM_PESSOA"), FIdPesagem); }
-bool TDataPesagem::LocalDados(int FIdPesagem) { return CarregaInstantaneo(CdsLocal, Texto("PESAGEM_LOCAL"), FIdPesagem); }
-bool TDataPesagem::ProdutoDados(int FIdPesagem) { return CarregaInstantaneo(CdsProduto, Texto("PESAGEM_PRODUTO"), FIdPesagem); }
+bool TDataPesagem::EmpresaDados(int FIdPesagem) {
+    return CarregaInstantaneo(CdsEmpresa, Texto("PESAGEM_EMPRESA"), FIdPesagem);
+}
+bool TDataPesagem::UsuarioDados(int FIdPesagem) {
+    return CarregaInstantaneo(CdsUsuario, Texto("PESAGEM_USUARIO"), FIdPesagem);
+}
+bool TDataPesagem::OperadorDados(int FIdPesagem) {
+    return CarregaInstantaneo(CdsOperador, Texto("PESAGEM_OPERADOR"), FIdPesagem);
+}
+bool TDataPesagem::MotoristaDados(int FIdPesagem) {
+    return CarregaInstantaneo(CdsMotorista, Texto("PESAGEM_MOTORISTA"), FIdPesagem);
+}
+bool TDataPesagem::PessoaDados(int FIdPesagem) {
+    return CarregaInstantaneo(CdsPessoa, Texto("PESAGEM_PESSOA"), FIdPesagem);
+}
+bool TDataPesagem::LocalDados(int FIdPesagem) {
+    return CarregaInstantaneo(CdsLocal, Texto("PESAGEM_LOCAL"), FIdPesagem);
+}
+bool TDataPesagem::ProdutoDados(int FIdPesagem) {
+    return CarregaInstantaneo(CdsProduto, Texto("PESAGEM_PRODUTO"), FIdPesagem);
+}
 
 bool TDataPesagem::VeiculoDados(int FIdPesagem) {
     CarregaInstantaneo(CdsVeiculo, Texto("PESAGEM_VEICULO"), FIdPesagem);
@@ -148,7 +187,8 @@ bool TDataPesagem::VeiculoDados(int FIdPesagem) {
 
 bool TDataPesagem::LeituraDados(int FIdPesLeit, TPsgLeituraTipo FTpLeitura) {
     CdsLeitura.Close();
-    CdsLeitura.CommandText = QStringLiteral("SELECT * FROM PESAGEM_LEITURA WHERE IDC_PESAGLEITURA = %1;").arg(FIdPesLeit);
+    CdsLeitura.CommandText =
+        QStringLiteral("SELECT * FROM PESAGEM_LEITURA WHERE IDC_PESAGLEITURA = %1;").arg(FIdPesLeit);
     CdsLeitura.Open();
     if (!CdsLeitura.IsEmpty()) return true;
     CdsLeitura.Edit();
@@ -166,8 +206,9 @@ bool TDataPesagem::PesagemDados(int FIdPesagem, TPesagemTipo FTpPesagem, TPsgLei
     CdsPesagem.Edit();
     CdsPesagem.FieldByName(Texto("TIPO")).SetAsInteger(int(FTpPesagem));
     const int Chave = CdsPesagem.FieldByName(IdcPesagem).AsInteger();
-    const bool Carregou = EmpresaDados(Chave) && UsuarioDados(Chave) && OperadorDados(Chave) && VeiculoDados(Chave) &&
-                          MotoristaDados(Chave) && PessoaDados(Chave) && LocalDados(Chave) && ProdutoDados(Chave);
+    const bool Carregou = EmpresaDados(Chave) && UsuarioDados(Chave) && OperadorDados(Chave) &&
+                          VeiculoDados(Chave) && MotoristaDados(Chave) && PessoaDados(Chave) &&
+                          LocalDados(Chave) && ProdutoDados(Chave);
     if (!Carregou) return false;
     LeituraDados(0, FTpLeitura);
     for (CachedRecordSet* Pesquisa : {&CdsPesqMotorista, &CdsPesqPessoa, &CdsPesqLocal, &CdsPesqProduto})
@@ -240,7 +281,9 @@ void TDataPesagem::DspPesagemAfterUpdateRecord() {
 
 void TDataPesagem::DspEmpresaAfterUpdateRecord() { GravaChaveGerada(CdsEmpresa, Texto("IDC_PESAGEMPRESA")); }
 void TDataPesagem::DspUsuarioAfterUpdateRecord() { GravaChaveGerada(CdsUsuario, Texto("IDC_PESAGUSUARIO")); }
-void TDataPesagem::DspOperadorAfterUpdateRecord() { GravaChaveGerada(CdsOperador, Texto("IDC_PESAGOPERADOR")); }
+void TDataPesagem::DspOperadorAfterUpdateRecord() {
+    GravaChaveGerada(CdsOperador, Texto("IDC_PESAGOPERADOR"));
+}
 void TDataPesagem::DspVeiculoAfterUpdateRecord() { GravaChaveGerada(CdsVeiculo, Texto("IDC_PESAGVEICULO")); }
 void TDataPesagem::DspPessoaAfterUpdateRecord() { GravaChaveGerada(CdsPessoa, Texto("IDC_PESAGPESSOA")); }
 void TDataPesagem::DspLocalAfterUpdateRecord() { GravaChaveGerada(CdsLocal, Texto("IDC_PESAGLOCAL")); }
@@ -252,7 +295,9 @@ void TDataPesagem::DspMotoristaAfterUpdateRecord() {
     const qint64 Veiculo = CdsVeiculo.FieldByName(Texto("IDC_PESAGVEICULO")).AsLargeInt();
     if (Veiculo <= 0) return;
     FLocal.Conexao.ExecSQL(
-        QStringLiteral("INSERT OR REPLACE INTO PESAGEM_VEICULO_MOTORISTA (IDC_PESAGVEICULO,IDC_PESAGMOTORISTA) VALUES (") +
+        QStringLiteral("INSERT OR REPLACE INTO PESAGEM_VEICULO_MOTORISTA "
+                       "(IDC_PESAGVEICULO,IDC_PESAGMOTORISTA) VALUES (") +
         QString::number(Veiculo) + QLatin1Char(',') +
-        QString::number(CdsMotorista.FieldByName(Texto("IDC_PESAGMOTORISTA")).AsLargeInt()) + QStringLiteral("); "));
+        QString::number(CdsMotorista.FieldByName(Texto("IDC_PESAGMOTORISTA")).AsLargeInt()) +
+        QStringLiteral("); "));
 }

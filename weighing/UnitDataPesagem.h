@@ -35,8 +35,8 @@ public:
     ~TDataPesagem() override;
 
     // The updatable record sets, in the order they are completed, linked and written.
-    CachedRecordSet CdsPesagem, CdsEmpresa, CdsUsuario, CdsOperador, CdsVeiculo, CdsMotorista, CdsPessoa, CdsLocal,
-        CdsProduto, CdsLeitura;
+    CachedRecordSet CdsPesagem, CdsEmpresa, CdsUsuario, CdsOperador, CdsVeiculo, CdsMotorista, CdsPessoa,
+        CdsLocal, CdsProduto, CdsLeitura;
     // The registers the search panel picks from.
     CachedRecordSet CdsPesqMotorista, CdsPesqPessoa, CdsPesqLocal, CdsPesqProduto;
 

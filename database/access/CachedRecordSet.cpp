@@ -9,7 +9,8 @@
 #include <algorithm>
 
 void CachedRecordSet::CheckActive() const {
-    if (!FActive) throw EVtmError(QStringLiteral("%1: o conjunto de registros está fechado").arg(objectName()));
+    if (!FActive)
+        throw EVtmError(QStringLiteral("%1: o conjunto de registros está fechado").arg(objectName()));
 }
 
 void CachedRecordSet::CheckBrowseMode() {
@@ -31,13 +32,15 @@ void CachedRecordSet::Open() {
     std::vector<QVector<QVariant>> Rows = FProvider->Load(CommandText);
     FRecords.clear();
     FRecords.reserve(Rows.size());
-    for (auto& Values : Rows) FRecords.push_back({Values, Values, RecordStatus::Unmodified, 0, {}});
+    for (auto& Values : Rows)
+        FRecords.push_back({Values, Values, RecordStatus::Unmodified, 0, {}});
     FDeleted.clear();
     ++FLoad;
     FFoldedFilterField = -1;
     FVisibleNeedle.reset();
     FFields.clear();
-    for (int Index = 0; Index < FDefs.size(); ++Index) FFields.emplace_back(this, Index);
+    for (int Index = 0; Index < FDefs.size(); ++Index)
+        FFields.emplace_back(this, Index);
     FActive = true;
     SetState(DataSetState::Browse);
     emit ActiveChanged();
@@ -92,7 +95,8 @@ void CachedRecordSet::RebuildVisible(std::optional<int> KeepRecord) {
     std::optional<QString> Needle;
     if (!FFiltered || !FFilter) {
         FVisible.resize(std::size_t(Count));
-        for (int Index = 0; Index < Count; ++Index) FVisible[std::size_t(Index)] = Index;
+        for (int Index = 0; Index < Count; ++Index)
+            FVisible[std::size_t(Index)] = Index;
     } else {
         const int Field = FilterField();
         const FieldKind Kind = FDefs[Field].Kind;
@@ -112,12 +116,15 @@ void CachedRecordSet::RebuildVisible(std::optional<int> KeepRecord) {
             if (Narrowing) Candidates.swap(FVisible);
             FVisible.clear();
             auto Test = [&](int Index) {
-                if (FFilter->MatchesFolded(FFoldedFilterValues[std::size_t(Index)])) FVisible.push_back(Index);
+                if (FFilter->MatchesFolded(FFoldedFilterValues[std::size_t(Index)]))
+                    FVisible.push_back(Index);
             };
             if (Narrowing)
-                for (int Index : Candidates) Test(Index);
+                for (int Index : Candidates)
+                    Test(Index);
             else
-                for (int Index = 0; Index < Count; ++Index) Test(Index);
+                for (int Index = 0; Index < Count; ++Index)
+                    Test(Index);
         } else {
             FVisible.clear();
             for (int Index = 0; Index < Count; ++Index)
@@ -139,9 +146,10 @@ void CachedRecordSet::RebuildVisible(std::optional<int> KeepRecord) {
 void CachedRecordSet::UndoOnRollback(std::function<void()> Undo) {
     DbConnection* Connection = FProvider ? FProvider->Connection() : nullptr;
     if (!Connection || !Connection->InTransaction()) return;
-    Connection->UndoOnRollback([Self = QPointer<CachedRecordSet>(this), Load = FLoad, Undo = std::move(Undo)] {
-        if (Self && Self->FLoad == Load) Undo();
-    });
+    Connection->UndoOnRollback(
+        [Self = QPointer<CachedRecordSet>(this), Load = FLoad, Undo = std::move(Undo)] {
+            if (Self && Self->FLoad == Load) Undo();
+        });
 }
 
 void CachedRecordSet::RecordsReplaced(std::optional<int> KeepRecord) {
@@ -150,8 +158,8 @@ void CachedRecordSet::RecordsReplaced(std::optional<int> KeepRecord) {
     RebuildVisible(KeepRecord);
 }
 
-void CachedRecordSet::ResumeEditing(DataSetState State, const QVector<QVariant>& Buffer, const QVector<bool>& Assigned,
-                                    std::optional<int> Record) {
+void CachedRecordSet::ResumeEditing(DataSetState State, const QVector<QVariant>& Buffer,
+                                    const QVector<bool>& Assigned, std::optional<int> Record) {
     RecordsReplaced(Record);
     FBuffer = Buffer;
     FAssigned = Assigned;
@@ -330,8 +338,9 @@ void CachedRecordSet::SetFiltered(bool Value) {
 }
 
 int CachedRecordSet::ChangeCount() const {
-    const auto Changed = std::count_if(FRecords.begin(), FRecords.end(),
-                                       [](const Record& Row) { return Row.Status != RecordStatus::Unmodified; });
+    const auto Changed = std::count_if(FRecords.begin(), FRecords.end(), [](const Record& Row) {
+        return Row.Status != RecordStatus::Unmodified;
+    });
     return int(Changed + FDeleted.size());
 }
 
@@ -405,7 +414,8 @@ void CachedRecordSet::MarkSaved(const std::vector<int>& Applied) {
     }
     // Inside an outer transaction the records count as saved only once it commits.
     UndoOnRollback([this, Before = std::move(Before), Removed = std::move(Removed)] {
-        for (const auto& [Index, Row] : Before) FRecords[std::size_t(Index)] = Row;
+        for (const auto& [Index, Row] : Before)
+            FRecords[std::size_t(Index)] = Row;
         for (auto Entry = Removed.rbegin(); Entry != Removed.rend(); ++Entry)
             FDeleted.insert(FDeleted.begin() + Entry->first, Entry->second);
     });

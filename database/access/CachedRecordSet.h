@@ -73,7 +73,8 @@ public:
     // more than MaxErrors failed (MaxErrors -1: no limit), or when the reconcile handler raises,
     // the apply stops and is undone whole, in the file and in the set.
     int ApplyUpdates(int MaxErrors);
-    std::function<void(CachedRecordSet* DataSet, const QString& Message, UpdateKind Kind, ReconcileAction& Action)>
+    std::function<void(CachedRecordSet* DataSet, const QString& Message, UpdateKind Kind,
+                       ReconcileAction& Action)>
         OnReconcileError;
 
     // FieldSource
@@ -84,8 +85,8 @@ public:
 signals:
     void ActiveChanged();
     void StateChanged();
-    void RowsChanged();    // the visible rows were replaced: open, close, filter, post, delete
-    void CurrentChanged(); // another row became current
+    void RowsChanged();           // the visible rows were replaced: open, close, filter, post, delete
+    void CurrentChanged();        // another row became current
     void FieldChanged(int Field); // a value of the current record changed
 
 private:

@@ -31,26 +31,33 @@ struct ErrorText {
     const char* Text;
 };
 const ErrorText ErrorTexts[] = {
-    {SQLITE_CONSTRAINT_FOREIGNKEY, "Um dos cadastros informados não existe, ou o registro ainda é usado por outro: "
-                                   "confira os dados e tente de novo."},
+    {SQLITE_CONSTRAINT_FOREIGNKEY,
+     "Um dos cadastros informados não existe, ou o registro ainda é usado por outro: "
+     "confira os dados e tente de novo."},
     {SQLITE_CONSTRAINT_NOTNULL, "Falta preencher um dado obrigatório%2: preencha-o e tente de novo."},
     {SQLITE_CONSTRAINT_UNIQUE, "Já existe um registro com esse valor%2: altere-o e tente de novo."},
     {SQLITE_CONSTRAINT_PRIMARYKEY, "Já existe um registro com esse valor%2: altere-o e tente de novo."},
     {SQLITE_CONSTRAINT_CHECK, "Um dos dados informados não é aceito%2: corrija-o e tente de novo."},
-    {SQLITE_CONSTRAINT, "Os dados informados não são aceitos pelo banco de dados%2: confira-os e tente de novo."},
+    {SQLITE_CONSTRAINT,
+     "Os dados informados não são aceitos pelo banco de dados%2: confira-os e tente de novo."},
     {SQLITE_BUSY, "O banco de dados está em uso por outro programa; tente de novo."},
     {SQLITE_LOCKED, "O banco de dados está em uso por outro programa; tente de novo."},
     {SQLITE_PROTOCOL, "O banco de dados está em uso por outro programa; tente de novo."},
     {SQLITE_FULL, "Disco cheio: libere espaço no disco onde fica %1 e tente de novo."},
-    {SQLITE_READONLY, "Sem permissão para gravar em %1: verifique se o arquivo não está como somente leitura e se o "
-                      "usuário pode gravar na pasta."},
-    {SQLITE_PERM, "Sem permissão para gravar em %1: verifique se o arquivo não está como somente leitura e se o "
-                  "usuário pode gravar na pasta."},
-    {SQLITE_CANTOPEN, "O arquivo %1 não pode ser aberto: verifique se a pasta existe e se o usuário pode gravar nela."},
-    {SQLITE_CORRUPT, "O arquivo %1 não é um banco de dados válido ou está danificado: restaure a última cópia de "
-                     "segurança ou chame o suporte."},
-    {SQLITE_NOTADB, "O arquivo %1 não é um banco de dados válido ou está danificado: restaure a última cópia de "
-                    "segurança ou chame o suporte."},
+    {SQLITE_READONLY,
+     "Sem permissão para gravar em %1: verifique se o arquivo não está como somente leitura e se o "
+     "usuário pode gravar na pasta."},
+    {SQLITE_PERM,
+     "Sem permissão para gravar em %1: verifique se o arquivo não está como somente leitura e se o "
+     "usuário pode gravar na pasta."},
+    {SQLITE_CANTOPEN,
+     "O arquivo %1 não pode ser aberto: verifique se a pasta existe e se o usuário pode gravar nela."},
+    {SQLITE_CORRUPT,
+     "O arquivo %1 não é um banco de dados válido ou está danificado: restaure a última cópia de "
+     "segurança ou chame o suporte."},
+    {SQLITE_NOTADB,
+     "O arquivo %1 não é um banco de dados válido ou está danificado: restaure a última cópia de "
+     "segurança ou chame o suporte."},
     {SQLITE_IOERR, "Erro de leitura ou gravação em %1: verifique o disco e tente de novo."},
     {SQLITE_NOMEM, "Memória insuficiente: feche outros programas e tente de novo."},
     {SQLITE_TOOBIG, "Um dos dados é grande demais para o banco de dados: reduza-o e tente de novo."},
@@ -244,18 +251,23 @@ void DbConnection::Committed() {
     FUndo.clear();
     std::vector<std::function<void()>> Work;
     Work.swap(FAfterCommit);
-    for (const auto& Step : Work) Step();
+    for (const auto& Step : Work)
+        Step();
 }
 
 void DbConnection::RolledBackTo(QueueMarks Mark) {
     // Undo steps may queue nothing new: the transaction part they belong to is already gone.
-    std::vector<std::function<void()>> Undo(FUndo.begin() + std::ptrdiff_t(std::min(Mark.Undo, FUndo.size())), FUndo.end());
+    std::vector<std::function<void()>> Undo(FUndo.begin() + std::ptrdiff_t(std::min(Mark.Undo, FUndo.size())),
+                                            FUndo.end());
     FUndo.resize(std::min(Mark.Undo, FUndo.size()));
     FAfterCommit.resize(std::min(Mark.AfterCommit, FAfterCommit.size()));
-    for (auto Step = Undo.rbegin(); Step != Undo.rend(); ++Step) (*Step)();
+    for (auto Step = Undo.rbegin(); Step != Undo.rend(); ++Step)
+        (*Step)();
 }
 
-qint64 DbConnection::GetLastAutoGenValue() const { return FHandle ? sqlite3_last_insert_rowid(FHandle.get()) : 0; }
+qint64 DbConnection::GetLastAutoGenValue() const {
+    return FHandle ? sqlite3_last_insert_rowid(FHandle.get()) : 0;
+}
 
 int DbConnection::RowsChanged() const { return FHandle ? sqlite3_changes(FHandle.get()) : 0; }
 

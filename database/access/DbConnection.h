@@ -91,7 +91,9 @@ private:
 // Rolls the transaction back on leaving scope unless Commit was reached.
 class TransactionGuard {
 public:
-    explicit TransactionGuard(DbConnection& Connection) : FConnection(Connection) { Connection.StartTransaction(); }
+    explicit TransactionGuard(DbConnection& Connection) : FConnection(Connection) {
+        Connection.StartTransaction();
+    }
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;

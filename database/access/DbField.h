@@ -31,7 +31,9 @@ public:
     bool Required() const { return Def().Required; }
     QDateTime AsDateTime() const;
 
-    void SetAsVariant(const QVariant& Value) { FSource->SetFieldValue(FIndex, NormalizeValue(Value, Kind())); }
+    void SetAsVariant(const QVariant& Value) {
+        FSource->SetFieldValue(FIndex, NormalizeValue(Value, Kind()));
+    }
     void SetAsInteger(qint64 Value) { SetAsVariant(QVariant::fromValue<qint64>(Value)); }
     void SetAsFloat(double Value) { SetAsVariant(QVariant(Value)); }
     void SetAsDateTime(const QDateTime& Value) { SetAsVariant(QVariant(Value)); }

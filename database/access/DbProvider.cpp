@@ -47,15 +47,17 @@ const QVector<FieldDef>& DbProvider::Fields() {
     if (!Statement) throw EVtmError(QStringLiteral("A consulta do provedor está vazia"));
     const int Columns = sqlite3_column_count(Statement.get());
     for (int Column = 0; Column < Columns; ++Column)
-        FFields.append(FieldDefFromDeclaredType(QString::fromUtf8(sqlite3_column_name(Statement.get(), Column)),
-                                                sqlite3_column_decltype(Statement.get(), Column)));
+        FFields.append(
+            FieldDefFromDeclaredType(QString::fromUtf8(sqlite3_column_name(Statement.get(), Column)),
+                                     sqlite3_column_decltype(Statement.get(), Column)));
     return FFields;
 }
 
 std::vector<QVector<QVariant>> DbProvider::Load(const QString& CommandText) {
     const QVector<FieldDef>& Defs = Fields();
-    const QString Sql =
-        AllowCommandText && !CommandText.trimmed().isEmpty() ? CommandText : FTemplate->SQL.join(QLatin1Char('\n'));
+    const QString Sql = AllowCommandText && !CommandText.trimmed().isEmpty()
+                            ? CommandText
+                            : FTemplate->SQL.join(QLatin1Char('\n'));
     DbConnection* Db = Connection();
     StatementPtr Statement = Db->Prepare(Sql);
     if (!Statement) throw EVtmError(QStringLiteral("O comando SQL está vazio"));
@@ -89,8 +91,8 @@ bool SameValue(const QVariant& A, const QVariant& B) {
 }
 } // namespace
 
-void DbProvider::ApplyRecord(UpdateKind Kind, const QVector<QVariant>& Values, const QVector<QVariant>& Original,
-                             const QVector<bool>& Assigned) {
+void DbProvider::ApplyRecord(UpdateKind Kind, const QVector<QVariant>& Values,
+                             const QVector<QVariant>& Original, const QVector<bool>& Assigned) {
     const QVector<FieldDef>& Defs = Fields();
     const QString Table = QuoteName(TableName());
     QStringList Names;
@@ -107,8 +109,9 @@ void DbProvider::ApplyRecord(UpdateKind Kind, const QVector<QVariant>& Values, c
             }
         // Without a field to locate the row the statement would touch every row of the table.
         if (Conditions.isEmpty())
-            throw EVtmError(QStringLiteral("Não foi possível localizar o registro em %1: nenhum campo identifica a linha")
-                                .arg(TableName()));
+            throw EVtmError(
+                QStringLiteral("Não foi possível localizar o registro em %1: nenhum campo identifica a linha")
+                    .arg(TableName()));
     };
 
     switch (Kind) {
@@ -117,7 +120,8 @@ void DbProvider::ApplyRecord(UpdateKind Kind, const QVector<QVariant>& Values, c
         // the database generates) then applies, and a required column added since still takes it.
         QStringList Marks;
         for (int Field = 0; Field < Defs.size(); ++Field)
-            if ((ProviderFlags(Defs[Field].Name) & pfInUpdate) && Field < Assigned.size() && Assigned[Field]) {
+            if ((ProviderFlags(Defs[Field].Name) & pfInUpdate) && Field < Assigned.size() &&
+                Assigned[Field]) {
                 Names << QuoteName(Defs[Field].Name);
                 Marks << QStringLiteral("?");
                 Bound << Field;
@@ -131,7 +135,8 @@ void DbProvider::ApplyRecord(UpdateKind Kind, const QVector<QVariant>& Values, c
     case UpdateKind::Modify: {
         QStringList Sets;
         for (int Field = 0; Field < Defs.size(); ++Field)
-            if ((ProviderFlags(Defs[Field].Name) & pfInUpdate) && !SameValue(Values[Field], Original[Field])) {
+            if ((ProviderFlags(Defs[Field].Name) & pfInUpdate) &&
+                !SameValue(Values[Field], Original[Field])) {
                 Sets << QuoteName(Defs[Field].Name) + QStringLiteral(" = ?");
                 Bound << Field;
                 FromOriginal << false;
@@ -160,5 +165,6 @@ void DbProvider::ApplyRecord(UpdateKind Kind, const QVector<QVariant>& Values, c
     }
     Db->StepToEnd(Statement.get());
     if (Kind != UpdateKind::Insert && Db->RowsChanged() != 1)
-        throw EVtmError(QStringLiteral("Registro não encontrado ou alterado por outro usuário em %1").arg(TableName()));
+        throw EVtmError(
+            QStringLiteral("Registro não encontrado ou alterado por outro usuário em %1").arg(TableName()));
 }

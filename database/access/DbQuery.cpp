@@ -16,11 +16,13 @@ void DbQuery::Open() {
                                              sqlite3_column_decltype(Statement.get(), Column)));
     auto Result = std::make_shared<QueryResult>(Defs);
     int Step;
-    while ((Step = sqlite3_step(Statement.get())) == SQLITE_ROW) Result->AppendRow(Statement.get());
+    while ((Step = sqlite3_step(Statement.get())) == SQLITE_ROW)
+        Result->AppendRow(Statement.get());
     if (Step != SQLITE_DONE) FConnection->RaiseEngineError();
     FResult = std::move(Result);
     FFields.clear();
-    for (int Column = 0; Column < Columns; ++Column) FFields.emplace_back(this, Column);
+    for (int Column = 0; Column < Columns; ++Column)
+        FFields.emplace_back(this, Column);
     FRow = 0;
 }
 

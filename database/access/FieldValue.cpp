@@ -62,9 +62,11 @@ FieldDef FieldDefFromDeclaredType(const QString& Name, const char* DeclaredType)
 QString TimestampToStorage(const QDateTime& Value) { return Value.toString(StorageFormat); }
 
 QDateTime TimestampFromStorage(const QString& Text) {
-    static const QString Formats[] = {StorageFormat, QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+    static const QString Formats[] = {StorageFormat,
+                                      QStringLiteral("yyyy-MM-dd HH:mm:ss"),
                                       QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"),
-                                      QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
+                                      QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                                      QStringLiteral("yyyy-MM-dd HH:mm"),
                                       QStringLiteral("yyyy-MM-dd")};
     for (const QString& Format : Formats) {
         if (Text.size() != Format.size() && Format != Formats[0]) continue;
@@ -147,7 +149,8 @@ void BindValue(sqlite3_stmt* Statement, int Index, const QVariant& Value, FieldK
         return;
     case QMetaType::Double:
         sqlite3_bind_double(Statement, Index,
-                            Kind == FieldKind::Decimal ? RoundToFourPlaces(Value.toDouble()) : Value.toDouble());
+                            Kind == FieldKind::Decimal ? RoundToFourPlaces(Value.toDouble())
+                                                       : Value.toDouble());
         return;
     case QMetaType::QDateTime: {
         const QByteArray Text = TimestampToStorage(Value.toDateTime()).toUtf8();
@@ -166,7 +169,8 @@ QString FormatDecimal(double Value) {
     QString Text = DisplayLocale().toString(RoundToFourPlaces(Value), 'f', 4);
     const QString Separator = QLocale().decimalPoint();
     if (Text.contains(Separator)) {
-        while (Text.endsWith(QLatin1Char('0'))) Text.chop(1);
+        while (Text.endsWith(QLatin1Char('0')))
+            Text.chop(1);
         if (Text.endsWith(Separator)) Text.chop(Separator.size());
     }
     if (Text == QLatin1String("-0")) Text = QStringLiteral("0");
@@ -196,9 +200,11 @@ QString FormatValueAsText(const QVariant& Value, FieldKind Kind) {
 }
 
 QString FormatDisplayText(const QVariant& Value, const FieldDef& Def) {
-    if (Def.DisplayFormat.isEmpty() || !Value.isValid() || Value.isNull()) return FormatValueAsText(Value, Def.Kind);
+    if (Def.DisplayFormat.isEmpty() || !Value.isValid() || Value.isNull())
+        return FormatValueAsText(Value, Def.Kind);
     const qint64 Number = Value.toLongLong();
-    const QString Digits = QStringLiteral("%1").arg(qAbs(Number), int(Def.DisplayFormat.size()), 10, QLatin1Char('0'));
+    const QString Digits =
+        QStringLiteral("%1").arg(qAbs(Number), int(Def.DisplayFormat.size()), 10, QLatin1Char('0'));
     return Number < 0 ? QLatin1Char('-') + Digits : Digits;
 }
 

@@ -12,9 +12,9 @@ enum class FieldKind { Unknown, Integer, SmallInt, String, Decimal, Float, DateT
 struct FieldDef {
     QString Name;
     FieldKind Kind = FieldKind::Unknown;
-    int Size = 0;      // characters of a sized text
-    int Precision = 0; // digits of a decimal
-    int Scale = 0;     // decimal places of a decimal
+    int Size = 0;          // characters of a sized text
+    int Precision = 0;     // digits of a decimal
+    int Scale = 0;         // decimal places of a decimal
     QString DisplayFormat; // "000000000": at least that many digits, zero-filled
     bool Required = false; // a record is not posted while this field is empty
 };

@@ -6,7 +6,16 @@
 #include <cstring>
 
 namespace {
-enum CellTag : unsigned char { TagNull, TagInt8, TagInt16, TagInt32, TagInt64, TagFloat, TagText8, TagText32 };
+enum CellTag : unsigned char {
+    TagNull,
+    TagInt8,
+    TagInt16,
+    TagInt32,
+    TagInt64,
+    TagFloat,
+    TagText8,
+    TagText32
+};
 
 constexpr std::size_t BlockSize = 1 << 20;
 
@@ -79,10 +88,18 @@ void QueryResult::AppendRow(sqlite3_stmt* Statement) {
             const qint64 Value = sqlite3_column_int64(Statement, Column);
             const CellTag Tag = IntegerTag(Value);
             switch (Tag) {
-            case TagInt8: Put<std::int8_t>(Put<char>(Grow(2), char(Tag)), std::int8_t(Value)); break;
-            case TagInt16: Put<std::int16_t>(Put<char>(Grow(3), char(Tag)), std::int16_t(Value)); break;
-            case TagInt32: Put<std::int32_t>(Put<char>(Grow(5), char(Tag)), std::int32_t(Value)); break;
-            default: Put<qint64>(Put<char>(Grow(9), char(Tag)), Value); break;
+            case TagInt8:
+                Put<std::int8_t>(Put<char>(Grow(2), char(Tag)), std::int8_t(Value));
+                break;
+            case TagInt16:
+                Put<std::int16_t>(Put<char>(Grow(3), char(Tag)), std::int16_t(Value));
+                break;
+            case TagInt32:
+                Put<std::int32_t>(Put<char>(Grow(5), char(Tag)), std::int32_t(Value));
+                break;
+            default:
+                Put<qint64>(Put<char>(Grow(9), char(Tag)), Value);
+                break;
             }
             break;
         }
@@ -112,7 +129,8 @@ void QueryResult::AppendRow(sqlite3_stmt* Statement) {
 
 const char* QueryResult::Cell(int Row, int Column) const {
     const char* Cell = FRows[std::size_t(Row)];
-    for (int Index = 0; Index < Column; ++Index) Cell += 1 + PayloadSize(Cell);
+    for (int Index = 0; Index < Column; ++Index)
+        Cell += 1 + PayloadSize(Cell);
     return Cell;
 }
 

@@ -2,7 +2,6 @@
 
 #include "uAux.h"
 
-
 namespace {
 // Reads  FIELD LIKE 'pattern'  in one pass, whatever the pattern's length: the field's name and
 // the pattern with its doubled quotes made single. False when the text is not of that form.
@@ -11,12 +10,14 @@ bool LeExpressao(QStringView Texto, QString& Campo, QString& Padrao) {
     const qsizetype Fim = Texto.size();
     auto Brancos = [&] {
         const qsizetype Inicio = At;
-        while (At < Fim && Texto[At].isSpace()) ++At;
+        while (At < Fim && Texto[At].isSpace())
+            ++At;
         return At > Inicio;
     };
     Brancos();
     const qsizetype InicioCampo = At;
-    while (At < Fim && (Texto[At].isLetterOrNumber() || Texto[At] == QLatin1Char('_'))) ++At;
+    while (At < Fim && (Texto[At].isLetterOrNumber() || Texto[At] == QLatin1Char('_')))
+        ++At;
     if (At == InicioCampo) return false;
     Campo = Texto.mid(InicioCampo, At - InicioCampo).toString();
     if (!Brancos() || Texto.mid(At, 4).compare(QLatin1String("LIKE"), Qt::CaseInsensitive) != 0) return false;
@@ -45,10 +46,11 @@ RecordFilter RecordFilter::Parse(const QString& Expression) {
     if (!LeExpressao(Expression, Filter.FFieldName, Filter.FPattern))
         throw EVtmError(QStringLiteral("Expressão de filtro inválida: %1").arg(Expression));
     Filter.FFoldedPattern = FoldForSearch(Filter.FPattern);
-    const QStringView Inner = QStringView(Filter.FPattern).mid(1).chopped(Filter.FPattern.size() >= 2 ? 1 : 0);
+    const QStringView Inner =
+        QStringView(Filter.FPattern).mid(1).chopped(Filter.FPattern.size() >= 2 ? 1 : 0);
     Filter.FSimpleContains = Filter.FPattern.size() >= 2 && Filter.FPattern.startsWith(QLatin1Char('%')) &&
-                             Filter.FPattern.endsWith(QLatin1Char('%')) && !Inner.contains(QLatin1Char('%')) &&
-                             !Inner.contains(QLatin1Char('_'));
+                             Filter.FPattern.endsWith(QLatin1Char('%')) &&
+                             !Inner.contains(QLatin1Char('%')) && !Inner.contains(QLatin1Char('_'));
     if (Filter.FSimpleContains) {
         Filter.FFoldedNeedle = Filter.FFoldedPattern.mid(1).chopped(1);
         Filter.FFoldedMatcher.setPattern(Filter.FFoldedNeedle);
@@ -97,6 +99,7 @@ bool LikeMatch(const QString& Text, const QString& Pattern) {
             return false;
         }
     }
-    while (P < Pattern.size() && Pattern[P] == QLatin1Char('%')) ++P;
+    while (P < Pattern.size() && Pattern[P] == QLatin1Char('%'))
+        ++P;
     return P == Pattern.size();
 }

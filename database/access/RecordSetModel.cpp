@@ -34,10 +34,12 @@ int RecordSetModel::rowCount(const QModelIndex& Parent) const { return Parent.is
 int RecordSetModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : FColumns; }
 
 QVariant RecordSetModel::data(const QModelIndex& Index, int Role) const {
-    if (!checkIndex(Index, CheckIndexOption::IndexIsValid) || (Role != Qt::DisplayRole && Role != Qt::EditRole))
+    if (!checkIndex(Index, CheckIndexOption::IndexIsValid) ||
+        (Role != Qt::DisplayRole && Role != Qt::EditRole))
         return {};
     const QVariant Value = FDataSet->RowValue(Index.row(), Index.column());
-    return Role == Qt::EditRole ? Value : QVariant(FormatDisplayText(Value, FDataSet->FieldDefs()[Index.column()]));
+    return Role == Qt::EditRole ? Value
+                                : QVariant(FormatDisplayText(Value, FDataSet->FieldDefs()[Index.column()]));
 }
 
 QVariant RecordSetModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {

@@ -16,11 +16,12 @@ protected:
     bool eventFilter(QObject* Alvo, QEvent* Event) override {
         if (Event->type() != QEvent::KeyPress) return false;
         const auto* Tecla = static_cast<QKeyEvent*>(Event);
-        if ((Tecla->key() != Qt::Key_Return && Tecla->key() != Qt::Key_Enter) || Tecla->modifiers() & ~Qt::KeypadModifier)
+        if ((Tecla->key() != Qt::Key_Return && Tecla->key() != Qt::Key_Enter) ||
+            Tecla->modifiers() & ~Qt::KeypadModifier)
             return false;
         auto* Botao = qobject_cast<QAbstractButton*>(Alvo);
-        if (!Botao || !(qobject_cast<QPushButton*>(Botao) || qobject_cast<QToolButton*>(Botao)) || !Botao->isEnabled() ||
-            !Botao->hasFocus())
+        if (!Botao || !(qobject_cast<QPushButton*>(Botao) || qobject_cast<QToolButton*>(Botao)) ||
+            !Botao->isEnabled() || !Botao->hasFocus())
             return false;
         Botao->click();
         return true;

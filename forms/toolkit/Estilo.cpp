@@ -5,19 +5,27 @@
 #include <utility>
 
 QString FolhaDeEstilo() {
-    const std::pair<QString, QColor> Nomes[] = {
-        {QStringLiteral("Seashell"), Cor::Seashell},         {QStringLiteral("DimGray"), Cor::DimGray},
-        {QStringLiteral("DarkSlateGray"), Cor::DarkSlateGray}, {QStringLiteral("DarkGray"), Cor::DarkGray},
-        {QStringLiteral("Gray"), Cor::Gray},                 {QStringLiteral("Teal"), Cor::Teal},
-        {QStringLiteral("Firebrick"), Cor::Firebrick},       {QStringLiteral("DarkGreen"), Cor::DarkGreen},
-        {QStringLiteral("VerdeRealce"), Cor::VerdeRealce},   {QStringLiteral("VerdeApagado"), Cor::VerdeApagado},
-        {QStringLiteral("CinzaApagado"), Cor::CinzaApagado}, {QStringLiteral("TextoApagado"), Cor::TextoApagado},
-        {QStringLiteral("TextoEscuro"), Cor::TextoEscuro},   {QStringLiteral("EdicaoApagada"), Cor::EdicaoApagada},
-        {QStringLiteral("BordaEdicao"), Cor::BordaEdicao},   {QStringLiteral("FundoCartao"), Cor::FundoCartao},
-        {QStringLiteral("Foco"), Cor::Foco}};
+    const std::pair<QString, QColor> Nomes[] = {{QStringLiteral("Seashell"), Cor::Seashell},
+                                                {QStringLiteral("DimGray"), Cor::DimGray},
+                                                {QStringLiteral("DarkSlateGray"), Cor::DarkSlateGray},
+                                                {QStringLiteral("DarkGray"), Cor::DarkGray},
+                                                {QStringLiteral("Gray"), Cor::Gray},
+                                                {QStringLiteral("Teal"), Cor::Teal},
+                                                {QStringLiteral("Firebrick"), Cor::Firebrick},
+                                                {QStringLiteral("DarkGreen"), Cor::DarkGreen},
+                                                {QStringLiteral("VerdeRealce"), Cor::VerdeRealce},
+                                                {QStringLiteral("VerdeApagado"), Cor::VerdeApagado},
+                                                {QStringLiteral("CinzaApagado"), Cor::CinzaApagado},
+                                                {QStringLiteral("TextoApagado"), Cor::TextoApagado},
+                                                {QStringLiteral("TextoEscuro"), Cor::TextoEscuro},
+                                                {QStringLiteral("EdicaoApagada"), Cor::EdicaoApagada},
+                                                {QStringLiteral("BordaEdicao"), Cor::BordaEdicao},
+                                                {QStringLiteral("FundoCartao"), Cor::FundoCartao},
+                                                {QStringLiteral("Foco"), Cor::Foco}};
     QFile Arquivo(QStringLiteral(":/style/vortim.qss"));
     if (!Arquivo.open(QIODevice::ReadOnly)) return {};
     QString Folha = QString::fromUtf8(Arquivo.readAll());
-    for (const auto& [Nome, Valor] : Nomes) Folha.replace(QLatin1Char('@') + Nome, Valor.name());
+    for (const auto& [Nome, Valor] : Nomes)
+        Folha.replace(QLatin1Char('@') + Nome, Valor.name());
     return Folha;
 }

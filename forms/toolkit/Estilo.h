@@ -21,8 +21,8 @@ inline const QColor TextoApagado{0xE8, 0xE8, 0xE8};  // text on a disabled butto
 inline const QColor TextoEscuro{0x20, 0x20, 0x20};   // text of a disabled edit
 inline const QColor EdicaoApagada{0xED, 0xED, 0xED}; // a disabled edit
 inline const QColor BordaEdicao{0x5A, 0x5A, 0x5A};
-inline const QColor FundoCartao{0x40, 0x40, 0x40};   // a weighing card
-inline const QColor Foco{0xFF, 0xB0, 0x00};          // the outline of what has the keyboard
+inline const QColor FundoCartao{0x40, 0x40, 0x40}; // a weighing card
+inline const QColor Foco{0xFF, 0xB0, 0x00};        // the outline of what has the keyboard
 } // namespace Cor
 
 // The program's style sheet with its colour names replaced; the application object applies it.

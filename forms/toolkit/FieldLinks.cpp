@@ -69,10 +69,11 @@ void LinkControlToField::Commit() {
     }
 }
 
-LinkPropertyToField::LinkPropertyToField(CachedRecordSet* DataSet, const QString& FieldName, QObject* Component,
-                                         const char* Property, const QString& CustomFormat)
-    : QObject(Component), FDataSet(DataSet), FFieldName(FieldName), FComponent(Component), FProperty(Property),
-      FCustomFormat(CustomFormat) {
+LinkPropertyToField::LinkPropertyToField(CachedRecordSet* DataSet, const QString& FieldName,
+                                         QObject* Component, const char* Property,
+                                         const QString& CustomFormat)
+    : QObject(Component), FDataSet(DataSet), FFieldName(FieldName), FComponent(Component),
+      FProperty(Property), FCustomFormat(CustomFormat) {
     connect(DataSet, &CachedRecordSet::ActiveChanged, this, &LinkPropertyToField::ShowField);
     connect(DataSet, &CachedRecordSet::CurrentChanged, this, &LinkPropertyToField::ShowField);
     connect(DataSet, &CachedRecordSet::FieldChanged, this, &LinkPropertyToField::ShowField);
@@ -88,8 +89,9 @@ void LinkPropertyToField::ShowField() {
         return;
     }
     const QString Text = Field ? Field->DisplayText() : QString();
-    FComponent->setProperty(FProperty.constData(),
-                            FCustomFormat.isEmpty() ? Text : QString(FCustomFormat).replace(QStringLiteral("%s"), Text));
+    FComponent->setProperty(
+        FProperty.constData(),
+        FCustomFormat.isEmpty() ? Text : QString(FCustomFormat).replace(QStringLiteral("%s"), Text));
 }
 
 LinkListControlToField::LinkListControlToField(QAbstractItemView* List) : QObject(List), FList(List) {}

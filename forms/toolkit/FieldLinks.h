@@ -21,7 +21,8 @@ class RecordSetModel;
 class LinkControlToField : public QObject {
     Q_OBJECT
 public:
-    LinkControlToField(CachedRecordSet* DataSet, const QString& FieldName, QLineEdit* Control, bool Track = false);
+    LinkControlToField(CachedRecordSet* DataSet, const QString& FieldName, QLineEdit* Control,
+                       bool Track = false);
 
     bool Active() const { return FActive; }
     void SetActive(bool Value);

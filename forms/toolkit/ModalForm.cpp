@@ -41,7 +41,8 @@ void ModalForm::showEvent(QShowEvent* Event) {
         } catch (...) {
             // A window that could not be made ready is not left open half-filled.
             FFalhouAoMostrar = true;
-            QMetaObject::invokeMethod(this, [this] { done(mrNone); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { done(mrNone); }, Qt::QueuedConnection);
             throw;
         }
     });

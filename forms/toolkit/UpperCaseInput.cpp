@@ -15,7 +15,8 @@ void UpperCaseInput::TextEdited(const QString& Text) {
     const int Cursor = FEdit->cursorPosition();
     const int Kept = qMax(0, int(FBefore.size() - (Text.size() - Cursor)));
     int Start = 0;
-    while (Start < Cursor && Start < Kept && Text[Start] == FBefore[Start]) ++Start;
+    while (Start < Cursor && Start < Kept && Text[Start] == FBefore[Start])
+        ++Start;
     const QString Typed = Text.mid(Start, Cursor - Start);
     const QString Capitals = Typed.toUpper();
     if (Capitals == Typed) return;

@@ -10,7 +10,7 @@
 std::function<QStringList()> TVtmDevice::ListaImpressoras;
 
 QString DeviceTypeName(TVtmDeviceType Type) {
-    static const char* const Names[] = {"dtNenhum", "dtFile",       "dtSerial", "dtParallel", "dtTCP",
+    static const char* const Names[] = {"dtNenhum",     "dtFile", "dtSerial", "dtParallel", "dtTCP",
                                         "dtRawPrinter", "dtHook", "dtUSB",    "dtBlueTooth"};
     return QString::fromLatin1(Names[int(Type)]);
 }
@@ -90,7 +90,8 @@ void TVtmDevice::SetPorta(const QString& Value) {
     if (Value == fsPorta) return;
     GravaLog(QStringLiteral("SetPorta(%1)").arg(Value).toUtf8());
     if (fsAtivo)
-        fsDeviceAtivo->DoException(EVtmError(QStringLiteral("Não é possível mudar a Porta com o Dispositivo Ativo")));
+        fsDeviceAtivo->DoException(
+            EVtmError(QStringLiteral("Não é possível mudar a Porta com o Dispositivo Ativo")));
     QString Stored = TrimControl(Value);
     const QString Upper = Stored.toUpper();
     if (Upper.startsWith(QLatin1String("LPT")) || Upper.startsWith(QLatin1String("COM"))) Stored = Upper;
@@ -109,14 +110,16 @@ void TVtmDevice::SetDeviceType(TVtmDeviceType Value) {
         Ok = Deduzido == TVtmDeviceType::dtFile || Deduzido == TVtmDeviceType::dtSerial;
     }
     if (!Ok)
-        fsDeviceAtivo->DoException(EVtmError(QStringLiteral("Tipo de dispositivo informado não condiz com o valor da Porta")));
+        fsDeviceAtivo->DoException(
+            EVtmError(QStringLiteral("Tipo de dispositivo informado não condiz com o valor da Porta")));
     fsDeviceType = Value;
     fsDeviceAtivo = BackEnd(Value);
 }
 
 void TVtmDevice::Ativar() {
     if (fsAtivo) return;
-    GravaLog(QStringLiteral("Ativar - Porta %1: %2").arg(DeviceTypeName(fsDeviceType).mid(2), fsPorta).toUtf8());
+    GravaLog(
+        QStringLiteral("Ativar - Porta %1: %2").arg(DeviceTypeName(fsDeviceType).mid(2), fsPorta).toUtf8());
     if (fsPorta.isEmpty() ||
         (fsDeviceType == TVtmDeviceType::dtNenhum && !fsPorta.toUpper().startsWith(QLatin1String("NULL"))))
         fsDeviceAtivo->DoException(EVtmError(QStringLiteral("Porta não definida")));
@@ -154,7 +157,8 @@ void TVtmDevice::EnviaByte(quint8 AByte) {
 
 QByteArray TVtmDevice::LeString(int ATimeOutMilissegundos, int NumBytes, const QByteArray& Terminador) {
     if (ATimeOutMilissegundos <= 0) ATimeOutMilissegundos = fsTimeOutMilissegundos;
-    GravaLog(QStringLiteral("LeString(%1, %2, ").arg(ATimeOutMilissegundos).arg(NumBytes).toUtf8() + Terminador + ')',
+    GravaLog(QStringLiteral("LeString(%1, %2, ").arg(ATimeOutMilissegundos).arg(NumBytes).toUtf8() +
+                 Terminador + ')',
              true);
     const QByteArray Bytes = fsDeviceAtivo->LeString(ATimeOutMilissegundos, NumBytes, Terminador);
     GravaLog(QByteArrayLiteral("  ") + Bytes, true);
@@ -250,6 +254,8 @@ void TVtmDevice::SetNomeDocumento(const QString& Value) {
 void TVtmDevice::GravaLog(const QByteArray& AString, bool Traduz) {
     if (!TemArqLog()) return;
     const QString Stamp = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM HH:mm:ss:zzz"));
-    WriteLog(ArqLOG, QByteArrayLiteral("-- ") + Stamp.toUtf8() + ' ' + (Traduz ? TranslateUnprintable(AString) : AString),
+    WriteLog(ArqLOG,
+             QByteArrayLiteral("-- ") + Stamp.toUtf8() + ' ' +
+                 (Traduz ? TranslateUnprintable(AString) : AString),
              false);
 }

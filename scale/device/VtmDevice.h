@@ -11,7 +11,17 @@
 class TVtmDeviceSerial;
 
 // Which transport a port string selects.
-enum class TVtmDeviceType { dtNenhum, dtFile, dtSerial, dtParallel, dtTCP, dtRawPrinter, dtHook, dtUSB, dtBlueTooth };
+enum class TVtmDeviceType {
+    dtNenhum,
+    dtFile,
+    dtSerial,
+    dtParallel,
+    dtTCP,
+    dtRawPrinter,
+    dtHook,
+    dtUSB,
+    dtBlueTooth
+};
 QString DeviceTypeName(TVtmDeviceType Type); // "dtTCP"
 
 enum class TVtmSerialStop { s1, s1eMeio, s2 };

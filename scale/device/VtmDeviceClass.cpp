@@ -12,7 +12,10 @@ TVtmDeviceClass::TVtmDeviceClass(TVtmDevice* AOwner) : fpOwner(AOwner) {
 }
 
 void TVtmDeviceClass::Conectar(const QString& APorta, int ATimeOutMilissegundos) {
-    GravaLog(QStringLiteral("   %1.Conectar(%2, %3)").arg(ClassName(), APorta).arg(ATimeOutMilissegundos).toUtf8());
+    GravaLog(QStringLiteral("   %1.Conectar(%2, %3)")
+                 .arg(ClassName(), APorta)
+                 .arg(ATimeOutMilissegundos)
+                 .toUtf8());
     fpPorta = APorta;
 }
 
@@ -45,9 +48,10 @@ void TVtmDeviceClass::DoException(const EVtmError& E) {
 
 void TVtmDeviceIndisponivel::Conectar(const QString& APorta, int ATimeOutMilissegundos) {
     TVtmDeviceClass::Conectar(APorta, ATimeOutMilissegundos);
-    DoException(EVtmError(QStringLiteral("Dispositivo %1 não disponível nesta versão: %2. Use uma porta serial ou TCP "
-                                         "nas configurações da balança.")
-                              .arg(FNome, APorta)));
+    DoException(EVtmError(
+        QStringLiteral("Dispositivo %1 não disponível nesta versão: %2. Use uma porta serial ou TCP "
+                       "nas configurações da balança.")
+            .arg(FNome, APorta)));
 }
 
 int TVtmDeviceStream::BytesParaLer() {
@@ -61,7 +65,8 @@ void TVtmDeviceStream::EnviaString(const QByteArray& AString) {
     for (qsizetype Start = 0; Start < AString.size(); Start += Chunk) {
         const QByteArray Part = AString.mid(Start, Chunk);
         GravaLog(QByteArrayLiteral("  BytesToSend:") + QByteArray::number(Part.size()));
-        if (!Aberto() || Stream()->write(Part) != Part.size() || !Stream()->waitForBytesWritten(qMax(1, fpTimeOut)))
+        if (!Aberto() || Stream()->write(Part) != Part.size() ||
+            !Stream()->waitForBytesWritten(qMax(1, fpTimeOut)))
             RaiseWriteError();
         if (fpOwner->SendBytesInterval() > 0) {
             GravaLog(QByteArrayLiteral("  Sleep(") + QByteArray::number(fpOwner->SendBytesInterval()) + ')');
@@ -80,7 +85,8 @@ QByteArray TVtmDeviceStream::LeString(int ATimeOutMilissegundos, int NumBytes, c
     if (!Aberto() && Stream()->bytesAvailable() == 0) RaiseReadError(); // closed, with nothing left
     const QDeadlineTimer Deadline(qMax(1, ATimeOutMilissegundos));
     if (NumBytes >= 1) {
-        while (Stream()->bytesAvailable() < NumBytes) WaitForMore(Deadline);
+        while (Stream()->bytesAvailable() < NumBytes)
+            WaitForMore(Deadline);
         return Stream()->read(NumBytes);
     }
     if (!Terminador.isEmpty()) {

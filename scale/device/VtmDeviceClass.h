@@ -45,7 +45,8 @@ protected:
 // A transport this build does not carry: opening it says so.
 class TVtmDeviceIndisponivel : public TVtmDeviceClass {
 public:
-    TVtmDeviceIndisponivel(TVtmDevice* AOwner, QString Nome) : TVtmDeviceClass(AOwner), FNome(std::move(Nome)) {}
+    TVtmDeviceIndisponivel(TVtmDevice* AOwner, QString Nome)
+        : TVtmDeviceClass(AOwner), FNome(std::move(Nome)) {}
     void Conectar(const QString& APorta, int ATimeOutMilissegundos) override;
 
 private:

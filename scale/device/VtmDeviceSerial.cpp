@@ -54,7 +54,8 @@ struct ErroSerial {
 };
 const ErroSerial ErrosSerial[] = {
     {QSerialPort::DeviceNotFoundError, "porta não encontrada",
-     "Verifique se o cabo ou o adaptador USB-serial está conectado e o nome da porta nas configurações da balança."},
+     "Verifique se o cabo ou o adaptador USB-serial está conectado e o nome da porta nas configurações da "
+     "balança."},
     {QSerialPort::PermissionError, "sem permissão, ou a porta está em uso por outro programa",
      "Feche o programa que usa a porta ou peça ao administrador acesso a ela."},
     {QSerialPort::OpenError, "a porta já está aberta", "Desative a balança e ative-a de novo."},
@@ -67,10 +68,12 @@ const ErroSerial ErrosSerial[] = {
     {QSerialPort::ReadError, "falha de comunicação com a porta",
      "Verifique o cabo e o indicador e ative a balança de novo."},
     {QSerialPort::UnsupportedOperationError, "configuração recusada pela porta",
-     "Confira a velocidade, os bits de dados, a paridade e o controle de fluxo nas configurações da balança e no "
+     "Confira a velocidade, os bits de dados, a paridade e o controle de fluxo nas configurações da balança "
+     "e no "
      "indicador."},
     {QSerialPort::TimeoutError, "tempo esgotado",
-     "O indicador não respondeu a tempo: verifique se está ligado, o cabo conectado e a velocidade da porta."},
+     "O indicador não respondeu a tempo: verifique se está ligado, o cabo conectado e a velocidade da "
+     "porta."},
     {QSerialPort::UnknownError, nullptr, "Verifique o cabo e as configurações da porta e tente de novo."},
 };
 
@@ -82,13 +85,16 @@ const ErroSerial& ErroDaTabela(QSerialPort::SerialPortError Erro) {
 
 QString Passo(QSerialPort::SerialPortError Erro) { return QString::fromUtf8(ErroDaTabela(Erro).Passo); }
 
-QString NaoAberta() { return QStringLiteral("A porta serial não está aberta. ") + Passo(QSerialPort::NotOpenError); }
+QString NaoAberta() {
+    return QStringLiteral("A porta serial não está aberta. ") + Passo(QSerialPort::NotOpenError);
+}
 } // namespace
 
 TVtmDeviceSerial::TVtmDeviceSerial(TVtmDevice* AOwner)
     : TVtmDeviceStream(AOwner), FSerial(std::make_unique<QSerialPort>()) {}
 
-void TVtmDeviceSerial::RaiseSerialError(const QString& Acao, bool Fechar, QSerialPort::SerialPortError Padrao) {
+void TVtmDeviceSerial::RaiseSerialError(const QString& Acao, bool Fechar,
+                                        QSerialPort::SerialPortError Padrao) {
     QSerialPort::SerialPortError Erro = FSerial->error();
     if (Erro == QSerialPort::NoError || Erro == QSerialPort::UnknownError) Erro = Padrao;
     const ErroSerial& Linha = ErroDaTabela(Erro);
@@ -110,8 +116,9 @@ void TVtmDeviceSerial::RaiseReadError() {
     // A wait that runs out leaves TimeoutError behind; any other error is the line's.
     if (FSerial->error() == QSerialPort::NoError || FSerial->error() == QSerialPort::TimeoutError) {
         FSerial->clearError();
-        DoException(EVtmError(QStringLiteral("Tempo esgotado aguardando resposta da porta serial %1. ").arg(fpPorta) +
-                              Passo(QSerialPort::TimeoutError)));
+        DoException(
+            EVtmError(QStringLiteral("Tempo esgotado aguardando resposta da porta serial %1. ").arg(fpPorta) +
+                      Passo(QSerialPort::TimeoutError)));
     }
     RaiseSerialError(QStringLiteral("Erro ao ler a porta serial %1"));
 }
@@ -122,16 +129,18 @@ void TVtmDeviceSerial::Conectar(const QString& APorta, int ATimeOutMilissegundos
     fpTimeOut = ATimeOutMilissegundos;
     const TVtmDevice& Dono = *fpOwner;
     if (Dono.Data < QSerialPort::Data5 || Dono.Data > QSerialPort::Data8)
-        DoException(EVtmError(QStringLiteral("Bits de dados não suportados pela porta serial %1: %2. Use de 5 a 8 bits "
-                                             "de dados nas configurações da balança.")
-                                  .arg(APorta)
-                                  .arg(Dono.Data)));
+        DoException(EVtmError(
+            QStringLiteral("Bits de dados não suportados pela porta serial %1: %2. Use de 5 a 8 bits "
+                           "de dados nas configurações da balança.")
+                .arg(APorta)
+                .arg(Dono.Data)));
     const std::optional<QSerialPort::Parity> Paridade = ParidadeQt(Dono.Parity);
     if (!Paridade)
-        DoException(EVtmError(QStringLiteral("Paridade não suportada pela porta serial %1: %2. Use N, O, E, M ou S nas "
-                                             "configurações da balança.")
-                                  .arg(APorta)
-                                  .arg(QLatin1Char(Dono.Parity))));
+        DoException(EVtmError(
+            QStringLiteral("Paridade não suportada pela porta serial %1: %2. Use N, O, E, M ou S nas "
+                           "configurações da balança.")
+                .arg(APorta)
+                .arg(QLatin1Char(Dono.Parity))));
 
     // QSerialPort takes COM3, \\.\COM12 and absolute paths as they are, and looks for other names
     // under /dev.
@@ -144,7 +153,8 @@ void TVtmDeviceSerial::Conectar(const QString& APorta, int ATimeOutMilissegundos
         {QStringLiteral("velocidade %1").arg(Dono.Baud), [&] { return FSerial->setBaudRate(Dono.Baud); }},
         {QStringLiteral("bits de dados %1").arg(Dono.Data),
          [&] { return FSerial->setDataBits(QSerialPort::DataBits(Dono.Data)); }},
-        {QStringLiteral("paridade %1").arg(QLatin1Char(Dono.Parity)), [&] { return FSerial->setParity(*Paridade); }},
+        {QStringLiteral("paridade %1").arg(QLatin1Char(Dono.Parity)),
+         [&] { return FSerial->setParity(*Paridade); }},
         {QStringLiteral("bits de parada"), [&] { return FSerial->setStopBits(ParadaQt(Dono.Stop)); }},
         {QStringLiteral("controle de fluxo"), [&] { return FSerial->setFlowControl(ControleQt(Dono)); }},
         {QStringLiteral("DTR"),

@@ -48,7 +48,8 @@ const ErroSocket* ErroDaTabela(QAbstractSocket::SocketError Erro) {
 }
 } // namespace
 
-TVtmDeviceTCP::TVtmDeviceTCP(TVtmDevice* AOwner) : TVtmDeviceStream(AOwner), FSocket(std::make_unique<QTcpSocket>()) {}
+TVtmDeviceTCP::TVtmDeviceTCP(TVtmDevice* AOwner)
+    : TVtmDeviceStream(AOwner), FSocket(std::make_unique<QTcpSocket>()) {}
 
 TVtmDeviceTCP::~TVtmDeviceTCP() { FSocket->abort(); }
 
@@ -69,7 +70,8 @@ void TVtmDeviceTCP::RaiseSocketError(QAbstractSocket::SocketError Error, const Q
 void TVtmDeviceTCP::RaiseWriteError() {
     if (!Aberto()) RaiseSocketError(QAbstractSocket::RemoteHostClosedError);
     const QAbstractSocket::SocketError Error = FSocket->error();
-    RaiseSocketError(Error == QAbstractSocket::UnknownSocketError ? QAbstractSocket::SocketTimeoutError : Error);
+    RaiseSocketError(Error == QAbstractSocket::UnknownSocketError ? QAbstractSocket::SocketTimeoutError
+                                                                  : Error);
 }
 
 void TVtmDeviceTCP::RaiseReadError() {
@@ -90,12 +92,14 @@ void TVtmDeviceTCP::Conectar(const QString& APorta, int ATimeOutMilissegundos) {
     bool PortaValida = false;
     const uint Numero = FPorta.toUInt(&PortaValida);
     if (!PortaValida || Numero == 0 || Numero > 65535)
-        RaiseSocketError(QAbstractSocket::HostNotFoundError, QStringLiteral("(porta TCP inválida: %1)").arg(FPorta));
+        RaiseSocketError(QAbstractSocket::HostNotFoundError,
+                         QStringLiteral("(porta TCP inválida: %1)").arg(FPorta));
     FSocket->connectToHost(FIP, quint16(Numero));
     if (!FSocket->waitForConnected(qMax(1, ATimeOutMilissegundos))) {
         const QAbstractSocket::SocketError Error = FSocket->error();
-        RaiseSocketError(Error == QAbstractSocket::UnknownSocketError ? QAbstractSocket::SocketTimeoutError : Error, {},
-                         true);
+        RaiseSocketError(Error == QAbstractSocket::UnknownSocketError ? QAbstractSocket::SocketTimeoutError
+                                                                      : Error,
+                         {}, true);
     }
     Limpar();
 }

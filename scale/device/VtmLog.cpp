@@ -4,10 +4,10 @@
 #include <QLocale>
 
 QByteArray TranslateUnprintable(const QByteArray& Bytes) {
-    static const char* const Names[32] = {"NUL", "SOH", "STX", "ETX", nullptr, "ENQ", "ACK", nullptr,
-                                          "BS",  "TAB", "LF",  nullptr, "FF", "CR",  nullptr, nullptr,
-                                          nullptr, "WAK", nullptr, nullptr, nullptr, "NAK", nullptr, nullptr,
-                                          nullptr, nullptr, nullptr, "ESC", "FS", "GS", nullptr, nullptr};
+    static const char* const Names[32] = {
+        "NUL",   "SOH",   "STX",   "ETX",   nullptr, "ENQ",   "ACK", nullptr, "BS",    "TAB",   "LF",
+        nullptr, "FF",    "CR",    nullptr, nullptr, nullptr, "WAK", nullptr, nullptr, nullptr, "NAK",
+        nullptr, nullptr, nullptr, nullptr, nullptr, "ESC",   "FS",  "GS",    nullptr, nullptr};
     QByteArray Text;
     Text.reserve(Bytes.size() * 2);
     for (const char Char : Bytes) {
@@ -35,15 +35,19 @@ void WriteLog(const QString& ArqTXT, const QByteArray& ABinaryString, bool Tradu
 
 QByteArray TrimControl(const QByteArray& Bytes) {
     qsizetype Start = 0, End = Bytes.size();
-    while (Start < End && static_cast<unsigned char>(Bytes[Start]) <= 32) ++Start;
-    while (End > Start && static_cast<unsigned char>(Bytes[End - 1]) <= 32) --End;
+    while (Start < End && static_cast<unsigned char>(Bytes[Start]) <= 32)
+        ++Start;
+    while (End > Start && static_cast<unsigned char>(Bytes[End - 1]) <= 32)
+        --End;
     return Bytes.mid(Start, End - Start);
 }
 
 QString TrimControl(const QString& Text) {
     qsizetype Start = 0, End = Text.size();
-    while (Start < End && Text[Start].unicode() <= 32) ++Start;
-    while (End > Start && Text[End - 1].unicode() <= 32) --End;
+    while (Start < End && Text[Start].unicode() <= 32)
+        ++Start;
+    while (End > Start && Text[End - 1].unicode() <= 32)
+        --End;
     return Text.mid(Start, End - Start);
 }
 

@@ -5,9 +5,7 @@
 
 #include <algorithm>
 
-TVtmBALAFTS::TVtmBALAFTS(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balAFTS) {
-    fpQuadro.Tamanho = 10;
-}
+TVtmBALAFTS::TVtmBALAFTS(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balAFTS) { fpQuadro.Tamanho = 10; }
 
 double TVtmBALAFTS::InterpretarRepostaPeso(const QByteArray& aResposta) {
     QByteArray Texto = TrimControl(Copia(aResposta.left(10), 2, 7));

@@ -2,9 +2,7 @@
 
 #include "VtmBAL.h"
 
-TVtmBALAlfa::TVtmBALAlfa(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balAlfa) {
-    fpQuadro.Tamanho = 10;
-}
+TVtmBALAlfa::TVtmBALAlfa(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balAlfa) { fpQuadro.Tamanho = 10; }
 
 double TVtmBALAlfa::InterpretarRepostaPeso(const QByteArray& aResposta) {
     double Peso = 0;

@@ -12,6 +12,6 @@ public:
     double InterpretarRepostaPeso(const QByteArray& aResposta) override;
 
 private:
-    QByteArray fpTextoPeso; // the weight field of the last answer, for the log
+    QByteArray fpTextoPeso;     // the weight field of the last answer, for the log
     bool fpPortaFalhou = false; // the last read got nothing from the port (time-out, lost line)
 };

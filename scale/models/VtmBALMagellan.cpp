@@ -13,9 +13,7 @@ TVtmBALMagellan::TVtmBALMagellan(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMage
     fpQuadro.Fins = QByteArrayLiteral("\x03\r");
 }
 
-void TVtmBALMagellan::SolicitarPeso() {
-    EnviaPedido("W");
-}
+void TVtmBALMagellan::SolicitarPeso() { EnviaPedido("W"); }
 
 double TVtmBALMagellan::InterpretarRepostaPeso(const QByteArray& aResposta) {
     QByteArray Texto;

@@ -9,9 +9,7 @@ TVtmBALMagna::TVtmBALMagna(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMagna) {
     fpQuadro.Fins = QByteArray(1, CR);
 }
 
-void TVtmBALMagna::SolicitarPeso() {
-    EnviaPedido("P");
-}
+void TVtmBALMagna::SolicitarPeso() { EnviaPedido("P"); }
 
 double TVtmBALMagna::InterpretarRepostaPeso(const QByteArray& aResposta) {
     // Positions counted from 1: from the last TAB, as many characters as the last CR's position less one.

@@ -5,9 +5,7 @@
 
 using namespace VtmBytes;
 
-TVtmBALMarte::TVtmBALMarte(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMarte) {
-    fpQuadro.PorPosicao = true;
-}
+TVtmBALMarte::TVtmBALMarte(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balMarte) { fpQuadro.PorPosicao = true; }
 
 void TVtmBALMarte::SolicitarPeso() {
     EnviaPedido(QByteArray(1, ENQ));

@@ -7,9 +7,7 @@ using namespace VtmBytes;
 
 TVtmBALToledo2090::TVtmBALToledo2090(TVtmBAL* AOwner) : TVtmBALClass(AOwner, balToledo2090) {}
 
-void TVtmBALToledo2090::SolicitarPeso() {
-    EnviaPedido(QByteArray(1, ENQ), false);
-}
+void TVtmBALToledo2090::SolicitarPeso() { EnviaPedido(QByteArray(1, ENQ), false); }
 
 TVtmBALClass::TQuadros TVtmBALToledo2090::QuadrosInteiros(const QByteArray& Dados) const {
     // The weight is on the answer's second line: whole once that line has its CR.

@@ -10,9 +10,7 @@ namespace {
 constexpr int EsperaResposta = 200;
 } // namespace
 
-void TVtmBALWeighTRUTest::SolicitarPeso() {
-    EnviaPedido("{RW}", true, false);
-}
+void TVtmBALWeighTRUTest::SolicitarPeso() { EnviaPedido("{RW}", true, false); }
 
 void TVtmBALWeighTRUTest::LeSerial(int) {
     fpUltimoPesoLido = VtmPeso::SemPeso;

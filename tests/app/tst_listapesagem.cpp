@@ -36,7 +36,10 @@ struct Janela {
     Recorder Record;
     std::unique_ptr<TFormPrincipal> Form;
     explicit Janela(bool ComPesagens = true) {
-        { TFormPrincipal Seed; Seed.show(); }
+        {
+            TFormPrincipal Seed;
+            Seed.show();
+        }
         if (ComPesagens) ExecOnFile(Folder.DatabasePath(), QString::fromUtf8(Pesagens));
         Form = std::make_unique<TFormPrincipal>();
         Form->show();
@@ -58,6 +61,8 @@ class TestListaPesagem : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
 
+    // A card per row, laid out as a table.
+    // clang-format off
     void CardTexts_data() {
         QTest::addColumn<int>("Row");
         QTest::addColumn<QStringList>("Texts");
@@ -100,6 +105,7 @@ private slots:
                            QStringLiteral("1,5 Kg")}
             << int(TCardPesagem::FotoCaixaLaranja);
     }
+    // clang-format on
     void CardTexts() {
         QFETCH(int, Row);
         QFETCH(QStringList, Texts);
@@ -107,8 +113,9 @@ private slots:
         Janela W;
         QCOMPARE(W.Lista()->rowCount(), 5);
         const TCardPesagem C = W.Lista()->Card(Row);
-        QCOMPARE((QStringList{C.PsgNumero, C.PsgTipo, C.PsgDataHora, C.VeicPlaca, C.MotNome, C.MotCPF, C.EntradaData,
-                              C.EntradaPeso, C.SaidaData, C.SaidaPeso, C.LiquidoPeso, C.LiquidoCorrigido}),
+        QCOMPARE((QStringList{C.PsgNumero, C.PsgTipo, C.PsgDataHora, C.VeicPlaca, C.MotNome, C.MotCPF,
+                              C.EntradaData, C.EntradaPeso, C.SaidaData, C.SaidaPeso, C.LiquidoPeso,
+                              C.LiquidoCorrigido}),
                  Texts);
         QCOMPARE(int(C.Foto), Foto);
         QCOMPARE(W.Lista()->Tag(Row), Row + 1);
@@ -118,9 +125,11 @@ private slots:
         Janela W;
         QAbstractItemModelTester Tester(W.Lista(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(W.View()->sizeHintForRow(0), TFrameCardItemPesagem::Altura);
-        for (int Row = 0; Row < 5; ++Row) QCOMPARE(W.Lista()->Tag(Row), Row + 1);
+        for (int Row = 0; Row < 5; ++Row)
+            QCOMPARE(W.Lista()->Tag(Row), Row + 1);
         // A new weighing shows after the next rebuild, at the bottom.
-        ExecOnFile(W.Folder.DatabasePath(), QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, TIPO) VALUES (10, 1)"));
+        ExecOnFile(W.Folder.DatabasePath(),
+                   QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, TIPO) VALUES (10, 1)"));
         W.Form->ExibeDados(0);
         QCOMPARE(W.Lista()->rowCount(), 6);
         QCOMPARE(W.Lista()->Tag(5), 10);
@@ -184,7 +193,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(W.Form.get()));
         // Tab reaches the list from the action bar.
         W.Form->BtnModNovo->setFocus();
-        for (int Vez = 0; Vez < 4 && !W.View()->hasFocus(); ++Vez) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (int Vez = 0; Vez < 4 && !W.View()->hasFocus(); ++Vez)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(W.View()->hasFocus());
         const QList<QPair<Qt::Key, int>> Teclas = {
             {Qt::Key_Home, 0}, {Qt::Key_Down, 1}, {Qt::Key_End, 4}, {Qt::Key_Up, 3}, {Qt::Key_Home, 0}};
@@ -194,7 +204,8 @@ private slots:
         }
         QTest::keyClick(W.View(), Qt::Key_PageDown);
         QVERIFY(W.Lista()->CurrentCard() > 0);
-        QVERIFY(W.View()->viewport()->rect().intersects(W.View()->visualRect(W.Lista()->index(W.Lista()->CurrentCard()))));
+        QVERIFY(W.View()->viewport()->rect().intersects(
+            W.View()->visualRect(W.Lista()->index(W.Lista()->CurrentCard()))));
 
         // Enter presses the focused button: "Imprimir" shows the current card's ticket.
         QTest::keyClick(W.View(), Qt::Key_Home);

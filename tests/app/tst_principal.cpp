@@ -44,8 +44,12 @@ private slots:
     void RenamedCompanyShowsAtNextStart() {
         TestFolder Folder;
         Recorder Record;
-        { TFormPrincipal First; First.show(); }
-        ExecOnFile(Folder.DatabasePath(), QStringLiteral("UPDATE PESSOA SET NOME = 'CEREAIS SÃO JOÃO LTDA' WHERE IDC_PESSOA = 1"));
+        {
+            TFormPrincipal First;
+            First.show();
+        }
+        ExecOnFile(Folder.DatabasePath(),
+                   QStringLiteral("UPDATE PESSOA SET NOME = 'CEREAIS SÃO JOÃO LTDA' WHERE IDC_PESSOA = 1"));
         TFormPrincipal Form;
         Form.show();
         QCOMPARE(Form.TextEmpresaNome->text(), QStringLiteral("CEREAIS SÃO JOÃO LTDA"));
@@ -57,7 +61,8 @@ private slots:
         TestFolder Folder;
         Recorder Record;
         { TFormPrincipal First; }
-        ExecOnFile(Folder.DatabasePath(), QStringLiteral("INSERT INTO EQUIPAMENTO (IDC_EQUIPAMENTO, DESCRICAO) VALUES (0, 'ZERO')"));
+        ExecOnFile(Folder.DatabasePath(),
+                   QStringLiteral("INSERT INTO EQUIPAMENTO (IDC_EQUIPAMENTO, DESCRICAO) VALUES (0, 'ZERO')"));
         TFormPrincipal Form;
         Form.show();
         QCOMPARE(Record.Messages, QStringList{QStringLiteral("Equipamento não verificado")});
@@ -74,10 +79,12 @@ private slots:
         TestFolder Folder(false);
         Recorder Record;
         TFormPrincipal Form;
-        const QString NaoAbre = QStringLiteral("O arquivo %1 não pode ser aberto: verifique se a pasta existe e se o "
-                                               "usuário pode gravar nela.")
-                                    .arg(QDir::toNativeSeparators(Folder.DatabasePath()));
-        QCOMPARE(Record.Messages, QStringList{QStringLiteral("Não foi possível conectar-se ao banco de dados: ") + NaoAbre});
+        const QString NaoAbre =
+            QStringLiteral("O arquivo %1 não pode ser aberto: verifique se a pasta existe e se o "
+                           "usuário pode gravar nela.")
+                .arg(QDir::toNativeSeparators(Folder.DatabasePath()));
+        QCOMPARE(Record.Messages,
+                 QStringList{QStringLiteral("Não foi possível conectar-se ao banco de dados: ") + NaoAbre});
         Form.show();
         QCOMPARE(Record.Messages.size(), 2);
         QCOMPARE(Record.Messages[1], NaoAbre);

@@ -10,8 +10,9 @@ class TestTraducao : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY2(QFile::exists(VtmApplication::ArquivoTraducaoQt()),
-                 qPrintable(QStringLiteral("Faltam as traduções do Qt (%1): instale o pacote qt6-translations-l10n")
-                                .arg(VtmApplication::ArquivoTraducaoQt())));
+                 qPrintable(
+                     QStringLiteral("Faltam as traduções do Qt (%1): instale o pacote qt6-translations-l10n")
+                         .arg(VtmApplication::ArquivoTraducaoQt())));
         QVERIFY(static_cast<VtmApplication*>(QCoreApplication::instance())->TraducaoQtCarregada());
     }
 
@@ -23,7 +24,8 @@ private slots:
                                 << QStringLiteral("Cancelar");
         QTest::newRow("close") << QStringLiteral("QPlatformTheme") << QStringLiteral("Close")
                                << QStringLiteral("Fechar");
-        QTest::newRow("yes") << QStringLiteral("QPlatformTheme") << QStringLiteral("&Yes") << QStringLiteral("&Sim");
+        QTest::newRow("yes") << QStringLiteral("QPlatformTheme") << QStringLiteral("&Yes")
+                             << QStringLiteral("&Sim");
         QTest::newRow("print") << QStringLiteral("QPrintDialog") << QStringLiteral("Print")
                                << QStringLiteral("Imprimir");
     }
@@ -31,8 +33,9 @@ private slots:
         QFETCH(QString, Contexto);
         QFETCH(QString, Original);
         QFETCH(QString, Traduzido);
-        QCOMPARE(QCoreApplication::translate(Contexto.toLatin1().constData(), Original.toLatin1().constData()),
-                 Traduzido);
+        QCOMPARE(
+            QCoreApplication::translate(Contexto.toLatin1().constData(), Original.toLatin1().constData()),
+            Traduzido);
     }
 
     void BotoesDaCaixaDeMensagem() {

@@ -17,8 +17,8 @@ class Bloqueio {
 public:
     Bloqueio(const QString& File, const QString& Modo) {
         sqlite3_open(File.toUtf8().constData(), &FDb);
-        FAtivo = sqlite3_exec(FDb, QStringLiteral("BEGIN %1").arg(Modo).toUtf8().constData(), nullptr, nullptr,
-                              nullptr) == SQLITE_OK;
+        FAtivo = sqlite3_exec(FDb, QStringLiteral("BEGIN %1").arg(Modo).toUtf8().constData(), nullptr,
+                              nullptr, nullptr) == SQLITE_OK;
     }
     ~Bloqueio() {
         Libera();
@@ -85,7 +85,8 @@ public:
     int Pinturas = 0;
     ContaPinturas() { QCoreApplication::instance()->installEventFilter(this); }
     bool eventFilter(QObject* Object, QEvent* Event) override {
-        if (Event->type() == QEvent::Paint && Object->objectName() == QLatin1String("AvisoAguardandoBanco")) ++Pinturas;
+        if (Event->type() == QEvent::Paint && Object->objectName() == QLatin1String("AvisoAguardandoBanco"))
+            ++Pinturas;
         return false;
     }
 };
@@ -104,12 +105,13 @@ private slots:
         const QString Grava = QStringLiteral("UPDATE T SET X = 1");
         QTest::newRow("writing, the lock given up")
             << QStringLiteral("IMMEDIATE") << Grava << true << 10000 << QString() << QStringLiteral("1");
-        QTest::newRow("reading, the lock given up") << QStringLiteral("EXCLUSIVE") << QStringLiteral("SELECT X FROM T")
-                                                    << true << 10000 << QString() << QStringLiteral("0");
-        QTest::newRow("the lock kept") << QStringLiteral("IMMEDIATE") << Grava << false << 300
-                                       << QStringLiteral(
-                                              "O banco de dados está em uso por outro programa; tente de novo.")
-                                       << QStringLiteral("0");
+        QTest::newRow("reading, the lock given up")
+            << QStringLiteral("EXCLUSIVE") << QStringLiteral("SELECT X FROM T") << true << 10000 << QString()
+            << QStringLiteral("0");
+        QTest::newRow("the lock kept")
+            << QStringLiteral("IMMEDIATE") << Grava << false << 300
+            << QStringLiteral("O banco de dados está em uso por outro programa; tente de novo.")
+            << QStringLiteral("0");
     }
     void WaitsForTheLock() {
         QFETCH(QString, Modo);
@@ -125,7 +127,8 @@ private slots:
         Relogio.start();
         QCOMPARE(ExecutaBloqueado(A, E, Modo, Sql, Libera), Erro);
         QCOMPARE(E.Chamadas, (QStringList{QStringLiteral("início"), QStringLiteral("fim")}));
-        if (!Libera) QVERIFY2(Relogio.elapsed() >= EsperaMs - 10, qPrintable(QString::number(Relogio.elapsed())));
+        if (!Libera)
+            QVERIFY2(Relogio.elapsed() >= EsperaMs - 10, qPrintable(QString::number(Relogio.elapsed())));
         QCOMPARE(ValueFromFile(A.Folder.DatabasePath(), QStringLiteral("SELECT X FROM T")), Valor);
 
         // The next statement finds the file free and waits for nothing.
@@ -151,11 +154,14 @@ private slots:
             auto* Aviso = Janela.findChild<QLabel*>(QStringLiteral("AvisoAguardandoBanco"));
             if (!Aviso) return Visto.append(QStringLiteral("sem aviso"));
             Visto << QStringLiteral("%1 %2 %3")
-                         .arg(Aviso->text(), Aviso->isVisible() ? QStringLiteral("visível") : QStringLiteral("oculto"))
-                         .arg(Contador.Pinturas > 0 ? QStringLiteral("pintado") : QStringLiteral("sem pintura"));
+                         .arg(Aviso->text(),
+                              Aviso->isVisible() ? QStringLiteral("visível") : QStringLiteral("oculto"))
+                         .arg(Contador.Pinturas > 0 ? QStringLiteral("pintado")
+                                                    : QStringLiteral("sem pintura"));
         };
-        QCOMPARE(ExecutaBloqueado(A, E, QStringLiteral("IMMEDIATE"), QStringLiteral("UPDATE T SET X = 1"), true),
-                 QString());
+        QCOMPARE(
+            ExecutaBloqueado(A, E, QStringLiteral("IMMEDIATE"), QStringLiteral("UPDATE T SET X = 1"), true),
+            QString());
         QCOMPARE(Visto, (QStringList{QStringLiteral("Aguardando o banco de dados… visível pintado"),
                                      QStringLiteral("Aguardando o banco de dados… oculto pintado")}));
     }

@@ -1,6 +1,6 @@
 // The database module: schema, triggers, start-up checks and the query helpers.
-#include "TestSupport.h"
 #include "ContextoTrabalho.h"
+#include "TestSupport.h"
 #include "UnitDataLocal.h"
 
 #include <QDir>
@@ -11,7 +11,8 @@ using Contexto = TContextoSimples;
 int Count(const QString& File, const QString& Sql) { return ValueFromFile(File, Sql).toInt(); }
 
 bool RunChecks(TDataLocal& Data) {
-    return Data.VerificaConexao() && Data.VerificaEquipamento() && Data.VerificaEmpresa() && Data.VerificaUsuario();
+    return Data.VerificaConexao() && Data.VerificaEquipamento() && Data.VerificaEmpresa() &&
+           Data.VerificaUsuario();
 }
 
 const QString NovaPesagem = QStringLiteral("INSERT INTO PESAGEM (TIPO) VALUES (1); ");
@@ -35,11 +36,17 @@ private slots:
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'")), 24);
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='trigger'")), 3);
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='view'")), 1);
-        QCOMPARE(ValueFromFile(File, QStringLiteral("SELECT IDC_EQUIPAMENTO || ' ' || DESCRICAO FROM EQUIPAMENTO")),
+        QCOMPARE(ValueFromFile(File,
+                               QStringLiteral("SELECT IDC_EQUIPAMENTO || ' ' || DESCRICAO FROM EQUIPAMENTO")),
                  QStringLiteral("1 EQUIPAMENTO"));
-        QCOMPARE(ValueFromFile(File, QStringLiteral("SELECT NOME FROM PESSOA WHERE IDC_PESSOA = 1")), QStringLiteral("EMPRESA"));
-        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM PESSOA_EMPRESA WHERE IDC_PESSOA = 1 AND INATIVO = 0")), 1);
-        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM PESSOA_USUARIO WHERE IDC_PESSOA = 1 AND INATIVO = 0")), 1);
+        QCOMPARE(ValueFromFile(File, QStringLiteral("SELECT NOME FROM PESSOA WHERE IDC_PESSOA = 1")),
+                 QStringLiteral("EMPRESA"));
+        QCOMPARE(Count(File, QStringLiteral(
+                                 "SELECT count(*) FROM PESSOA_EMPRESA WHERE IDC_PESSOA = 1 AND INATIVO = 0")),
+                 1);
+        QCOMPARE(Count(File, QStringLiteral(
+                                 "SELECT count(*) FROM PESSOA_USUARIO WHERE IDC_PESSOA = 1 AND INATIVO = 0")),
+                 1);
         QCOMPARE(Context.IdcEquipamento(), 1);
         QCOMPARE(Context.IdcEmpresa(), 1);
         QCOMPARE(Context.IdcUsuario(), 1);
@@ -76,13 +83,16 @@ private slots:
     void OldTableKeepsItsColumns() {
         TestFolder Folder;
         Recorder Record;
-        ExecOnFile(Folder.DatabasePath(), QStringLiteral("CREATE TABLE PESAGEM (IDC_PESAGEM Integer NOT NULL PRIMARY KEY, "
-                                                         "DATAHORA timestamp, NUMERO Integer, TIPO smallint DEFAULT 0)"));
+        ExecOnFile(Folder.DatabasePath(),
+                   QStringLiteral("CREATE TABLE PESAGEM (IDC_PESAGEM Integer NOT NULL PRIMARY KEY, "
+                                  "DATAHORA timestamp, NUMERO Integer, TIPO smallint DEFAULT 0)"));
         Contexto Context;
         TDataLocal Data(&Context);
         QVERIFY(Record.Messages.isEmpty());
         QVERIFY(Data.Conexao.Connected());
-        QCOMPARE(Count(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM pragma_table_info('PESAGEM')")), 4);
+        QCOMPARE(
+            Count(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM pragma_table_info('PESAGEM')")),
+            4);
     }
 
     // Without NUMERO its index cannot be made: the program opens the file all the same, with the
@@ -90,13 +100,15 @@ private slots:
     void IndexThatCannotBeMadeIsSkipped() {
         TestFolder Folder;
         Recorder Record;
-        ExecOnFile(Folder.DatabasePath(), QStringLiteral("CREATE TABLE PESAGEM (IDC_PESAGEM Integer NOT NULL PRIMARY KEY)"));
+        ExecOnFile(Folder.DatabasePath(),
+                   QStringLiteral("CREATE TABLE PESAGEM (IDC_PESAGEM Integer NOT NULL PRIMARY KEY)"));
         Contexto Context;
         TDataLocal Data(&Context);
         QVERIFY(Record.Messages.isEmpty());
         QVERIFY(Data.Conexao.Connected());
         QCOMPARE(Count(Folder.DatabasePath(),
-                       QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'IX_PESAGEM_LEITURA_PESAGEM'")),
+                       QStringLiteral(
+                           "SELECT count(*) FROM sqlite_master WHERE name = 'IX_PESAGEM_LEITURA_PESAGEM'")),
                  1);
     }
 
@@ -105,10 +117,12 @@ private slots:
         QTest::addColumn<QString>("Numbers");
         QTest::newRow("first two") << QStringList{QString(), QString()} << QStringLiteral("1,2");
         QTest::newRow("zero and negative after 8")
-            << QStringList{QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("-3")} << QStringLiteral("8,9,10");
+            << QStringList{QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("-3")}
+            << QStringLiteral("8,9,10");
         QTest::newRow("given number kept even when taken")
             << QStringList{QStringLiteral("5"), QStringLiteral("5"), QString()} << QStringLiteral("5,5,6");
-        QTest::newRow("first negative counts itself") << QStringList{QStringLiteral("-5")} << QStringLiteral("-4");
+        QTest::newRow("first negative counts itself")
+            << QStringList{QStringLiteral("-5")} << QStringLiteral("-4");
     }
     void Numbering() {
         QFETCH(QStringList, Given);
@@ -120,26 +134,35 @@ private slots:
         for (const QString& Numero : Given)
             Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM (NUMERO) VALUES (%1)")
                                      .arg(Numero.isEmpty() ? QStringLiteral("NULL") : Numero));
-        QCOMPARE(ValueFromFile(Folder.DatabasePath(),
-                               QStringLiteral("SELECT group_concat(NUMERO) FROM (SELECT NUMERO FROM PESAGEM ORDER BY IDC_PESAGEM)")),
-                 Numbers);
+        QCOMPARE(
+            ValueFromFile(
+                Folder.DatabasePath(),
+                QStringLiteral(
+                    "SELECT group_concat(NUMERO) FROM (SELECT NUMERO FROM PESAGEM ORDER BY IDC_PESAGEM)")),
+            Numbers);
     }
 
     void ReadingsSetWeights_data() {
         QTest::addColumn<QStringList>("Readings"); // "TIPO:PESO:DATAHORA"
         QTest::addColumn<QString>("Expected");     // entry|exit|net|entry time|exit time
-        const QString T1 = QStringLiteral("2026-12-01 08:00:00.000"), T2 = QStringLiteral("2026-12-01 09:30:15.250");
+        const QString T1 = QStringLiteral("2026-12-01 08:00:00.000"),
+                      T2 = QStringLiteral("2026-12-01 09:30:15.250");
         QTest::newRow("entry only") << QStringList{QStringLiteral("0:30000:") + T1}
                                     << QStringLiteral("30000|||%1|").arg(T1);
-        QTest::newRow("entry then exit") << QStringList{QStringLiteral("0:30000:") + T1, QStringLiteral("1:12000:") + T2}
-                                         << QStringLiteral("30000|12000|-18000|%1|%2").arg(T1, T2);
-        QTest::newRow("exit then entry") << QStringList{QStringLiteral("1:12000:") + T2, QStringLiteral("0:30000:") + T1}
-                                         << QStringLiteral("30000|12000|18000|%1|%2").arg(T1, T2);
+        QTest::newRow("entry then exit")
+            << QStringList{QStringLiteral("0:30000:") + T1, QStringLiteral("1:12000:") + T2}
+            << QStringLiteral("30000|12000|-18000|%1|%2").arg(T1, T2);
+        QTest::newRow("exit then entry")
+            << QStringList{QStringLiteral("1:12000:") + T2, QStringLiteral("0:30000:") + T1}
+            << QStringLiteral("30000|12000|18000|%1|%2").arg(T1, T2);
         QTest::newRow("second entry recomputes")
-            << QStringList{QStringLiteral("0:30000:") + T1, QStringLiteral("1:12000:") + T2, QStringLiteral("0:31000.5:") + T2}
+            << QStringList{QStringLiteral("0:30000:") + T1, QStringLiteral("1:12000:") + T2,
+                           QStringLiteral("0:31000.5:") + T2}
             << QStringLiteral("31000.5|12000|19000.5|%1|%1").arg(T2);
-        QTest::newRow("type 2 changes nothing") << QStringList{QStringLiteral("2:500:") + T1} << QStringLiteral("||||");
-        QTest::newRow("decimals") << QStringList{QStringLiteral("0:12.345:") + T1, QStringLiteral("1:10.0001:") + T2}
+        QTest::newRow("type 2 changes nothing")
+            << QStringList{QStringLiteral("2:500:") + T1} << QStringLiteral("||||");
+        QTest::newRow("decimals") << QStringList{QStringLiteral("0:12.345:") + T1,
+                                                 QStringLiteral("1:10.0001:") + T2}
                                   << QStringLiteral("12.345|10.0001|-2.3449|%1|%2").arg(T1, T2);
     }
     void ReadingsSetWeights() {
@@ -153,9 +176,10 @@ private slots:
         for (const QString& Reading : Readings) {
             const QStringList Parts = Reading.split(QLatin1Char(':')).mid(0, 2);
             const QString Time = Reading.section(QLatin1Char(':'), 2);
-            Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) "
-                                                "VALUES (1, %1, %2, '%3')")
-                                     .arg(Parts[0], Parts[1], Time));
+            Data.Conexao.ExecSQL(
+                QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) "
+                               "VALUES (1, %1, %2, '%3')")
+                    .arg(Parts[0], Parts[1], Time));
         }
         // Read through the program's own query: decimals and times come back as they were written.
         QVERIFY(Data.Consulta(QStringLiteral("SELECT * FROM PESAGEM"), true));
@@ -165,8 +189,8 @@ private slots:
             if (Field.Kind() == FieldKind::DateTime) return TimestampToStorage(Field.AsDateTime());
             return QString::number(Field.AsFloat(), 'g', 12);
         };
-        QCOMPARE(QStringList({Text("ENTRADA_PESO"), Text("SAIDA_PESO"), Text("PESO_LIQUIDO"), Text("ENTRADA_DATAHORA"),
-                              Text("SAIDA_DATAHORA")})
+        QCOMPARE(QStringList({Text("ENTRADA_PESO"), Text("SAIDA_PESO"), Text("PESO_LIQUIDO"),
+                              Text("ENTRADA_DATAHORA"), Text("SAIDA_DATAHORA")})
                      .join(QLatin1Char('|')),
                  Expected);
     }
@@ -177,9 +201,11 @@ private slots:
         Contexto Context;
         TDataLocal Data(&Context);
         Data.Conexao.ExecSQL(NovaPesagem);
-        Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES (1, 0, 100)"));
+        Data.Conexao.ExecSQL(
+            QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES (1, 0, 100)"));
         Data.Conexao.ExecSQL(QStringLiteral("UPDATE PESAGEM_LEITURA SET PESO = 999"));
-        QCOMPARE(ValueFromFile(Folder.DatabasePath(), QStringLiteral("SELECT ENTRADA_PESO FROM PESAGEM")), QStringLiteral("100"));
+        QCOMPARE(ValueFromFile(Folder.DatabasePath(), QStringLiteral("SELECT ENTRADA_PESO FROM PESAGEM")),
+                 QStringLiteral("100"));
     }
 
     void ForeignKeysAndLinks() {
@@ -188,16 +214,20 @@ private slots:
         Contexto Context;
         TDataLocal Data(&Context);
         Data.Conexao.ExecSQL(NovaPesagem);
-        QVERIFY_THROWS_EXCEPTION(EVtmError, Data.Conexao.ExecSQL(QStringLiteral(
-                                               "INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, IDC_BALANCA, TIPO) VALUES (1, 1, 0)")));
-        QVERIFY_THROWS_EXCEPTION(EVtmError, Data.Conexao.ExecSQL(QStringLiteral(
-                                               "INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO) VALUES (2, 0)")));
+        QVERIFY_THROWS_EXCEPTION(
+            EVtmError, Data.Conexao.ExecSQL(QStringLiteral(
+                           "INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, IDC_BALANCA, TIPO) VALUES (1, 1, 0)")));
+        QVERIFY_THROWS_EXCEPTION(
+            EVtmError, Data.Conexao.ExecSQL(
+                           QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO) VALUES (2, 0)")));
         Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO) VALUES (1, 0)"));
         Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM) VALUES (1)"));
         Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM) VALUES (1)"));
         for (int Time = 0; Time < 2; ++Time)
             Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_VEICULO_MOTORISTA VALUES (1, 1)"));
-        QCOMPARE(Count(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM PESAGEM_VEICULO_MOTORISTA")), 2);
+        QCOMPARE(
+            Count(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM PESAGEM_VEICULO_MOTORISTA")),
+            2);
     }
 
     void ViewListsEveryWeighing() {
@@ -208,7 +238,8 @@ private slots:
         Data.Conexao.ExecSQL(NovaPesagem);
         Data.Conexao.ExecSQL(NovaPesagem);
         for (int Time = 0; Time < 2; ++Time)
-            Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_PRODUTO (IDC_PESAGEM, NOME) VALUES (2, 'SOJA')"));
+            Data.Conexao.ExecSQL(
+                QStringLiteral("INSERT INTO PESAGEM_PRODUTO (IDC_PESAGEM, NOME) VALUES (2, 'SOJA')"));
         QVERIFY(Data.PesquisaModulo(ModServicoAgroPesagem));
         DbQuery& Query = Data.QryModPesagem;
         QCOMPARE(Query.FieldCount(), 55);
@@ -220,12 +251,16 @@ private slots:
         QCOMPARE(Query.FieldByName(QStringLiteral("PRD_NOME")).AsString(), QStringLiteral("SOJA"));
 
         // Field kinds follow the columns' declared types.
-        const QList<QPair<QString, FieldKind>> Kinds = {
-            {QStringLiteral("IDC_PESAGEM"), FieldKind::Integer},    {QStringLiteral("NUMERO"), FieldKind::Integer},
-            {QStringLiteral("TIPO"), FieldKind::SmallInt},          {QStringLiteral("DATAHORA"), FieldKind::DateTime},
-            {QStringLiteral("SAIDA_PESO"), FieldKind::Decimal},     {QStringLiteral("PRD_VL_TOTAL"), FieldKind::Decimal},
-            {QStringLiteral("MOT_NOME"), FieldKind::String},        {QStringLiteral("VEIC_UF"), FieldKind::String}};
-        for (const auto& [Name, Kind] : Kinds) QCOMPARE(Query.FieldByName(Name).Kind(), Kind);
+        const QList<QPair<QString, FieldKind>> Kinds = {{QStringLiteral("IDC_PESAGEM"), FieldKind::Integer},
+                                                        {QStringLiteral("NUMERO"), FieldKind::Integer},
+                                                        {QStringLiteral("TIPO"), FieldKind::SmallInt},
+                                                        {QStringLiteral("DATAHORA"), FieldKind::DateTime},
+                                                        {QStringLiteral("SAIDA_PESO"), FieldKind::Decimal},
+                                                        {QStringLiteral("PRD_VL_TOTAL"), FieldKind::Decimal},
+                                                        {QStringLiteral("MOT_NOME"), FieldKind::String},
+                                                        {QStringLiteral("VEIC_UF"), FieldKind::String}};
+        for (const auto& [Name, Kind] : Kinds)
+            QCOMPARE(Query.FieldByName(Name).Kind(), Kind);
         QCOMPARE(Query.FieldByName(QStringLiteral("LOC_NOME")).Size(), 128);
         QCOMPARE(Query.FieldByName(QStringLiteral("PRD_UN")).Size(), 9);
         QCOMPARE(Query.FieldByName(QStringLiteral("USR_RG")).Size(), 16);
@@ -249,7 +284,9 @@ private slots:
         Recorder Record;
         Contexto Context;
         TDataLocal Data(&Context);
-        if (!Rows.isEmpty()) Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO EQUIPAMENTO (IDC_EQUIPAMENTO, DESCRICAO) VALUES ") + Rows);
+        if (!Rows.isEmpty())
+            Data.Conexao.ExecSQL(
+                QStringLiteral("INSERT INTO EQUIPAMENTO (IDC_EQUIPAMENTO, DESCRICAO) VALUES ") + Rows);
         QCOMPARE(Data.VerificaEquipamento(), Result);
         QCOMPARE(Context.IdcEquipamento(), Key);
         QCOMPARE(Count(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM EQUIPAMENTO")), RowCount);
@@ -260,7 +297,8 @@ private slots:
         Recorder Record;
         Contexto Context;
         TDataLocal Data(&Context);
-        Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESSOA (IDC_PESSOA, NOME) VALUES (1, 'TRANSPORTES D''ÁVILA'), (7, 'SETE')"));
+        Data.Conexao.ExecSQL(QStringLiteral(
+            "INSERT INTO PESSOA (IDC_PESSOA, NOME) VALUES (1, 'TRANSPORTES D''ÁVILA'), (7, 'SETE')"));
         Data.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESSOA_USUARIO (IDC_PESSOA) VALUES (7)"));
         QVERIFY(Data.VerificaEmpresa());
         QVERIFY(Data.VerificaUsuario());
@@ -268,7 +306,8 @@ private slots:
         QCOMPARE(ValueFromFile(File, QStringLiteral("SELECT NOME FROM PESSOA WHERE IDC_PESSOA = 1")),
                  QStringLiteral("TRANSPORTES D'ÁVILA"));
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM PESSOA")), 2);
-        QCOMPARE(ValueFromFile(File, QStringLiteral("SELECT group_concat(IDC_PESSOA) FROM PESSOA_USUARIO")), QStringLiteral("1,7"));
+        QCOMPARE(ValueFromFile(File, QStringLiteral("SELECT group_concat(IDC_PESSOA) FROM PESSOA_USUARIO")),
+                 QStringLiteral("1,7"));
         QCOMPARE(Context.IdcEmpresa(), 1);
         QCOMPARE(Context.IdcUsuario(), 1);
     }
@@ -302,16 +341,18 @@ private slots:
         Contexto Context;
         TDataLocal Data(&Context);
         QCOMPARE(Record.Messages.size(), 1);
-        QVERIFY(Record.Messages[0].startsWith(QStringLiteral("Não foi possível conectar-se ao banco de dados: ")));
+        QVERIFY(Record.Messages[0].startsWith(
+            QStringLiteral("Não foi possível conectar-se ao banco de dados: ")));
         QVERIFY(Record.Messages[0].size() > 50);
         QVERIFY(!Data.Conexao.Connected());
         try {
             Data.VerificaConexao();
             QFAIL("the second opening should fail too");
         } catch (const EVtmError& E) {
-            QCOMPARE(E.Message(), QStringLiteral("O arquivo %1 não pode ser aberto: verifique se a pasta existe e se o "
-                                                 "usuário pode gravar nela.")
-                                      .arg(QDir::toNativeSeparators(Folder.DatabasePath())));
+            QCOMPARE(E.Message(),
+                     QStringLiteral("O arquivo %1 não pode ser aberto: verifique se a pasta existe e se o "
+                                    "usuário pode gravar nela.")
+                         .arg(QDir::toNativeSeparators(Folder.DatabasePath())));
         }
         QVERIFY(!QDir(Folder.Path()).exists(QStringLiteral("Base")));
     }
@@ -327,9 +368,10 @@ private slots:
         TDataLocal Data(&Context);
         QCOMPARE(
             Record.Messages,
-            QStringList{QStringLiteral("Não foi possível conectar-se ao banco de dados: O arquivo %1 não é um banco de "
-                                       "dados válido ou está danificado: restaure a última cópia de segurança ou "
-                                       "chame o suporte.")
+            QStringList{QStringLiteral(
+                            "Não foi possível conectar-se ao banco de dados: O arquivo %1 não é um banco de "
+                            "dados válido ou está danificado: restaure a última cópia de segurança ou "
+                            "chame o suporte.")
                             .arg(QDir::toNativeSeparators(Folder.DatabasePath()))});
         QVERIFY(Record.Log.contains(QStringLiteral("SQLite 26: file is not a database")));
         QVERIFY(!Data.Conexao.Connected());
@@ -342,20 +384,22 @@ private slots:
         QTest::addColumn<QString>("Message"); // %1 the file as the program shows it
         QTest::addColumn<QString>("Log");
         QTest::newRow("foreign key") << QStringLiteral("INSERT INTO FILHO (IDC_PAI, NOME) VALUES (99, 'A')")
-                                     << ChaveEstrangeira << QStringLiteral("SQLite 787: FOREIGN KEY constraint failed");
+                                     << ChaveEstrangeira
+                                     << QStringLiteral("SQLite 787: FOREIGN KEY constraint failed");
         QTest::newRow("not null")
             << QStringLiteral("INSERT INTO FILHO (IDC_PAI) VALUES (1)")
             << QStringLiteral("Falta preencher um dado obrigatório (FILHO.NOME): preencha-o e tente de novo.")
             << QStringLiteral("SQLite 1299: NOT NULL constraint failed: FILHO.NOME");
-        QTest::newRow("unique") << QStringLiteral("INSERT INTO FILHO (NOME, CODIGO) VALUES ('B', 'X')")
-                                << QStringLiteral(
-                                       "Já existe um registro com esse valor (FILHO.CODIGO): altere-o e tente de novo.")
-                                << QStringLiteral("SQLite 2067: UNIQUE constraint failed: FILHO.CODIGO");
-        QTest::newRow("read-only") << QStringLiteral("PRAGMA query_only = ON; INSERT INTO PAI DEFAULT VALUES")
-                                   << QStringLiteral(
-                                          "Sem permissão para gravar em %1: verifique se o arquivo não está como "
-                                          "somente leitura e se o usuário pode gravar na pasta.")
-                                   << QStringLiteral("SQLite 8: attempt to write a readonly database");
+        QTest::newRow("unique")
+            << QStringLiteral("INSERT INTO FILHO (NOME, CODIGO) VALUES ('B', 'X')")
+            << QStringLiteral(
+                   "Já existe um registro com esse valor (FILHO.CODIGO): altere-o e tente de novo.")
+            << QStringLiteral("SQLite 2067: UNIQUE constraint failed: FILHO.CODIGO");
+        QTest::newRow("read-only")
+            << QStringLiteral("PRAGMA query_only = ON; INSERT INTO PAI DEFAULT VALUES")
+            << QStringLiteral("Sem permissão para gravar em %1: verifique se o arquivo não está como "
+                              "somente leitura e se o usuário pode gravar na pasta.")
+            << QStringLiteral("SQLite 8: attempt to write a readonly database");
     }
     void EngineErrorsInPortuguese() {
         QFETCH(QString, Sql);
@@ -366,12 +410,14 @@ private slots:
         DbConnection Db;
         Db.BeforeConnect = [&] { Db.Database = Folder.DatabasePath(); };
         Db.Open();
-        Db.ExecSQL(QStringLiteral("CREATE TABLE PAI (IDC_PAI Integer PRIMARY KEY);"
-                                  "CREATE TABLE FILHO (IDC_FILHO Integer PRIMARY KEY, IDC_PAI Integer REFERENCES PAI,"
-                                  " NOME varchar(10) NOT NULL, CODIGO varchar(10) UNIQUE);"
-                                  "INSERT INTO PAI (IDC_PAI) VALUES (1);"
-                                  "INSERT INTO FILHO (NOME, CODIGO) VALUES ('A', 'X');"));
-        QCOMPARE(ErrorOf([&] { Db.ExecSQL(Sql); }), Message.arg(QDir::toNativeSeparators(Folder.DatabasePath())));
+        Db.ExecSQL(QStringLiteral(
+            "CREATE TABLE PAI (IDC_PAI Integer PRIMARY KEY);"
+            "CREATE TABLE FILHO (IDC_FILHO Integer PRIMARY KEY, IDC_PAI Integer REFERENCES PAI,"
+            " NOME varchar(10) NOT NULL, CODIGO varchar(10) UNIQUE);"
+            "INSERT INTO PAI (IDC_PAI) VALUES (1);"
+            "INSERT INTO FILHO (NOME, CODIGO) VALUES ('A', 'X');"));
+        QCOMPARE(ErrorOf([&] { Db.ExecSQL(Sql); }),
+                 Message.arg(QDir::toNativeSeparators(Folder.DatabasePath())));
         QCOMPARE(Record.Log, QStringList{Log});
     }
 
@@ -381,7 +427,8 @@ private slots:
         Contexto Context;
         TDataLocal Data(&Context);
         DbQuery Template(&Data.Conexao);
-        Template.SQL = QStringList{QStringLiteral("SELECT * FROM PESAGEM_LEITURA WHERE IDC_PESAGLEITURA IS NULL;")};
+        Template.SQL =
+            QStringList{QStringLiteral("SELECT * FROM PESAGEM_LEITURA WHERE IDC_PESAGLEITURA IS NULL;")};
         DbProvider Provider(&Template);
         Provider.SetProviderFlags(QStringLiteral("IDC_PESAGLEITURA"), pfInWhere | pfInKey);
         CachedRecordSet Set;
@@ -399,8 +446,8 @@ private slots:
         Record.Log.clear();
         QVERIFY(!Data.AplicaAtualizacoes(&Set));
         QCOMPARE(Data.LastException, ChaveEstrangeira);
-        QCOMPARE(Record.Log,
-                 (QStringList{QStringLiteral("SQLite 787: FOREIGN KEY constraint failed"), ChaveEstrangeira}));
+        QCOMPARE(Record.Log, (QStringList{QStringLiteral("SQLite 787: FOREIGN KEY constraint failed"),
+                                          ChaveEstrangeira}));
         QCOMPARE(Set.ChangeCount(), 1);
         QCOMPARE(Count(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM PESAGEM_LEITURA")), 0);
     }

@@ -16,7 +16,8 @@ class TestRecordSet : public QObject {
 private slots:
     void InsertUpdateDelete() {
         RecordSetFixture Fx;
-        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInUpdate | pfInWhere | pfInKey);
+        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"),
+                    pfInUpdate | pfInWhere | pfInKey);
         Pai.Load(QStringLiteral("SELECT * FROM PAI WHERE IDC_PAI = 0;"));
         QVERIFY(Pai.Cds.IsEmpty());
         QCOMPARE(Pai.Cds.State(), DataSetState::Browse);
@@ -44,26 +45,32 @@ private slots:
         Pai.F("PESO").SetAsFloat(-18000);
         Pai.Cds.Post();
         QCOMPARE(Pai.Cds.ApplyUpdates(0), 0);
-        QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT IDC_PAI || '|' || NOME || '|' || PESO || '|' || DATAHORA AS v FROM PAI")),
+        QCOMPARE(Dump(Fx.Folder.DatabasePath(),
+                      QStringLiteral(
+                          "SELECT IDC_PAI || '|' || NOME || '|' || PESO || '|' || DATAHORA AS v FROM PAI")),
                  QStringLiteral("1|JOÃO D'ÁVILA|-18000|2026-12-13 07:05:09.123"));
 
         Pai.Cds.Delete();
         QVERIFY(Pai.Cds.IsEmpty());
         QCOMPARE(Pai.Cds.ApplyUpdates(0), 0);
-        QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT count(*) AS v FROM PAI")), QStringLiteral("0"));
+        QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT count(*) AS v FROM PAI")),
+                 QStringLiteral("0"));
     }
 
     // An insert names only the fields the program set, so the table's defaults apply to the rest; a
     // value set on purpose, empty or null included, is written.
     void InsertLeavesUnsetFieldsToDefaults() {
         RecordSetFixture Fx;
-        Fx.Db.ExecSQL(QStringLiteral("CREATE TABLE PADRAO (IDC_PADRAO Integer NOT NULL, X INTEGER NOT NULL DEFAULT 7,"
-                                     " NOME varchar(16) DEFAULT 'SEM', PRIMARY KEY (IDC_PADRAO))"));
-        TestSet Padrao(Fx.Db, QStringLiteral("PADRAO"), QStringLiteral("IDC_PADRAO"), pfInUpdate | pfInWhere | pfInKey);
+        Fx.Db.ExecSQL(
+            QStringLiteral("CREATE TABLE PADRAO (IDC_PADRAO Integer NOT NULL, X INTEGER NOT NULL DEFAULT 7,"
+                           " NOME varchar(16) DEFAULT 'SEM', PRIMARY KEY (IDC_PADRAO))"));
+        TestSet Padrao(Fx.Db, QStringLiteral("PADRAO"), QStringLiteral("IDC_PADRAO"),
+                       pfInUpdate | pfInWhere | pfInKey);
         Padrao.Load(QStringLiteral("SELECT * FROM PADRAO WHERE IDC_PADRAO = 0;"));
         const QList<std::tuple<const char*, std::function<void()>, QString>> Cases = {
             {"nothing set", [] {}, QStringLiteral("1|7|'SEM'")},
-            {"X never set", [&] { Padrao.F("NOME").SetAsString(QStringLiteral("ANA")); }, QStringLiteral("2|7|'ANA'")},
+            {"X never set", [&] { Padrao.F("NOME").SetAsString(QStringLiteral("ANA")); },
+             QStringLiteral("2|7|'ANA'")},
             {"empty text", [&] { Padrao.F("NOME").SetAsString(QString()); }, QStringLiteral("3|7|''")},
             {"null cleared again", [&] { Padrao.F("NOME").Clear(); }, QStringLiteral("4|7|NULL")},
             {"X set", [&] { Padrao.F("X").SetAsInteger(3); }, QStringLiteral("5|3|'SEM'")},
@@ -89,7 +96,8 @@ private slots:
 
     void HandlerWritesKeysBack() {
         RecordSetFixture Fx;
-        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInUpdate | pfInWhere | pfInKey);
+        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"),
+                    pfInUpdate | pfInWhere | pfInKey);
         TestSet Filho(Fx.Db, QStringLiteral("FILHO"), QStringLiteral("IDC_FILHO"), pfInWhere | pfInKey);
         Fx.Db.ExecSQL(QStringLiteral("INSERT INTO PAI (IDC_PAI, NOME) VALUES (41, 'OUTRO')"));
         Pai.Load(QStringLiteral("SELECT * FROM PAI WHERE IDC_PAI = 0;"));
@@ -139,7 +147,8 @@ private slots:
         }
         QCOMPARE(Filho.F("IDC_FILHO").AsInteger(), 1);
         QCOMPARE(Pai.Cds.ChangeCount(), 0);
-        QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT IDC_FILHO || '>' || IDC_PAI AS v FROM FILHO")),
+        QCOMPARE(Dump(Fx.Folder.DatabasePath(),
+                      QStringLiteral("SELECT IDC_FILHO || '>' || IDC_PAI AS v FROM FILHO")),
                  QStringLiteral("1>42"));
     }
 
@@ -154,26 +163,31 @@ private slots:
             Filho.Cds.Post();
         }
         QStringList Reported;
-        Filho.Cds.OnReconcileError = [&](CachedRecordSet*, const QString& Message, UpdateKind Kind, ReconcileAction&) {
+        Filho.Cds.OnReconcileError = [&](CachedRecordSet*, const QString& Message, UpdateKind Kind,
+                                         ReconcileAction&) {
             QCOMPARE(Kind, UpdateKind::Insert);
             Reported << Message;
         };
         QCOMPARE(Filho.Cds.ApplyUpdates(0), 1);
-        QCOMPARE(Reported, QStringList{QStringLiteral("Um dos cadastros informados não existe, ou o registro ainda é usado por outro: confira os dados e tente de novo.")});
+        QCOMPARE(Reported,
+                 QStringList{QStringLiteral("Um dos cadastros informados não existe, ou o registro ainda é "
+                                            "usado por outro: confira os dados e tente de novo.")});
         QCOMPARE(Filho.Cds.ChangeCount(), 3);
-        QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT count(*) AS v FROM FILHO")), QStringLiteral("0"));
+        QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT count(*) AS v FROM FILHO")),
+                 QStringLiteral("0"));
 
         // A reconcile handler that raises leaves no savepoint open and nothing written.
-        Filho.Cds.OnReconcileError = [](CachedRecordSet*, const QString& Message, UpdateKind, ReconcileAction&) {
-            throw EVtmError(Message);
-        };
+        Filho.Cds.OnReconcileError = [](CachedRecordSet*, const QString& Message, UpdateKind,
+                                        ReconcileAction&) { throw EVtmError(Message); };
         QVERIFY_THROWS_EXCEPTION(EVtmError, Filho.Cds.ApplyUpdates(-1));
         QVERIFY(!Fx.Db.InTransaction());
         QCOMPARE(Filho.Cds.ChangeCount(), 3);
-        QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT count(*) AS v FROM FILHO")), QStringLiteral("0"));
+        QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT count(*) AS v FROM FILHO")),
+                 QStringLiteral("0"));
 
         // A rolled-back outer transaction leaves the file as it was.
-        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInUpdate | pfInWhere | pfInKey);
+        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"),
+                    pfInUpdate | pfInWhere | pfInKey);
         Pai.Load(QString());
         Pai.Cds.Append();
         Pai.F("NOME").SetAsString(QStringLiteral("X"));
@@ -200,9 +214,8 @@ private slots:
         Pai.F("NOME").SetAsString(QStringLiteral("Z"));
         Pai.Cds.Post();
         QString Reported;
-        Pai.Cds.OnReconcileError = [&](CachedRecordSet*, const QString& Message, UpdateKind, ReconcileAction&) {
-            Reported = Message;
-        };
+        Pai.Cds.OnReconcileError = [&](CachedRecordSet*, const QString& Message, UpdateKind,
+                                       ReconcileAction&) { Reported = Message; };
         QCOMPARE(Pai.Cds.ApplyUpdates(0), 1);
         QVERIFY(Reported.contains(QStringLiteral("nenhum campo identifica a linha")));
         QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT NOME AS v FROM PAI ORDER BY IDC_PAI")),
@@ -212,19 +225,24 @@ private slots:
     void Filters_data() {
         QTest::addColumn<QString>("Filter");
         QTest::addColumn<QString>("Names");
-        QTest::newRow("part of name, any case and accent") << QStringLiteral("NOME LIKE '%joa%'") << QStringLiteral("JOÃO,JOANA");
-        QTest::newRow("accented letters fold") << QStringLiteral("NOME LIKE '%joão%'") << QStringLiteral("JOÃO");
-        QTest::newRow("apostrophe is literal") << QStringLiteral("NOME LIKE '%D''ÁVILA%'") << QStringLiteral("D'ÁVILA");
-        QTest::newRow("underscore is one letter") << QStringLiteral("NOME LIKE 'JO_NA'") << QStringLiteral("JOANA");
-        QTest::newRow("empty pattern around") << QStringLiteral("NOME LIKE '%%'")
-                                              << QStringLiteral("JOÃO,JOANA,D'ÁVILA,MARIA");
+        QTest::newRow("part of name, any case and accent")
+            << QStringLiteral("NOME LIKE '%joa%'") << QStringLiteral("JOÃO,JOANA");
+        QTest::newRow("accented letters fold")
+            << QStringLiteral("NOME LIKE '%joão%'") << QStringLiteral("JOÃO");
+        QTest::newRow("apostrophe is literal")
+            << QStringLiteral("NOME LIKE '%D''ÁVILA%'") << QStringLiteral("D'ÁVILA");
+        QTest::newRow("underscore is one letter")
+            << QStringLiteral("NOME LIKE 'JO_NA'") << QStringLiteral("JOANA");
+        QTest::newRow("empty pattern around")
+            << QStringLiteral("NOME LIKE '%%'") << QStringLiteral("JOÃO,JOANA,D'ÁVILA,MARIA");
         QTest::newRow("nothing matches") << QStringLiteral("NOME LIKE '%XYZ%'") << QString();
     }
     void Filters() {
         QFETCH(QString, Filter);
         QFETCH(QString, Names);
         RecordSetFixture Fx;
-        Fx.Db.ExecSQL(QStringLiteral("INSERT INTO PAI (NOME) VALUES ('JOÃO'), ('JOANA'), ('D''ÁVILA'), ('MARIA')"));
+        Fx.Db.ExecSQL(
+            QStringLiteral("INSERT INTO PAI (NOME) VALUES ('JOÃO'), ('JOANA'), ('D''ÁVILA'), ('MARIA')"));
         TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInWhere | pfInKey);
         Pai.Cds.FilterCaseInsensitive = true;
         Pai.Load(QStringLiteral("SELECT * FROM PAI ORDER BY IDC_PAI; "));
@@ -248,7 +266,8 @@ private slots:
         TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInWhere | pfInKey);
         Pai.Load(QString());
         QVERIFY_THROWS_EXCEPTION(EVtmError, Pai.Cds.SetFilter(QStringLiteral("NOME = 'A' OR 1=1")));
-        QVERIFY_THROWS_EXCEPTION(EVtmError, Pai.Cds.SetFilter(QStringLiteral("NOME LIKE 'A' OR NOME LIKE 'B'")));
+        QVERIFY_THROWS_EXCEPTION(EVtmError,
+                                 Pai.Cds.SetFilter(QStringLiteral("NOME LIKE 'A' OR NOME LIKE 'B'")));
     }
 
     void EditingFollowsInModelAndSignals() {

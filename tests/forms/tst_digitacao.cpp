@@ -40,7 +40,10 @@ struct Estacao {
     std::unique_ptr<TFormPrincipal> Form;
     explicit Estacao(bool ComPesagens) {
         if (ComPesagens) {
-            { TFormPrincipal Seed; Seed.show(); }
+            {
+                TFormPrincipal Seed;
+                Seed.show();
+            }
             ExecOnFile(Folder.DatabasePath(), QString::fromUtf8(Pesagens));
         }
         Form = std::make_unique<TFormPrincipal>();
@@ -58,10 +61,10 @@ struct Estacao {
 
 // Every edit of the entry panels in Tab order, then the reading's weight.
 QList<QLineEdit*> Edicoes(TFormPesagem& J) {
-    return {J.FrameVeiculo->EditPlaca,   J.FrameVeiculo->EditPlacaUF, J.FrameMotorista->EditNome,
-            J.FrameMotorista->EditCPF,   J.FrameMotorista->EditRG,    J.FramePessoa->EditNome,
+    return {J.FrameVeiculo->EditPlaca,  J.FrameVeiculo->EditPlacaUF, J.FrameMotorista->EditNome,
+            J.FrameMotorista->EditCPF,  J.FrameMotorista->EditRG,    J.FramePessoa->EditNome,
             J.FramePessoa->EditCNPJCPF, J.FramePessoa->EditIE,       J.FrameLocal->EditNome,
-            J.FrameProduto->EditNome,    J.FrameLeitura->EditPeso};
+            J.FrameProduto->EditNome,   J.FrameLeitura->EditPeso};
 }
 
 // The plate and the weight are clicked into, their text selected to be typed over (an exit weighing
@@ -130,7 +133,8 @@ private slots:
     void PassingThroughLeavesStoredText() {
         Estacao E(true);
         QStringList Antes;
-        for (const QString& Tabela : Instantaneos) Antes << E.Rows(QStringLiteral("SELECT * FROM ") + Tabela);
+        for (const QString& Tabela : Instantaneos)
+            Antes << E.Rows(QStringLiteral("SELECT * FROM ") + Tabela);
         E.NaJanela(1, [&](TFormPesagem& J) {
             // Shown as stored: neither capitals nor the plate edit's eight characters.
             QCOMPARE(J.FrameVeiculo->EditPlaca->text(), QStringLiteral("abc1d23xyz"));
@@ -150,7 +154,8 @@ private slots:
             QVERIFY(!J.isVisible());
         });
         QStringList Depois;
-        for (const QString& Tabela : Instantaneos) Depois << E.Rows(QStringLiteral("SELECT * FROM ") + Tabela);
+        for (const QString& Tabela : Instantaneos)
+            Depois << E.Rows(QStringLiteral("SELECT * FROM ") + Tabela);
         QCOMPARE(Depois, Antes);
         QCOMPARE(E.Value(QStringLiteral("SELECT SAIDA_PESO FROM PESAGEM WHERE IDC_PESAGEM = 1")),
                  QStringLiteral("12000"));

@@ -14,7 +14,8 @@ namespace {
 struct Pessoas : RecordSetFixture {
     TestSet Pai{Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInUpdate | pfInWhere | pfInKey};
     Pessoas() {
-        Db.ExecSQL(QStringLiteral("INSERT INTO PAI (NOME, PESO) VALUES ('ANA', 1), ('BRUNO', 0), ('CARLA', 12.5)"));
+        Db.ExecSQL(
+            QStringLiteral("INSERT INTO PAI (NOME, PESO) VALUES ('ANA', 1), ('BRUNO', 0), ('CARLA', 12.5)"));
         Pai.Cds.FilterCaseInsensitive = true;
         Pai.Load(QStringLiteral("SELECT * FROM PAI ORDER BY NOME; "));
     }
@@ -60,7 +61,8 @@ private slots:
 
     void FirstValueTypedIntoAnEmptySetIsKept() {
         RecordSetFixture Fx;
-        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInUpdate | pfInWhere | pfInKey);
+        TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"),
+                    pfInUpdate | pfInWhere | pfInKey);
         Pai.Load(QStringLiteral("SELECT * FROM PAI WHERE IDC_PAI = 0;"));
         QWidget Window;
         auto* Nome = new QLineEdit(&Window);
@@ -87,8 +89,10 @@ private slots:
         QTest::addColumn<QString>("Expected");
         QTest::addColumn<int>("CursorAfter");
         QTest::newRow("passed through") << -1 << QString() << false << QStringLiteral("joão") << 0;
-        QTest::newRow("typed at the end") << 4 << QStringLiteral("x") << false << QStringLiteral("joãoX") << 5;
-        QTest::newRow("typed at the start") << 0 << QStringLiteral("sr. ") << false << QStringLiteral("SR. joão") << 4;
+        QTest::newRow("typed at the end")
+            << 4 << QStringLiteral("x") << false << QStringLiteral("joãoX") << 5;
+        QTest::newRow("typed at the start")
+            << 0 << QStringLiteral("sr. ") << false << QStringLiteral("SR. joão") << 4;
         QTest::newRow("pasted") << 4 << QStringLiteral(" da conceição") << true
                                 << QStringLiteral("joão DA CONCEIÇÃO") << 17;
     }
@@ -146,7 +150,8 @@ private slots:
         QLabel Caption;
         QComboBox Combo;
         Combo.addItems({QStringLiteral("0 - Inicial"), QStringLiteral("1 - Final")});
-        new LinkPropertyToField(&Fx.Pai.Cds, QStringLiteral("NOME"), &Caption, "text", QStringLiteral("Motorista: %s"));
+        new LinkPropertyToField(&Fx.Pai.Cds, QStringLiteral("NOME"), &Caption, "text",
+                                QStringLiteral("Motorista: %s"));
         new LinkPropertyToField(&Fx.Pai.Cds, QStringLiteral("PESO"), &Combo, "currentIndex");
         QCOMPARE(Caption.text(), QStringLiteral("Motorista: ANA"));
         QCOMPARE(Combo.currentIndex(), 1);

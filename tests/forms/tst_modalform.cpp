@@ -19,8 +19,10 @@ protected:
         Recusa = false; // refuses once
     }
     void FormKeyDown(QKeyEvent* Event) override {
-        if (Event->key() == Qt::Key_F5) SetModalResult(mrClose);
-        else Event->ignore();
+        if (Event->key() == Qt::Key_F5)
+            SetModalResult(mrClose);
+        else
+            Event->ignore();
     }
 };
 } // namespace

@@ -41,10 +41,13 @@ struct Estacao {
         DataBalanca->PortaBalanca = QStringLiteral("TCP:127.0.0.1:%1").arg(Simulador.Port());
     }
     QString Value(const QString& Sql) const { return ValueFromFile(Folder.DatabasePath(), Sql); }
-    void NaJanela(QPushButton* Button, const std::function<void(TFormPesagem&)>& Work) { NaJanelaPesagem(Button, Work); }
+    void NaJanela(QPushButton* Button, const std::function<void(TFormPesagem&)>& Work) {
+        NaJanelaPesagem(Button, Work);
+    }
     void Clica(int Row) {
         QListView* View = Form.ModuloPesagem->ListGrid;
-        QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(Form.ListaPesagem()->index(Row)).center());
+        QTest::mouseClick(View->viewport(), Qt::LeftButton, {},
+                          View->visualRect(Form.ListaPesagem()->index(Row)).center());
     }
 };
 
@@ -92,7 +95,8 @@ private slots:
             QVERIFY(!J.isVisible());
             QCOMPARE(J.ModalResult(), ModalForm::mrOk);
         });
-        QCOMPARE(E.Value(QStringLiteral("SELECT PLACA || UF FROM PESAGEM_VEICULO")), QStringLiteral("ABC1D23GO"));
+        QCOMPARE(E.Value(QStringLiteral("SELECT PLACA || UF FROM PESAGEM_VEICULO")),
+                 QStringLiteral("ABC1D23GO"));
         QCOMPARE(E.Form.ListaPesagem()->rowCount(), 1);
         TCardPesagem Card = E.Form.ListaPesagem()->Card(0);
         QCOMPARE(Card.PsgNumero, QStringLiteral("Nº 000000001"));
@@ -117,7 +121,8 @@ private slots:
             Salva(J, QStringLiteral("pesagem_saida.png"));
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
         });
-        QCOMPARE(E.Value(QStringLiteral("SELECT SAIDA_PESO || '|' || PESO_LIQUIDO FROM PESAGEM")), QStringLiteral("12000|-18000"));
+        QCOMPARE(E.Value(QStringLiteral("SELECT SAIDA_PESO || '|' || PESO_LIQUIDO FROM PESAGEM")),
+                 QStringLiteral("12000|-18000"));
         QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM_LEITURA")), QStringLiteral("2"));
         Card = E.Form.ListaPesagem()->Card(0);
         QCOMPARE(Card.SaidaPeso, QStringLiteral("12000 Kg"));
@@ -189,10 +194,10 @@ private slots:
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(J.isVisible());
             QCOMPARE(J.FrameVeiculo->EditPlaca->text(), QStringLiteral("XYZ9999"));
-            QCOMPARE(E.Record.Messages,
-                     QStringList{QStringLiteral("Não foi possível gravar as informações.\r\nUm dos cadastros "
-                                                "informados não existe, ou o registro ainda é usado por outro: "
-                                                "confira os dados e tente de novo.")});
+            QCOMPARE(E.Record.Messages, QStringList{QStringLiteral(
+                                            "Não foi possível gravar as informações.\r\nUm dos cadastros "
+                                            "informados não existe, ou o registro ainda é usado por outro: "
+                                            "confira os dados e tente de novo.")});
         });
         QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
     }
@@ -248,8 +253,10 @@ private slots:
             TFrameLeitura& Leitura = *J.FrameLeitura;
             QTest::mouseClick(Leitura.BtnAtivar, Qt::LeftButton);
             QCOMPARE(E.Record.Messages.size(), 1);
-            QVERIFY2(E.Record.Messages[0].startsWith(QStringLiteral("Erro de socket")), qPrintable(E.Record.Messages[0]));
-            QVERIFY(Leitura.BtnAtivar->isEnabled() && Leitura.BtnDesativar->isEnabled() && Leitura.BtnLerPeso->isEnabled());
+            QVERIFY2(E.Record.Messages[0].startsWith(QStringLiteral("Erro de socket")),
+                     qPrintable(E.Record.Messages[0]));
+            QVERIFY(Leitura.BtnAtivar->isEnabled() && Leitura.BtnDesativar->isEnabled() &&
+                    Leitura.BtnLerPeso->isEnabled());
             QVERIFY(!DataBalanca->Balanca.Ativo());
         });
     }
@@ -259,34 +266,38 @@ private slots:
     void KeyboardWalksTheWindow() {
         Estacao E;
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
-            QCOMPARE(J.windowFlags() & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint), Qt::WindowFlags());
+            QCOMPARE(J.windowFlags() & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint),
+                     Qt::WindowFlags());
             QVERIFY(J.windowFlags() & Qt::WindowCloseButtonHint);
             const QList<QWidget*> Ordem = {J.FrameVeiculo->EditPlacaUF,  J.FrameMotorista->EditNome,
-                                           J.FrameMotorista->EditCPF,     J.FrameMotorista->EditRG,
-                                           J.FramePessoa->EditNome,       J.FramePessoa->EditCNPJCPF,
-                                           J.FramePessoa->EditIE,         J.FrameLocal->EditNome,
-                                           J.FrameProduto->EditNome,      J.FrameLeitura->EditPeso,
-                                           J.FrameLeitura->EditDataHora,  J.FrameLeitura->CheckBalMonitorar,
-                                           J.FrameLeitura->BtnAtivar,     J.FrameLeitura->BtnDesativar,
-                                           J.FrameLeitura->BtnLerPeso,    J.BtnGravar,
+                                           J.FrameMotorista->EditCPF,    J.FrameMotorista->EditRG,
+                                           J.FramePessoa->EditNome,      J.FramePessoa->EditCNPJCPF,
+                                           J.FramePessoa->EditIE,        J.FrameLocal->EditNome,
+                                           J.FrameProduto->EditNome,     J.FrameLeitura->EditPeso,
+                                           J.FrameLeitura->EditDataHora, J.FrameLeitura->CheckBalMonitorar,
+                                           J.FrameLeitura->BtnAtivar,    J.FrameLeitura->BtnDesativar,
+                                           J.FrameLeitura->BtnLerPeso,   J.BtnGravar,
                                            J.FrameVeiculo->EditPlaca};
             QCOMPARE(QApplication::focusWidget(), J.FrameVeiculo->EditPlaca);
             for (QWidget* Proximo : Ordem) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 QCOMPARE(QApplication::focusWidget(), Proximo);
             }
-            for (QPushButton* Botao : J.findChildren<QPushButton*>()) QVERIFY(!Botao->isDefault() && !Botao->autoDefault());
+            for (QPushButton* Botao : J.findChildren<QPushButton*>())
+                QVERIFY(!Botao->isDefault() && !Botao->autoDefault());
             // Every edit is named by its caption, and the widest document fits its edit.
             QCOMPARE(J.FrameMotorista->EditNome->accessibleName(), QStringLiteral("Motorista"));
             QCOMPARE(J.FramePessoa->EditCNPJCPF->accessibleName(), QStringLiteral("CNPJ/CPF"));
             QCOMPARE(J.FrameLeitura->EditPeso->accessibleName(), QStringLiteral("Peso"));
             for (QLineEdit* Edit : J.findChildren<QLineEdit*>())
-                if (Edit->isVisible()) QVERIFY2(!Edit->accessibleName().isEmpty(), qPrintable(Edit->placeholderText()));
+                if (Edit->isVisible())
+                    QVERIFY2(!Edit->accessibleName().isEmpty(), qPrintable(Edit->placeholderText()));
             QLineEdit* Documento = J.FramePessoa->EditCNPJCPF;
             Documento->setText(QStringLiteral("12.345.678/0001-95"));
             QStyleOptionFrame Opcao;
             Opcao.initFrom(Documento);
-            const QRect Texto = Documento->style()->subElementRect(QStyle::SE_LineEditContents, &Opcao, Documento);
+            const QRect Texto =
+                Documento->style()->subElementRect(QStyle::SE_LineEditContents, &Opcao, Documento);
             QVERIFY(Documento->fontMetrics().horizontalAdvance(Documento->text()) <= Texto.width() - 4);
             Documento->clear();
             J.BtnGravar->setFocus();
@@ -303,7 +314,8 @@ private slots:
                                             J.FrameLocal,   J.FrameProduto, J.FrameLeitura};
             for (int Index = 1; Index < Panels.size(); ++Index)
                 QVERIFY(Panels[Index]->y() > Panels[Index - 1]->y());
-            for (QLineEdit* Edit : J.FramePesagem->findChildren<QLineEdit*>()) QVERIFY(!Edit->isEnabled());
+            for (QLineEdit* Edit : J.FramePesagem->findChildren<QLineEdit*>())
+                QVERIFY(!Edit->isEnabled());
         });
     }
 };

@@ -33,7 +33,10 @@ struct Estacao {
     Recorder Record;
     std::unique_ptr<TFormPrincipal> Form;
     Estacao() {
-        { TFormPrincipal Seed; Seed.show(); }
+        {
+            TFormPrincipal Seed;
+            Seed.show();
+        }
         ExecOnFile(Folder.DatabasePath(), QString::fromUtf8(Registros));
         Form = std::make_unique<TFormPrincipal>();
         Form->show();
@@ -53,7 +56,9 @@ bool PainelAberto(TFormPesagem& J) { return J.FramePesquisa && J.FramePesquisa->
 
 void Digita(TFormPesagem& J, const QString& Texto) { QTest::keyClicks(J.FramePesquisa->EditPesquisa, Texto); }
 
-QString Campo(CachedRecordSet& Cds, const char* Nome) { return Cds.FieldByName(QLatin1String(Nome)).AsString(); }
+QString Campo(CachedRecordSet& Cds, const char* Nome) {
+    return Cds.FieldByName(QLatin1String(Nome)).AsString();
+}
 } // namespace
 
 class TestPesquisa : public QObject {
@@ -63,13 +68,19 @@ private slots:
         Estacao E;
         E.NaJanela([](TFormPesagem& J) {
             const QList<std::tuple<QLineEdit*, TTipoPesquisa, QStringList>> Casos = {
-                {J.FrameMotorista->EditNome, TTipoPesquisa::Motorista,
-                 {QStringLiteral("D'AVILA TRANSPORTES"), QStringLiteral("JOÃO DA SILVA"), QStringLiteral("joaozinho")}},
-                {J.FramePessoa->EditNome, TTipoPesquisa::Pessoa,
-                 {QStringLiteral("D'AVILA TRANSPORTES"), QStringLiteral("EMPRESA"), QStringLiteral("JOÃO DA SILVA"),
-                  QStringLiteral("MARIA JOANA"), QStringLiteral("joaozinho")}},
+                {J.FrameMotorista->EditNome,
+                 TTipoPesquisa::Motorista,
+                 {QStringLiteral("D'AVILA TRANSPORTES"), QStringLiteral("JOÃO DA SILVA"),
+                  QStringLiteral("joaozinho")}},
+                {J.FramePessoa->EditNome,
+                 TTipoPesquisa::Pessoa,
+                 {QStringLiteral("D'AVILA TRANSPORTES"), QStringLiteral("EMPRESA"),
+                  QStringLiteral("JOÃO DA SILVA"), QStringLiteral("MARIA JOANA"),
+                  QStringLiteral("joaozinho")}},
                 {J.FrameLocal->EditNome, TTipoPesquisa::Local, {QStringLiteral("ARMAZÉM CENTRAL")}},
-                {J.FrameProduto->EditNome, TTipoPesquisa::Produto, {QStringLiteral("MILHO"), QStringLiteral("SOJA")}}};
+                {J.FrameProduto->EditNome,
+                 TTipoPesquisa::Produto,
+                 {QStringLiteral("MILHO"), QStringLiteral("SOJA")}}};
             for (const auto& [Edit, Tipo, Nomes] : Casos) {
                 Edit->setFocus();
                 QTest::keyClicks(Edit, QStringLiteral("x"));
@@ -104,7 +115,8 @@ private slots:
         E.NaJanela([](TFormPesagem& J) {
             J.PesquisaMotorista();
             Digita(J, QStringLiteral("JOAO"));
-            QCOMPARE(Listados(J), (QStringList{QStringLiteral("JOÃO DA SILVA"), QStringLiteral("joaozinho")}));
+            QCOMPARE(Listados(J),
+                     (QStringList{QStringLiteral("JOÃO DA SILVA"), QStringLiteral("joaozinho")}));
             J.FramePesquisa->EditPesquisa->clear();
             Digita(J, QStringLiteral("D'AV"));
             QCOMPARE(Listados(J), QStringList{QStringLiteral("D'AVILA TRANSPORTES")});
@@ -117,14 +129,17 @@ private slots:
             QTest::keyClick(J.FramePesquisa->EditPesquisa, Qt::Key_Return);
             QVERIFY(PainelAberto(J));
             QVERIFY(J.Dados()->CdsMotorista.IsEmpty());
-            for (int Time = 0; Time < 3; ++Time) QTest::keyClick(J.FramePesquisa->EditPesquisa, Qt::Key_Backspace);
+            for (int Time = 0; Time < 3; ++Time)
+                QTest::keyClick(J.FramePesquisa->EditPesquisa, Qt::Key_Backspace);
 
             // A click selects the row; Enter picks it.
             QListView* Lista = J.FramePesquisa->ListPesquisa;
             QTest::qWait(20);
-            QTest::mouseClick(Lista->viewport(), Qt::LeftButton, {}, Lista->visualRect(Lista->model()->index(1, Lista->modelColumn())).center());
+            QTest::mouseClick(Lista->viewport(), Qt::LeftButton, {},
+                              Lista->visualRect(Lista->model()->index(1, Lista->modelColumn())).center());
             QCOMPARE(J.Dados()->CdsPesqMotorista.RecNo(), 1);
-            QTest::mouseClick(Lista->viewport(), Qt::LeftButton, {}, Lista->visualRect(Lista->model()->index(0, Lista->modelColumn())).center());
+            QTest::mouseClick(Lista->viewport(), Qt::LeftButton, {},
+                              Lista->visualRect(Lista->model()->index(0, Lista->modelColumn())).center());
             QCOMPARE(J.Dados()->CdsPesqMotorista.RecNo(), 0);
             QTest::keyClick(J.FramePesquisa->EditPesquisa, Qt::Key_Return);
             QVERIFY(!PainelAberto(J));
@@ -147,7 +162,8 @@ private slots:
 
             // The filter stays on the register: the next search of the kind starts filtered.
             J.PesquisaMotorista();
-            QCOMPARE(Listados(J), (QStringList{QStringLiteral("JOÃO DA SILVA"), QStringLiteral("joaozinho")}));
+            QCOMPARE(Listados(J),
+                     (QStringList{QStringLiteral("JOÃO DA SILVA"), QStringLiteral("joaozinho")}));
             QTest::keyClick(&J, Qt::Key_Escape);
         });
     }
@@ -163,7 +179,8 @@ private slots:
                 QVERIFY(PainelAberto(J));
                 QListView* Lista = J.FramePesquisa->ListPesquisa;
                 QTest::qWait(20); // let the panel lay out before clicking into it
-                const QPoint Maria = Lista->visualRect(Lista->model()->index(3, Lista->modelColumn())).center();
+                const QPoint Maria =
+                    Lista->visualRect(Lista->model()->index(3, Lista->modelColumn())).center();
                 QTest::mouseClick(Lista->viewport(), Qt::LeftButton, {}, Maria);
                 QVERIFY(PainelAberto(J)); // a single click only selects
                 if (Way == 0)
@@ -201,10 +218,12 @@ private slots:
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(!J.isVisible());
         });
-        QCOMPARE(ValueFromFile(E.Folder.DatabasePath(),
-                               QStringLiteral("SELECT MOT_NOME || '|' || IDC_MOTORISTA || '|' || PES_NOME || '|' || LOC_NOME"
-                                              " || '|' || PRD_NOME FROM VW_GRID_PESAGEM")),
-                 QStringLiteral("D'AVILA TRANSPORTES|4|MARIA JOANA|ARMAZÉM CENTRAL|SOJA"));
+        QCOMPARE(
+            ValueFromFile(
+                E.Folder.DatabasePath(),
+                QStringLiteral("SELECT MOT_NOME || '|' || IDC_MOTORISTA || '|' || PES_NOME || '|' || LOC_NOME"
+                               " || '|' || PRD_NOME FROM VW_GRID_PESAGEM")),
+            QStringLiteral("D'AVILA TRANSPORTES|4|MARIA JOANA|ARMAZÉM CENTRAL|SOJA"));
         QVERIFY(E.Record.Messages.isEmpty());
     }
 };

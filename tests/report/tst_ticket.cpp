@@ -1,9 +1,9 @@
 // The weighing ticket: texts filled from the view, options, where everything lands on the page,
 // and the printed sheet with two tickets.
+#include "BancoDeTeste.h"
 #include "ReportExport.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
-#include "BancoDeTeste.h"
 #include "UnitDataLocal.h"
 #include "UnitDataReport.h"
 
@@ -123,7 +123,8 @@ private slots:
         QCOMPARE(T.Texto("TextObservacoes"), QStringLiteral("Obs.:"));
         QCOMPARE(T.Texto("TextEmpresa").count(QLatin1Char('\n')), 3);
         // Hidden captions and the never-output rectangle are not on the page.
-        for (const char* Name : {"CaptTicket", "Capt2Via", "Rect01"}) QCOMPARE(T.Texto(Name), QStringLiteral("<ausente>"));
+        for (const char* Name : {"CaptTicket", "Capt2Via", "Rect01"})
+            QCOMPARE(T.Texto(Name), QStringLiteral("<ausente>"));
         // Options: name with nine digits, author from the company snapshot, two copies joined.
         QCOMPARE(T.Report->Prepared.Name, QStringLiteral("Ticket000000042"));
         QCOMPARE(T.Report->Prepared.Author, QStringLiteral("CEREAIS SÃO JOÃO"));
@@ -168,7 +169,8 @@ private slots:
         auto Tinta = [&](double X0, double Y0, double X1, double Y1) {
             int Count = 0;
             for (int Y = int(Y0 * PxPerMm); Y < int(Y1 * PxPerMm); ++Y)
-                for (int X = int(X0 * PxPerMm); X < int(X1 * PxPerMm); ++X) Count += qGray(Page.pixel(X, Y)) < 128;
+                for (int X = int(X0 * PxPerMm); X < int(X1 * PxPerMm); ++X)
+                    Count += qGray(Page.pixel(X, Y)) < 128;
             return Count;
         };
         QVERIFY(Tinta(15, 47, 45, 52) > 50);
@@ -208,10 +210,11 @@ INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (3,
         QTest::addColumn<QSizeF>("Tamanho");
         QTest::addColumn<bool>("Quebra");
         QTest::addColumn<QString>("Esperado");
-        const QString Longo = QStringLiteral("COOPERATIVA AGROINDUSTRIAL DOS PRODUTORES RURAIS DO VALE DO RIO "
-                                             "VERDE LTDA - 12.345.678/0001-90");
-        QTest::newRow("cabe") << QStringLiteral("FAZENDA BOA VISTA - 123.456.789-01") << QSizeF(65, 5) << false
-                              << QStringLiteral("igual");
+        const QString Longo =
+            QStringLiteral("COOPERATIVA AGROINDUSTRIAL DOS PRODUTORES RURAIS DO VALE DO RIO "
+                           "VERDE LTDA - 12.345.678/0001-90");
+        QTest::newRow("cabe") << QStringLiteral("FAZENDA BOA VISTA - 123.456.789-01") << QSizeF(65, 5)
+                              << false << QStringLiteral("igual");
         QTest::newRow("reduzido") << QStringLiteral("FAZENDA BOA VISTA - 98.765.432/0001-10") << QSizeF(65, 5)
                                   << false << QStringLiteral("menor");
         QTest::newRow("cortado em 6 pt") << Longo << QSizeF(65, 5) << false << QStringLiteral("6 pt");
@@ -219,9 +222,9 @@ INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (3,
             << QStringLiteral("BALANÇA MODELO LTDA\nRODOVIA BR-000, KM 0, ZONA RURAL - GO\n(00) 0000-0000")
             << QSizeF(60, 20) << false << QStringLiteral("menor");
         QTest::newRow("quebrado e cabe") << QStringLiteral("Obs.: carga conferida na portaria pelo operador")
-                                        << QSizeF(60, 10) << true << QStringLiteral("igual");
-        QTest::newRow("quebrado e cortado em 6 pt")
-            << QStringLiteral("Obs.: ") + Longo.repeated(3) << QSizeF(60, 10) << true << QStringLiteral("6 pt");
+                                         << QSizeF(60, 10) << true << QStringLiteral("igual");
+        QTest::newRow("quebrado e cortado em 6 pt") << QStringLiteral("Obs.: ") + Longo.repeated(3)
+                                                    << QSizeF(60, 10) << true << QStringLiteral("6 pt");
     }
 
     void TextsFitTheirObjects() {
@@ -230,7 +233,8 @@ INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (3,
         QFETCH(bool, Quebra);
         QFETCH(QString, Esperado);
         const QImage Desenho = TextoSozinho(Texto, Tamanho, Quebra);
-        SalvaArtefato(Desenho, QStringLiteral("texto_%1.png").arg(QTest::currentDataTag()).replace(u' ', u'_'));
+        SalvaArtefato(Desenho,
+                      QStringLiteral("texto_%1.png").arg(QTest::currentDataTag()).replace(u' ', u'_'));
         // Roomy: four times as wide (the same width when wrapping, so the lines break alike), four as tall.
         const QSizeF Folgado(Quebra ? Tamanho.width() : 4 * Tamanho.width(), 4 * Tamanho.height());
         const QRect Sheet = Desenho.rect();

@@ -65,12 +65,15 @@ private slots:
         QCOMPARE(C.Peer.Received(1), QByteArray("\x05"));
 
         const QStringList Log = C.Log();
-        QVERIFY(Log.filter(QStringLiteral("ATIVAR - ")).value(0).contains(
-            QStringLiteral(" - Modelo: Toledo - Porta: %1         Device: BAUD=9600 DATA=8").arg(C.Peer.PortaTCP())));
+        QVERIFY(Log.filter(QStringLiteral("ATIVAR - "))
+                    .value(0)
+                    .contains(QStringLiteral(" - Modelo: Toledo - Porta: %1         Device: BAUD=9600 DATA=8")
+                                  .arg(C.Peer.PortaTCP())));
         QVERIFY(Log.filter(QStringLiteral(" TX -> [ENQ]")).size() == 1);
         QVERIFY(Log.filter(QStringLiteral(" RX <- [STX]   012345000000[CR]")).size() == 1);
-        QVERIFY(Log.contains(QStringLiteral("              UltimoPesoLido: 12,345 - Resposta: [STX]   012345000000[CR]"
-                                            " - Protocolo: Protocolo P03")));
+        QVERIFY(Log.contains(
+            QStringLiteral("              UltimoPesoLido: 12,345 - Resposta: [STX]   012345000000[CR]"
+                           " - Protocolo: Protocolo P03")));
     }
 
     void TimeOutGivesMinusNine() {
@@ -85,7 +88,8 @@ private slots:
         const QStringList Log = C.Log();
         QCOMPARE(Log.filter(QStringLiteral(" TX -> [ENQ]")).size(), 1);
         QCOMPARE(Log.filter(QStringLiteral(" RX <- ")).size(), 0);
-        QVERIFY(Log.contains(QStringLiteral("              UltimoPesoLido: -9 - Resposta:  - Protocolo: N[227]o Definido")));
+        QVERIFY(Log.contains(
+            QStringLiteral("              UltimoPesoLido: -9 - Resposta:  - Protocolo: N[227]o Definido")));
     }
 
     void ALimitAlreadyPassedAsksNothing() {
@@ -172,7 +176,9 @@ private slots:
         QVERIFY(C.Balanca.Ativo() && C.Balanca.MonitorAtivo());
 
         // An error in a tick is reported and leaves the monitor stopped.
-        C.Balanca.OnLePeso = [](double, const QByteArray&) { throw EVtmError(QStringLiteral("falha no relatório")); };
+        C.Balanca.OnLePeso = [](double, const QByteArray&) {
+            throw EVtmError(QStringLiteral("falha no relatório"));
+        };
         C.Peer.Send(FrameP03);
         QTRY_COMPARE_WITH_TIMEOUT(C.Record.Messages, QStringList{QStringLiteral("falha no relatório")}, 2000);
         QVERIFY(!C.Balanca.MonitorAtivo());
@@ -196,11 +202,21 @@ private slots:
         QFETCH(double, Peso);
         Cenario C;
         switch (Trouble) {
-        case 0: C.Peer.SetAnswer({}); break;
-        case 1: C.Peer.SetAnswer(QByteArray("\xff\xfe garbage \x01", 13)); break;
-        case 2: C.Peer.SetAnswer(FrameP03.left(9)); break;
-        case 3: C.Peer.SetAnswer(FrameP03.repeated(4000)); break;
-        default: C.Peer.SetAnswer({}); break;
+        case 0:
+            C.Peer.SetAnswer({});
+            break;
+        case 1:
+            C.Peer.SetAnswer(QByteArray("\xff\xfe garbage \x01", 13));
+            break;
+        case 2:
+            C.Peer.SetAnswer(FrameP03.left(9));
+            break;
+        case 3:
+            C.Peer.SetAnswer(FrameP03.repeated(4000));
+            break;
+        default:
+            C.Peer.SetAnswer({});
+            break;
         }
         C.Balanca.SetMonitorarBalanca(true);
         C.Balanca.Ativar();

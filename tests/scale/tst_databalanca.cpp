@@ -46,8 +46,7 @@ private slots:
         QCOMPARE(S.Campo("MENSAGEM").AsString(), QStringLiteral("Leitura OK !"));
         QCOMPARE(S.Campo("CONECTADO").AsInteger(), 1);
         QCOMPARE(S.Campo("MONITORADO").AsInteger(), 0);
-        QCOMPARE(S.Campo("RESPOSTA").AsString(),
-                 QStringLiteral("#2       0 1 2 3 4 5 0 0 0 0 0 0 #13 "));
+        QCOMPARE(S.Campo("RESPOSTA").AsString(), QStringLiteral("#2       0 1 2 3 4 5 0 0 0 0 0 0 #13 "));
         QCOMPARE(S.Pesagem->CdsLeitura.State(), DataSetState::Insert); // nothing posted
     }
 
@@ -60,9 +59,12 @@ private slots:
                               << QStringLiteral("TimeOut!\r\nColoque o produto sobre a Balança!");
         QTest::newRow("unstable") << int(Toledo::State::Unstable) << false << -1.0
                                   << QStringLiteral("Peso Instavel! \r\nTente Nova Leitura");
-        QTest::newRow("negative") << int(Toledo::State::Negative) << false << -2.0 << QStringLiteral("Peso Negativo!");
-        QTest::newRow("overload") << int(Toledo::State::Overload) << false << -10.0 << QStringLiteral("Sobrepeso!");
-        QTest::newRow("time-out keeps the message") << int(Toledo::State::Stable) << true << -9.0 << QStringLiteral("Leitura OK !");
+        QTest::newRow("negative") << int(Toledo::State::Negative) << false << -2.0
+                                  << QStringLiteral("Peso Negativo!");
+        QTest::newRow("overload") << int(Toledo::State::Overload) << false << -10.0
+                                  << QStringLiteral("Sobrepeso!");
+        QTest::newRow("time-out keeps the message")
+            << int(Toledo::State::Stable) << true << -9.0 << QStringLiteral("Leitura OK !");
     }
     void Messages() {
         QFETCH(int, State);
@@ -83,7 +85,8 @@ private slots:
     void TruncationRule_data() {
         QTest::addColumn<double>("Peso");
         QTest::addColumn<QString>("Mensagem");
-        QTest::newRow("-0.5 counts as 0") << -0.5 << QStringLiteral("TimeOut!\r\nColoque o produto sobre a Balança!");
+        QTest::newRow("-0.5 counts as 0")
+            << -0.5 << QStringLiteral("TimeOut!\r\nColoque o produto sobre a Balança!");
         QTest::newRow("-1.5 counts as -1") << -1.5 << QStringLiteral("Peso Instavel! \r\nTente Nova Leitura");
         QTest::newRow("-2.7 counts as -2") << -2.7 << QStringLiteral("Peso Negativo!");
         QTest::newRow("-10.4 counts as -10") << -10.4 << QStringLiteral("Sobrepeso!");
@@ -105,7 +108,9 @@ private slots:
     void Rendering_data() {
         QTest::addColumn<QByteArray>("Resposta");
         QTest::addColumn<QString>("Texto");
-        QTest::newRow("control, digit, quote, CR") << QByteArray("\x02" "0\"\r") << QStringLiteral("#2 0 #34 #13 ");
+        QTest::newRow("control, digit, quote, CR") << QByteArray("\x02"
+                                                                 "0\"\r")
+                                                   << QStringLiteral("#2 0 #34 #13 ");
         QTest::newRow("apostrophe and grave accent") << QByteArray("'`a") << QStringLiteral("#39 #96 a ");
         QTest::newRow("Windows-1252") << QByteArray("\x80\xE3") << QStringLiteral("#8364 #227 ");
         QTest::newRow("empty") << QByteArray() << QString();

@@ -26,17 +26,23 @@ private slots:
         auto Row = [](const char* Name, const QString& Porta, const QString& Stored, TVtmDeviceType Type) {
             QTest::newRow(Name) << Porta << Stored << int(Type);
         };
-        Row("tcp in lower case", QStringLiteral("tcp:host:8080"), QStringLiteral("tcp:host:8080"), TVtmDeviceType::dtTCP);
-        Row("blanks trimmed", QStringLiteral(" TCP:10.0.0.5:8080\r\n"), QStringLiteral("TCP:10.0.0.5:8080"), TVtmDeviceType::dtTCP);
+        Row("tcp in lower case", QStringLiteral("tcp:host:8080"), QStringLiteral("tcp:host:8080"),
+            TVtmDeviceType::dtTCP);
+        Row("blanks trimmed", QStringLiteral(" TCP:10.0.0.5:8080\r\n"), QStringLiteral("TCP:10.0.0.5:8080"),
+            TVtmDeviceType::dtTCP);
         Row("com3 upper-cased", QStringLiteral("com3"), QStringLiteral("COM3"), TVtmDeviceType::dtSerial);
-        Row("device path", QStringLiteral("\\\\.\\COM12"), QStringLiteral("\\\\.\\COM12"), TVtmDeviceType::dtSerial);
+        Row("device path", QStringLiteral("\\\\.\\COM12"), QStringLiteral("\\\\.\\COM12"),
+            TVtmDeviceType::dtSerial);
 #ifdef Q_OS_WIN
-        Row("absolute path", QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB0"), TVtmDeviceType::dtNenhum);
+        Row("absolute path", QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB0"),
+            TVtmDeviceType::dtNenhum);
 #else
-        Row("absolute path keeps its case", QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB0"), TVtmDeviceType::dtSerial);
+        Row("absolute path keeps its case", QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/dev/ttyUSB0"),
+            TVtmDeviceType::dtSerial);
 #endif
         Row("NULL", QStringLiteral("NULL"), QStringLiteral("NULL"), TVtmDeviceType::dtNenhum);
-        Row("txt file", QStringLiteral("c:\\saida.txt"), QStringLiteral("c:\\saida.txt"), TVtmDeviceType::dtFile);
+        Row("txt file", QStringLiteral("c:\\saida.txt"), QStringLiteral("c:\\saida.txt"),
+            TVtmDeviceType::dtFile);
         Row("FILE:", QStringLiteral("FILE:saida"), QStringLiteral("FILE:saida"), TVtmDeviceType::dtFile);
         Row("lpt1", QStringLiteral("lpt1"), QStringLiteral("LPT1"), TVtmDeviceType::dtParallel);
         Row("asterisk", QStringLiteral("*"), QStringLiteral("*"), TVtmDeviceType::dtRawPrinter);
@@ -44,10 +50,13 @@ private slots:
         Row("BTH:", QStringLiteral("BTH:00:11"), QStringLiteral("BTH:00:11"), TVtmDeviceType::dtBlueTooth);
         Row("DLL", QStringLiteral("DLL"), QStringLiteral("DLL"), TVtmDeviceType::dtHook);
         Row("USB", QStringLiteral("USB1"), QStringLiteral("USB1"), TVtmDeviceType::dtUSB);
-        Row("usb path", QStringLiteral("\\\\?\\usb#vid"), QStringLiteral("\\\\?\\usb#vid"), TVtmDeviceType::dtUSB);
-        Row("installed printer", QStringLiteral("Balcao"), QStringLiteral("Balcao"), TVtmDeviceType::dtRawPrinter);
+        Row("usb path", QStringLiteral("\\\\?\\usb#vid"), QStringLiteral("\\\\?\\usb#vid"),
+            TVtmDeviceType::dtUSB);
+        Row("installed printer", QStringLiteral("Balcao"), QStringLiteral("Balcao"),
+            TVtmDeviceType::dtRawPrinter);
         Row("backslash", QStringLiteral("a\\b"), QStringLiteral("a\\b"), TVtmDeviceType::dtFile);
-        Row("nothing matches", QStringLiteral("balanca"), QStringLiteral("balanca"), TVtmDeviceType::dtNenhum);
+        Row("nothing matches", QStringLiteral("balanca"), QStringLiteral("balanca"),
+            TVtmDeviceType::dtNenhum);
     }
     void PortStrings() {
         QFETCH(QString, Porta);
@@ -68,7 +77,9 @@ private slots:
         QCOMPARE(ErrorOf([&] { Device.Ativar(); }), QStringLiteral("Porta não definida"));
         QVERIFY(!Device.Ativo());
         Device.SetPorta(QStringLiteral("COM1"));
-        QVERIFY(ErrorOf([&] { Device.Ativar(); }).startsWith(QStringLiteral("Não foi possível abrir a porta serial COM1: ")));
+        QVERIFY(ErrorOf([&] {
+                    Device.Ativar();
+                }).startsWith(QStringLiteral("Não foi possível abrir a porta serial COM1: ")));
         QVERIFY(!Device.Ativo());
         QCOMPARE(ErrorOf([&] { Device.SetDeviceType(TVtmDeviceType::dtTCP); }),
                  QStringLiteral("Tipo de dispositivo informado não condiz com o valor da Porta"));
@@ -110,9 +121,10 @@ private slots:
         QTest::addColumn<QString>("Porta");
         QTest::addColumn<QString>("Host");
         QTest::addColumn<QString>("TcpPort");
-        QTest::newRow("no port") << QStringLiteral("TCP:127.0.0.1") << QStringLiteral("127.0.0.1") << QStringLiteral("9100");
-        QTest::newRow("five characters at most")
-            << QStringLiteral("TCP:127.0.0.1:123456") << QStringLiteral("127.0.0.1") << QStringLiteral("12345");
+        QTest::newRow("no port") << QStringLiteral("TCP:127.0.0.1") << QStringLiteral("127.0.0.1")
+                                 << QStringLiteral("9100");
+        QTest::newRow("five characters at most") << QStringLiteral("TCP:127.0.0.1:123456")
+                                                 << QStringLiteral("127.0.0.1") << QStringLiteral("12345");
         QTest::newRow("empty host") << QStringLiteral("TCP::8080") << QString() << QStringLiteral("8080");
     }
     void TcpPortOfTheString() {
@@ -133,22 +145,23 @@ private slots:
     void TcpErrors_data() {
         QTest::addColumn<QString>("Caso");
         QTest::addColumn<QString>("Esperado");
-        QTest::newRow("refused") << QStringLiteral("recusada")
-                                 << QStringLiteral(
-                                        "Erro de socket 10061: Conexão recusada. Verifique se o indicador está "
-                                        "ligado e o endereço %1.");
-        QTest::newRow("host not found") << QStringLiteral("nome inexistente")
-                                        << QStringLiteral("Erro de socket 11001: Endereço não encontrado. Verifique o "
-                                                          "endereço %1 nas configurações da balança.");
+        QTest::newRow("refused")
+            << QStringLiteral("recusada")
+            << QStringLiteral("Erro de socket 10061: Conexão recusada. Verifique se o indicador está "
+                              "ligado e o endereço %1.");
+        QTest::newRow("host not found")
+            << QStringLiteral("nome inexistente")
+            << QStringLiteral("Erro de socket 11001: Endereço não encontrado. Verifique o "
+                              "endereço %1 nas configurações da balança.");
         QTest::newRow("reset by the indicator")
             << QStringLiteral("reiniciada")
             << QStringLiteral("Erro de socket 10054: Conexão encerrada pelo indicador. "
                               "Verifique se o indicador está ligado e o cabo de rede "
                               "conectado, e tente de novo.");
-        QTest::newRow("no answer") << QStringLiteral("sem resposta")
-                                   << QStringLiteral(
-                                          "Erro de socket 10060: Tempo esgotado aguardando resposta. O indicador "
-                                          "não respondeu a tempo: verifique se está ligado e o endereço %1.");
+        QTest::newRow("no answer")
+            << QStringLiteral("sem resposta")
+            << QStringLiteral("Erro de socket 10060: Tempo esgotado aguardando resposta. O indicador "
+                              "não respondeu a tempo: verifique se está ligado e o endereço %1.");
     }
     void TcpErrors() {
         QFETCH(QString, Caso);
@@ -218,9 +231,11 @@ private slots:
         Device.SetSendBytesCount(2);
         Device.EnviaString("12345");
         QCOMPARE(Peer.Received(5), QByteArray("12345"));
-        const QStringList Chunks = LogLines(Folder.Path() + QStringLiteral("/Log/Device.txt")).filter(QStringLiteral("BytesToSend:"));
+        const QStringList Chunks = LogLines(Folder.Path() + QStringLiteral("/Log/Device.txt"))
+                                       .filter(QStringLiteral("BytesToSend:"));
         QCOMPARE(Chunks.size(), 3);
-        QVERIFY(Chunks[0].endsWith(QStringLiteral("BytesToSend:2")) && Chunks[2].endsWith(QStringLiteral("BytesToSend:1")));
+        QVERIFY(Chunks[0].endsWith(QStringLiteral("BytesToSend:2")) &&
+                Chunks[2].endsWith(QStringLiteral("BytesToSend:1")));
 
         // A peer that closed the connection.
         Peer.CloseClient();
@@ -247,15 +262,19 @@ private slots:
     }
 
     void Translation() {
-        QCOMPARE(TranslateUnprintable("\x02" "001234\r"), QByteArray("[STX]001234[CR]"));
-        QCOMPARE(TranslateUnprintable(QByteArray("\x7F\x04\xC8\x00 ~", 5)), QByteArray("[127][4][200][NUL] "));
+        QCOMPARE(TranslateUnprintable("\x02"
+                                      "001234\r"),
+                 QByteArray("[STX]001234[CR]"));
+        QCOMPARE(TranslateUnprintable(QByteArray("\x7F\x04\xC8\x00 ~", 5)),
+                 QByteArray("[127][4][200][NUL] "));
         QCOMPARE(TranslateUnprintable("\x05\x06\x1B\x1D"), QByteArray("[ENQ][ACK][ESC][GS]"));
     }
 
     void SerialSettingsText() {
         TVtmDevice Device;
         QCOMPARE(Device.DeviceToString(false),
-                 QStringLiteral("BAUD=9600 DATA=8 PARITY=N STOP=1 HANDSHAKE= MAXBANDWIDTH=0 SENDBYTESCOUNT=0 SENDBYTESINTERVAL=0"));
+                 QStringLiteral("BAUD=9600 DATA=8 PARITY=N STOP=1 HANDSHAKE= MAXBANDWIDTH=0 SENDBYTESCOUNT=0 "
+                                "SENDBYTESINTERVAL=0"));
         QCOMPARE(Device.ParamsString(), QString());
         Device.Baud = 4800;
         Device.Stop = TVtmSerialStop::s1eMeio;

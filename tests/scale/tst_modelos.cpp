@@ -35,9 +35,7 @@ void CheckDecoding() {
     QCOMPARE(Result, Peso);
 }
 
-QByteArray Stx(const QByteArray& Text) {
-    return '\x02' + Text;
-}
+QByteArray Stx(const QByteArray& Text) { return '\x02' + Text; }
 
 // A component of one model on a loopback peer, logging to Log/Balanca.txt.
 struct Cenario {

@@ -78,7 +78,8 @@ private slots:
         for (Layout Forma : {Layout::P03, Layout::A, Layout::B, Layout::C, Layout::Eth}) {
             const int Tamanho = int(Quadro(Forma, 123.456).size());
             for (int Corte : {1, Tamanho / 2, Tamanho - 1})
-                QTest::newRow(qPrintable(QStringLiteral("%1 after byte %2").arg(Toledo::LayoutName(Forma)).arg(Corte)))
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1 after byte %2").arg(Toledo::LayoutName(Forma)).arg(Corte)))
                     << Forma << Corte;
         }
     }
@@ -141,7 +142,8 @@ private slots:
         Balanca.SetMonitorarBalanca(true);
         Balanca.Ativar();
         QVERIFY(QTest::qWaitFor([&] { return Pesos.size() >= 4; }, 5000));
-        for (double Peso : Pesos) QCOMPARE(Peso, 123.456);
+        for (double Peso : Pesos)
+            QCOMPARE(Peso, 123.456);
     }
 };
 

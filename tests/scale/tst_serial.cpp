@@ -45,13 +45,16 @@ QString Descreve(const QSerialPort& Port) {
 QString Descreve(int Handle) {
     termios Line{};
     if (tcgetattr(Handle, &Line) != 0) return QStringLiteral("tcgetattr falhou");
-    const QList<QPair<speed_t, int>> Velocidades = {{B1200, 1200}, {B2400, 2400}, {B4800, 4800}, {B9600, 9600}, {B19200, 19200}};
+    const QList<QPair<speed_t, int>> Velocidades = {
+        {B1200, 1200}, {B2400, 2400}, {B4800, 4800}, {B9600, 9600}, {B19200, 19200}};
     int Baud = 0;
     for (const auto& [Codigo, Valor] : Velocidades)
         if (cfgetospeed(&Line) == Codigo) Baud = Valor;
     const tcflag_t C = Line.c_cflag;
     const int Dados = (C & CSIZE) == CS5 ? 5 : (C & CSIZE) == CS6 ? 6 : (C & CSIZE) == CS7 ? 7 : 8;
-    const char Paridade = !(C & PARENB) ? 'N' : (C & CMSPAR) ? ((C & PARODD) ? 'M' : 'S') : ((C & PARODD) ? 'O' : 'E');
+    const char Paridade = !(C & PARENB)  ? 'N'
+                          : (C & CMSPAR) ? ((C & PARODD) ? 'M' : 'S')
+                                         : ((C & PARODD) ? 'O' : 'E');
     const char* Fluxo = (C & CRTSCTS) ? " rts" : (Line.c_iflag & IXON) ? " xon" : "";
     return QStringLiteral("%1 %2%3%4%5")
         .arg(Baud)
@@ -86,10 +89,10 @@ private slots:
         QTest::addColumn<bool>("HardFlow");
         QTest::addColumn<QString>("Porta");
         QTest::addColumn<QString>("Termios");
-        auto Row = [](const char* Name, int Baud, TVtmSerialStop Stop, TVtmHandShake HandShake, bool Soft, bool Hard,
-                      const char* Porta, const char* Termios) {
-            QTest::newRow(Name) << Baud << int(Stop) << int(HandShake) << Soft << Hard << QString::fromLatin1(Porta)
-                                << QString::fromLatin1(Termios);
+        auto Row = [](const char* Name, int Baud, TVtmSerialStop Stop, TVtmHandShake HandShake, bool Soft,
+                      bool Hard, const char* Porta, const char* Termios) {
+            QTest::newRow(Name) << Baud << int(Stop) << int(HandShake) << Soft << Hard
+                                << QString::fromLatin1(Porta) << QString::fromLatin1(Termios);
         };
         using S = TVtmSerialStop;
         using H = TVtmHandShake;
@@ -132,22 +135,29 @@ private slots:
         QTest::addColumn<char>("Parity");
         QTest::addColumn<int>("HandShake");
         QTest::addColumn<QString>("Error");
-        auto Row = [](const char* Name, bool Missing, int Baud, int Data, char Parity, TVtmHandShake HandShake,
-                      const char* Error) {
-            QTest::newRow(Name) << Missing << Baud << Data << Parity << int(HandShake) << QString::fromUtf8(Error);
+        auto Row = [](const char* Name, bool Missing, int Baud, int Data, char Parity,
+                      TVtmHandShake HandShake, const char* Error) {
+            QTest::newRow(Name) << Missing << Baud << Data << Parity << int(HandShake)
+                                << QString::fromUtf8(Error);
         };
         const TVtmHandShake Nenhum = TVtmHandShake::hsNenhum;
         Row("missing path", true, 9600, 8, 'N', Nenhum,
-            "Não foi possível abrir a porta serial %1: porta não encontrada. Verifique se o cabo ou o adaptador "
+            "Não foi possível abrir a porta serial %1: porta não encontrada. Verifique se o cabo ou o "
+            "adaptador "
             "USB-serial está conectado e o nome da porta nas configurações da balança.");
-        Row("nine data bits", false, 9600, 9, 'N', Nenhum, "Bits de dados não suportados pela porta serial %1: 9");
+        Row("nine data bits", false, 9600, 9, 'N', Nenhum,
+            "Bits de dados não suportados pela porta serial %1: 9");
         Row("unknown parity", false, 9600, 8, 'X', Nenhum, "Paridade não suportada pela porta serial %1: X");
-        Row("no speed", false, 0, 8, 'N', Nenhum, "Não foi possível configurar a porta serial %1 (velocidade 0): ");
+        Row("no speed", false, 0, 8, 'N', Nenhum,
+            "Não foi possível configurar a porta serial %1 (velocidade 0): ");
         // What a pseudo-terminal cannot do, as a port without those would refuse it.
-        Row("seven data bits", false, 9600, 7, 'N', Nenhum, "Não foi possível configurar a porta serial %1 (bits de dados 7): ");
+        Row("seven data bits", false, 9600, 7, 'N', Nenhum,
+            "Não foi possível configurar a porta serial %1 (bits de dados 7): ");
         Row("even parity", false, 9600, 8, 'E', Nenhum,
-            "Não foi possível configurar a porta serial %1 (paridade E): configuração recusada pela porta. Confira "
-            "a velocidade, os bits de dados, a paridade e o controle de fluxo nas configurações da balança e no "
+            "Não foi possível configurar a porta serial %1 (paridade E): configuração recusada pela porta. "
+            "Confira "
+            "a velocidade, os bits de dados, a paridade e o controle de fluxo nas configurações da balança e "
+            "no "
             "indicador.");
         Row("dtr/dsr without modem lines", false, 9600, 8, 'N', TVtmHandShake::hsDTR_DSR,
             "Não foi possível configurar a porta serial %1 (DTR): ");
@@ -194,8 +204,10 @@ private slots:
         QCOMPARE(Log.filter(QStringLiteral("  TVtmDeviceSerial.EnviaString")).size(), 2);
         QCOMPARE(Log.filter(QStringLiteral("  Sleep(20)")).size(), 4);
         QStringList Chunks;
-        for (const QString& Line : Log.filter(QStringLiteral("  BytesToSend:"))) Chunks << Line.section(QLatin1Char(':'), -1);
-        QCOMPARE(Chunks, (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1")}));
+        for (const QString& Line : Log.filter(QStringLiteral("  BytesToSend:")))
+            Chunks << Line.section(QLatin1Char(':'), -1);
+        QCOMPARE(Chunks, (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1"),
+                                      QStringLiteral("1")}));
 
         // A closed port says so, sending or reading.
         L.Device.Desativar();
@@ -212,15 +224,17 @@ private slots:
         QTest::addColumn<QByteArray>("Terminator");
         QTest::addColumn<QByteArray>("Read");
         QTest::addColumn<QByteArray>("Left");
-        QTest::newRow("whatever has arrived") << QByteArray("\x02 12") << QByteArray("34\r") << 0 << QByteArray()
-                                              << QByteArray("\x02 12") << QByteArray("34\r");
-        QTest::newRow("exactly N waits for the rest") << QByteArray("AB") << QByteArray("CDEF") << 3 << QByteArray()
-                                                      << QByteArray("ABC") << QByteArray("DEF");
-        QTest::newRow("N before the terminator") << QByteArray("AB\r") << QByteArray("CD") << 1 << QByteArray("\r")
-                                                 << QByteArray("A") << QByteArray("B\rCD");
-        QTest::newRow("up to the terminator, the rest kept") << QByteArray("CD\r") << QByteArray("EF\r\nXY") << 0
-                                                             << QByteArray("\r\n") << QByteArray("CD\rEF")
-                                                             << QByteArray("XY");
+        QTest::newRow("whatever has arrived") << QByteArray("\x02 12") << QByteArray("34\r") << 0
+                                              << QByteArray() << QByteArray("\x02 12") << QByteArray("34\r");
+        QTest::newRow("exactly N waits for the rest")
+            << QByteArray("AB") << QByteArray("CDEF") << 3 << QByteArray() << QByteArray("ABC")
+            << QByteArray("DEF");
+        QTest::newRow("N before the terminator")
+            << QByteArray("AB\r") << QByteArray("CD") << 1 << QByteArray("\r") << QByteArray("A")
+            << QByteArray("B\rCD");
+        QTest::newRow("up to the terminator, the rest kept")
+            << QByteArray("CD\r") << QByteArray("EF\r\nXY") << 0 << QByteArray("\r\n") << QByteArray("CD\rEF")
+            << QByteArray("XY");
     }
     void ReadsTheThreeForms() {
         QFETCH(QByteArray, Now);
@@ -236,7 +250,8 @@ private slots:
         L.Pty.SendLater(Later, 150);
         QCOMPARE(L.Device.LeString(1000, NumBytes, Terminator), Read);
         QByteArray Rest;
-        while (Rest.size() < Left.size()) Rest += L.Device.LeString(1000);
+        while (Rest.size() < Left.size())
+            Rest += L.Device.LeString(1000);
         QCOMPARE(Rest, Left);
     }
 
@@ -275,11 +290,13 @@ private slots:
         L.Pty.Send(Sent);
         QElapsedTimer Timer;
         Timer.start();
-        QCOMPARE(ErrorOf([&] { L.Device.LeString(200, NumBytes, Terminator); }),
-                 QStringLiteral("Tempo esgotado aguardando resposta da porta serial %1. O indicador não respondeu "
-                                "a tempo: verifique se está ligado, o cabo conectado e a velocidade da porta.")
-                     .arg(L.Pty.Balanca()));
-        QVERIFY2(Timer.elapsed() >= 190 && Timer.elapsed() < 1000, qPrintable(QString::number(Timer.elapsed())));
+        QCOMPARE(
+            ErrorOf([&] { L.Device.LeString(200, NumBytes, Terminator); }),
+            QStringLiteral("Tempo esgotado aguardando resposta da porta serial %1. O indicador não respondeu "
+                           "a tempo: verifique se está ligado, o cabo conectado e a velocidade da porta.")
+                .arg(L.Pty.Balanca()));
+        QVERIFY2(Timer.elapsed() >= 190 && Timer.elapsed() < 1000,
+                 qPrintable(QString::number(Timer.elapsed())));
     }
 
     void LineGone() {
@@ -290,10 +307,13 @@ private slots:
         QElapsedTimer Timer;
         Timer.start();
         const QString Leitura = ErrorOf([&] { L.Device.LeString(1000); });
-        QVERIFY2(Leitura.startsWith(QStringLiteral("Erro ao ler a porta serial %1: ").arg(L.Pty.Balanca())), qPrintable(Leitura));
+        QVERIFY2(Leitura.startsWith(QStringLiteral("Erro ao ler a porta serial %1: ").arg(L.Pty.Balanca())),
+                 qPrintable(Leitura));
         QVERIFY(Timer.elapsed() < 500); // said at once, not after the time-out
         const QString Escrita = ErrorOf([&] { L.Device.EnviaString("\x05"); });
-        QVERIFY2(Escrita.startsWith(QStringLiteral("Erro ao escrever na porta serial %1: ").arg(L.Pty.Balanca())), qPrintable(Escrita));
+        QVERIFY2(
+            Escrita.startsWith(QStringLiteral("Erro ao escrever na porta serial %1: ").arg(L.Pty.Balanca())),
+            qPrintable(Escrita));
     }
 
     void ReadsTheWeightThroughTheScale() {

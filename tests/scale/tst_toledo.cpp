@@ -13,7 +13,9 @@ QByteArray LayoutA(const QByteArray& Peso, char Flag = 0x20) {
     return QByteArray("\x02 ") + Peso + Flag + QByteArray(12, '0') + '\r';
 }
 QByteArray Eth(const QByteArray& Peso) {
-    return QByteArray("\x02" "02abc") + Peso + QByteArray(48, '7') + '\x03';
+    return QByteArray("\x02"
+                      "02abc") +
+           Peso + QByteArray(48, '7') + '\x03';
 }
 } // namespace
 
@@ -39,10 +41,23 @@ private slots:
         Row("P03 leading blanks", {P03("  1234")}, 1.234, "Protocolo P03");
         Row("two P03 frames: the first", {P03("012345") + P03("099999")}, 12.345, "Protocolo P03");
         Row("P03 and a half", {P03("002000") + QByteArray("\x02   0099")}, 2.0, "Protocolo P03");
-        Row("C with kg", {QByteArray("\x02" "1234.5kg\r")}, 1234.5, "Protocolo C");
-        Row("two C frames: the last", {QByteArray("\x02" " 1.5kg\r\x02" " 2.5kg\r")}, 2.5, "Protocolo C");
-        Row("C without CR keeps the name", {QByteArray("\x02" "500,25")}, 500.25, "Não Definido");
-        Row("B", {QByteArray("\x02" "500\x03")}, 0.5, "Protocolo B");
+        Row("C with kg",
+            {QByteArray("\x02"
+                        "1234.5kg\r")},
+            1234.5, "Protocolo C");
+        Row("two C frames: the last",
+            {QByteArray("\x02"
+                        " 1.5kg\r\x02"
+                        " 2.5kg\r")},
+            2.5, "Protocolo C");
+        Row("C without CR keeps the name",
+            {QByteArray("\x02"
+                        "500,25")},
+            500.25, "Não Definido");
+        Row("B",
+            {QByteArray("\x02"
+                        "500\x03")},
+            0.5, "Protocolo B");
         Row("A", {LayoutA("012345")}, 12.345, "Protocolo A");
         Row("A decimal flag", {LayoutA("012345", 0x28)}, 123.45, "Protocolo A");
         Row("Eth", {Eth("001500")}, 1.5, "Protocolo Eth");
@@ -57,9 +72,11 @@ private slots:
         TVtmBAL Balanca;
         Balanca.SetModelo(balToledo);
         double Result = 0;
-        for (const QByteArray& Answer : Answers) Result = Balanca.InterpretarRepostaPeso(Answer);
+        for (const QByteArray& Answer : Answers)
+            Result = Balanca.InterpretarRepostaPeso(Answer);
         QCOMPARE(Result, Peso);
-        QCOMPARE(static_cast<TVtmBALToledo*>(Balanca.BAL())->Protocolo(), QString::fromUtf8(Protocolo).toLatin1());
+        QCOMPARE(static_cast<TVtmBALToledo*>(Balanca.BAL())->Protocolo(),
+                 QString::fromUtf8(Protocolo).toLatin1());
     }
 
     void EthCutsTheAnswer() {
@@ -67,7 +84,8 @@ private slots:
         Balanca.SetModelo(balToledo);
         QCOMPARE(Balanca.InterpretarRepostaPeso(QByteArray("lixo") + Eth("001500") + "resto"), 1.5);
         QCOMPARE(Balanca.UltimaResposta().size(), 60);
-        QVERIFY(Balanca.UltimaResposta().startsWith("\x02" "02abc001500"));
+        QVERIFY(Balanca.UltimaResposta().startsWith("\x02"
+                                                    "02abc001500"));
     }
 
     void Generic_data() {

@@ -25,7 +25,8 @@ Run Utility(const QStringList& Arguments) {
     QProcess Process;
     Process.start(QStringLiteral(VTM_BALANCA_TESTE), Arguments);
     Process.waitForFinished(10000);
-    return {Process.exitCode(), QString::fromUtf8(Process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+    return {Process.exitCode(),
+            QString::fromUtf8(Process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
             QString::fromUtf8(Process.readAllStandardError())};
 }
 } // namespace
@@ -44,7 +45,8 @@ private slots:
         Simulator.kill();
         Simulator.waitForFinished();
         QCOMPARE(Result.Status, 0);
-        QCOMPARE(Result.Lines, QStringList(2, QStringLiteral("peso=12.345 resposta=[STX]   012345000000[CR]")));
+        QCOMPARE(Result.Lines,
+                 QStringList(2, QStringLiteral("peso=12.345 resposta=[STX]   012345000000[CR]")));
     }
 
     void MonitorsAContinuousIndicator() {
@@ -54,11 +56,13 @@ private slots:
         Options.ContinuousMs = 100;
         ToledoSimulatorThread Simulator(Options);
         QVERIFY(Simulator.IsListening());
-        const Run Result = Utility({QStringLiteral("--porta"), QStringLiteral("TCP:127.0.0.1:%1").arg(Simulator.Port()),
-                                    QStringLiteral("--monitorar"), QStringLiteral("1")});
+        const Run Result =
+            Utility({QStringLiteral("--porta"), QStringLiteral("TCP:127.0.0.1:%1").arg(Simulator.Port()),
+                     QStringLiteral("--monitorar"), QStringLiteral("1")});
         QCOMPARE(Result.Status, 0);
         QVERIFY(Result.Lines.size() >= 2);
-        for (const QString& Line : Result.Lines) QVERIFY2(Line.startsWith(QStringLiteral("peso=30000 resposta=")), qPrintable(Line));
+        for (const QString& Line : Result.Lines)
+            QVERIFY2(Line.startsWith(QStringLiteral("peso=30000 resposta=")), qPrintable(Line));
     }
 
     void ReadsASerialIndicator() {
@@ -67,15 +71,18 @@ private slots:
         Pty.SetAnswer("ABC 12.345"); // Micheletti: characters 4 to 10
         QTemporaryDir Dir;
         const QString Log = Dir.filePath(QStringLiteral("Balanca.txt"));
-        const Run Result = Utility({QStringLiteral("--porta"), Pty.Balanca(), QStringLiteral("--modelo"), QStringLiteral("18"),
-                                    QStringLiteral("--ler"), QStringLiteral("2"), QStringLiteral("--baud"), QStringLiteral("4800"),
-                                    QStringLiteral("--parada"), QStringLiteral("2"), QStringLiteral("--controle"),
-                                    QStringLiteral("rts"), QStringLiteral("--log"), Log});
+        const Run Result = Utility(
+            {QStringLiteral("--porta"), Pty.Balanca(), QStringLiteral("--modelo"), QStringLiteral("18"),
+             QStringLiteral("--ler"), QStringLiteral("2"), QStringLiteral("--baud"), QStringLiteral("4800"),
+             QStringLiteral("--parada"), QStringLiteral("2"), QStringLiteral("--controle"),
+             QStringLiteral("rts"), QStringLiteral("--log"), Log});
         QCOMPARE(Result.Status, 0);
         QCOMPARE(Result.Lines, QStringList(2, QStringLiteral("peso=12.345 resposta=ABC 12.345")));
         QCOMPARE(Pty.Received(2), QByteArray("\x05\x05"));
         // The options took the place of the model's defaults.
-        QVERIFY(!LogLines(Log).filter(QStringLiteral("Device: BAUD=4800 DATA=8 PARITY=N STOP=2 HANDSHAKE=RTS/CTS ")).isEmpty());
+        QVERIFY(!LogLines(Log)
+                     .filter(QStringLiteral("Device: BAUD=4800 DATA=8 PARITY=N STOP=2 HANDSHAKE=RTS/CTS "))
+                     .isEmpty());
     }
 
     void UnknownOptionValue_data() {
@@ -89,15 +96,18 @@ private slots:
     void UnknownOptionValue() {
         QFETCH(QString, Option);
         QFETCH(QString, Value);
-        const Run Result = Utility({QStringLiteral("--porta"), QStringLiteral("COM3"), QStringLiteral("--") + Option, Value});
+        const Run Result = Utility(
+            {QStringLiteral("--porta"), QStringLiteral("COM3"), QStringLiteral("--") + Option, Value});
         QCOMPARE(Result.Status, 2);
         QCOMPARE(Result.Errors.trimmed(), QStringLiteral("Valor inválido para --%1: %2").arg(Option, Value));
     }
 
     void UnreachableScale() {
-        const Run Result = Utility({QStringLiteral("--porta"), QStringLiteral("TCP:127.0.0.1:%1").arg(FreePort())});
+        const Run Result =
+            Utility({QStringLiteral("--porta"), QStringLiteral("TCP:127.0.0.1:%1").arg(FreePort())});
         QCOMPARE(Result.Status, 1);
-        QVERIFY(Result.Errors.contains(QStringLiteral("Não foi possível ativar a balança: Erro de socket 10061")));
+        QVERIFY(Result.Errors.contains(
+            QStringLiteral("Não foi possível ativar a balança: Erro de socket 10061")));
         QVERIFY(Result.Lines.isEmpty());
     }
 };

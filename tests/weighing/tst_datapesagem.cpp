@@ -5,10 +5,10 @@
 
 namespace {
 
-const QStringList Filhas = {QStringLiteral("PESAGEM_EMPRESA"),  QStringLiteral("PESAGEM_USUARIO"),
-                            QStringLiteral("PESAGEM_OPERADOR"), QStringLiteral("PESAGEM_VEICULO"),
+const QStringList Filhas = {QStringLiteral("PESAGEM_EMPRESA"),   QStringLiteral("PESAGEM_USUARIO"),
+                            QStringLiteral("PESAGEM_OPERADOR"),  QStringLiteral("PESAGEM_VEICULO"),
                             QStringLiteral("PESAGEM_MOTORISTA"), QStringLiteral("PESAGEM_PESSOA"),
-                            QStringLiteral("PESAGEM_LOCAL"),    QStringLiteral("PESAGEM_PRODUTO"),
+                            QStringLiteral("PESAGEM_LOCAL"),     QStringLiteral("PESAGEM_PRODUTO"),
                             QStringLiteral("PESAGEM_LEITURA")};
 
 // A database set up as at program start, and the weighing module on it.
@@ -59,14 +59,17 @@ private slots:
         QCOMPARE(D.CdsLeitura.FieldByName(QStringLiteral("ORDEM")).AsInteger(), 1);
         QCOMPARE(D.CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 0.0);
         QCOMPARE(D.CdsLeitura.FieldByName(QStringLiteral("TIPO")).AsInteger(), Leitura);
-        QVERIFY(qAbs(D.CdsLeitura.FieldByName(QStringLiteral("DATAHORA")).AsDateTime().secsTo(QDateTime::currentDateTime())) < 5);
-        for (CachedRecordSet* Cds : {&D.CdsEmpresa, &D.CdsUsuario, &D.CdsOperador, &D.CdsMotorista, &D.CdsPessoa,
-                                     &D.CdsLocal, &D.CdsProduto}) {
+        QVERIFY(qAbs(D.CdsLeitura.FieldByName(QStringLiteral("DATAHORA"))
+                         .AsDateTime()
+                         .secsTo(QDateTime::currentDateTime())) < 5);
+        for (CachedRecordSet* Cds : {&D.CdsEmpresa, &D.CdsUsuario, &D.CdsOperador, &D.CdsMotorista,
+                                     &D.CdsPessoa, &D.CdsLocal, &D.CdsProduto}) {
             QVERIFY(Cds->Active());
             QVERIFY(Cds->IsEmpty());
             QCOMPARE(Cds->State(), DataSetState::Browse);
         }
-        for (CachedRecordSet* Cds : {&D.CdsPesqMotorista, &D.CdsPesqPessoa, &D.CdsPesqLocal, &D.CdsPesqProduto})
+        for (CachedRecordSet* Cds :
+             {&D.CdsPesqMotorista, &D.CdsPesqPessoa, &D.CdsPesqLocal, &D.CdsPesqProduto})
             QVERIFY(Cds->Active() && Cds->IsEmpty() && Cds->FilterCaseInsensitive);
         QCOMPARE(D.CdsLeitura.FieldDefs().size(), 12);
         QCOMPARE(D.CdsPesagem.FieldByName(QStringLiteral("TIPO")).Kind(), FieldKind::SmallInt);
@@ -80,20 +83,27 @@ private slots:
         QCOMPARE(Chave, 1);
         QCOMPARE(M.Count(QStringLiteral("PESAGEM")), 1);
         for (const QString& Tabela : Filhas)
-            QCOMPARE(M.Value(QStringLiteral("SELECT count(*) || ':' || min(IDC_PESAGEM) FROM ") + Tabela), QStringLiteral("1:1"));
-        QCOMPARE(M.Value(QStringLiteral("SELECT IDC_PESAGVEICULO || '-' || IDC_PESAGMOTORISTA FROM PESAGEM_VEICULO_MOTORISTA")),
+            QCOMPARE(M.Value(QStringLiteral("SELECT count(*) || ':' || min(IDC_PESAGEM) FROM ") + Tabela),
+                     QStringLiteral("1:1"));
+        QCOMPARE(M.Value(QStringLiteral(
+                     "SELECT IDC_PESAGVEICULO || '-' || IDC_PESAGMOTORISTA FROM PESAGEM_VEICULO_MOTORISTA")),
                  QStringLiteral("1-1"));
         QCOMPARE(M.Count(QStringLiteral("PESAGEM_VEICULO_MOTORISTA")), 1);
-        QCOMPARE(M.Value(QStringLiteral("SELECT PLACA || UF FROM PESAGEM_VEICULO")), QStringLiteral("ABC1D23GO"));
-        QCOMPARE(M.Value(QStringLiteral("SELECT NOME FROM PESAGEM_MOTORISTA")), QStringLiteral("JOÃO D'ÁVILA"));
-        QCOMPARE(M.Value(QStringLiteral("SELECT count(*) FROM PESAGEM_EMPRESA WHERE IDC_EMPRESA IS NULL AND NOME IS NULL")),
+        QCOMPARE(M.Value(QStringLiteral("SELECT PLACA || UF FROM PESAGEM_VEICULO")),
+                 QStringLiteral("ABC1D23GO"));
+        QCOMPARE(M.Value(QStringLiteral("SELECT NOME FROM PESAGEM_MOTORISTA")),
+                 QStringLiteral("JOÃO D'ÁVILA"));
+        QCOMPARE(M.Value(QStringLiteral(
+                     "SELECT count(*) FROM PESAGEM_EMPRESA WHERE IDC_EMPRESA IS NULL AND NOME IS NULL")),
                  QStringLiteral("1"));
-        for (CachedRecordSet* Cds : M.Data->Conjuntos()) QCOMPARE(Cds->ChangeCount(), 0);
+        for (CachedRecordSet* Cds : M.Data->Conjuntos())
+            QCOMPARE(Cds->ChangeCount(), 0);
 
         // The reload brings what the database derived.
         TDataPesagem& D = *M.Data;
         QVERIFY(D.PesagemDados(Chave, tippsgEntradaSaida, tpsleiInicial));
-        QCOMPARE(D.CdsPesagem.FieldByName(QStringLiteral("NUMERO")).DisplayText(), QStringLiteral("000000001"));
+        QCOMPARE(D.CdsPesagem.FieldByName(QStringLiteral("NUMERO")).DisplayText(),
+                 QStringLiteral("000000001"));
         QCOMPARE(D.CdsPesagem.FieldByName(QStringLiteral("ENTRADA_PESO")).AsFloat(), 30000.0);
         QVERIFY(D.CdsPesagem.FieldByName(QStringLiteral("PESO_LIQUIDO")).IsNull());
         QVERIFY(D.CdsPesagem.FieldByName(QStringLiteral("DATAHORA")).AsDateTime() >= Antes);
@@ -108,7 +118,8 @@ private slots:
         const int Chave = M.GravaNova();
         M.GravaNova(25000); // a second weighing that must stay as it is
         QMap<QString, int> Antes;
-        for (const QString& Tabela : Filhas + QStringList{QStringLiteral("PESAGEM"), QStringLiteral("PESAGEM_VEICULO_MOTORISTA")})
+        for (const QString& Tabela :
+             Filhas + QStringList{QStringLiteral("PESAGEM"), QStringLiteral("PESAGEM_VEICULO_MOTORISTA")})
             Antes[Tabela] = M.Count(Tabela);
 
         TDataPesagem& D = *M.Data;
@@ -119,12 +130,16 @@ private slots:
         QVERIFY(D.PesagemGravaDados());
         for (auto It = Antes.cbegin(); It != Antes.cend(); ++It)
             QCOMPARE(M.Count(It.key()), It.value() + (It.key() == QStringLiteral("PESAGEM_LEITURA") ? 1 : 0));
-        QCOMPARE(M.Value(QStringLiteral("SELECT ENTRADA_PESO || '|' || SAIDA_PESO || '|' || PESO_LIQUIDO || '|' || NUMERO "
-                                        "FROM PESAGEM WHERE IDC_PESAGEM = 1")),
+        QCOMPARE(M.Value(QStringLiteral(
+                     "SELECT ENTRADA_PESO || '|' || SAIDA_PESO || '|' || PESO_LIQUIDO || '|' || NUMERO "
+                     "FROM PESAGEM WHERE IDC_PESAGEM = 1")),
                  QStringLiteral("30000|12000|-18000|1"));
-        QCOMPARE(M.Value(QStringLiteral("SELECT IDC_PESAGEM FROM PESAGEM_LEITURA WHERE TIPO = 1")), QStringLiteral("1"));
-        QCOMPARE(M.Value(QStringLiteral("SELECT ENTRADA_PESO || '|' || ifnull(SAIDA_PESO, '') FROM PESAGEM WHERE IDC_PESAGEM = 2")),
-                 QStringLiteral("25000|"));
+        QCOMPARE(M.Value(QStringLiteral("SELECT IDC_PESAGEM FROM PESAGEM_LEITURA WHERE TIPO = 1")),
+                 QStringLiteral("1"));
+        QCOMPARE(
+            M.Value(QStringLiteral(
+                "SELECT ENTRADA_PESO || '|' || ifnull(SAIDA_PESO, '') FROM PESAGEM WHERE IDC_PESAGEM = 2")),
+            QStringLiteral("25000|"));
     }
 
     void StoredTypeChangesOnLoad() {
@@ -148,10 +163,13 @@ private slots:
         QVERIFY(D.PesagemDadosOK());
         QVERIFY(!D.PesagemGravaDados());
         QCOMPARE(M.Record.Messages,
-                 QStringList{QStringLiteral("Não foi possível gravar as informações.\r\nUm dos cadastros informados não existe, ou o registro ainda é usado por outro: confira os dados e tente de novo.")});
+                 QStringList{QStringLiteral(
+                     "Não foi possível gravar as informações.\r\nUm dos cadastros informados não existe, ou "
+                     "o registro ainda é usado por outro: confira os dados e tente de novo.")});
         QVERIFY(!M.Local->Conexao.InTransaction());
         QCOMPARE(M.Count(QStringLiteral("PESAGEM")), 0);
-        for (const QString& Tabela : Filhas) QCOMPARE(M.Count(Tabela), 0);
+        for (const QString& Tabela : Filhas)
+            QCOMPARE(M.Count(Tabela), 0);
         // What the operator entered is kept, and no key of the failed attempt stays behind.
         QCOMPARE(D.CdsVeiculo.FieldByName(QStringLiteral("PLACA")).AsString(), QStringLiteral("XYZ9876"));
         QVERIFY(D.CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).IsNull());
@@ -165,7 +183,8 @@ private slots:
         QVERIFY(D.PesagemGravaDados());
         QCOMPARE(M.Count(QStringLiteral("PESAGEM")), 1);
         for (const QString& Tabela : Filhas)
-            QCOMPARE(M.Value(QStringLiteral("SELECT count(*) || ':' || min(IDC_PESAGEM) FROM ") + Tabela), QStringLiteral("1:1"));
+            QCOMPARE(M.Value(QStringLiteral("SELECT count(*) || ':' || min(IDC_PESAGEM) FROM ") + Tabela),
+                     QStringLiteral("1:1"));
         QCOMPARE(M.Count(QStringLiteral("PESAGEM_VEICULO_MOTORISTA")), 1);
         QCOMPARE(M.Value(QStringLiteral("SELECT ENTRADA_PESO FROM PESAGEM")), QStringLiteral("30000"));
     }
@@ -176,8 +195,9 @@ private slots:
         Modulo M;
         const QStringList Tabelas = QStringList{QStringLiteral("PESAGEM")} + Filhas;
         for (const QString& Tabela : Tabelas)
-            ExecOnFile(M.Folder.DatabasePath(),
-                       QStringLiteral("ALTER TABLE %1 ADD COLUMN VERSAO Integer NOT NULL DEFAULT 2").arg(Tabela));
+            ExecOnFile(
+                M.Folder.DatabasePath(),
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN VERSAO Integer NOT NULL DEFAULT 2").arg(Tabela));
         TDataPesagem& D = *M.Data;
         D.PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
         M.Set(D.CdsVeiculo, "PLACA", QStringLiteral("ABC1D23"));
@@ -207,8 +227,9 @@ private slots:
 
     void LoadingReplacesWhatWasEntered() {
         Modulo M;
-        ExecOnFile(M.Folder.DatabasePath(), QStringLiteral("INSERT INTO PESAGEM (TIPO) VALUES (1);"
-                                                           "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, UF) VALUES (1, 'MT');"));
+        ExecOnFile(M.Folder.DatabasePath(),
+                   QStringLiteral("INSERT INTO PESAGEM (TIPO) VALUES (1);"
+                                  "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, UF) VALUES (1, 'MT');"));
         TDataPesagem& D = *M.Data;
         QVERIFY(D.PesagemDados(1, tippsgEntradaSaida, tpsleiFinal));
         QCOMPARE(D.CdsVeiculo.State(), DataSetState::Edit);
@@ -220,7 +241,8 @@ private slots:
         QVERIFY(D.CdsMotorista.IsEmpty());
         QCOMPARE(D.CdsVeiculo.FieldByName(QStringLiteral("UF")).AsString(), QStringLiteral("MT"));
         // The reading set never shows stored readings.
-        ExecOnFile(M.Folder.DatabasePath(), QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES (1, 0, 5)"));
+        ExecOnFile(M.Folder.DatabasePath(),
+                   QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES (1, 0, 5)"));
         QVERIFY(D.PesagemDados(1, tippsgEntradaSaida, tpsleiFinal));
         QCOMPARE(D.CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 0.0);
         QCOMPARE(D.CdsLeitura.RecordCount(), 0);

@@ -20,14 +20,15 @@
 
 namespace {
 bool Invalido(const QCommandLineParser& Parser, const char* Opcao) {
-    std::fprintf(stderr, "Valor inválido para --%s: %s\n", Opcao, qPrintable(Parser.value(QLatin1String(Opcao))));
+    std::fprintf(stderr, "Valor inválido para --%s: %s\n", Opcao,
+                 qPrintable(Parser.value(QLatin1String(Opcao))));
     return false;
 }
 
 // Sets Campo to the value the option names, when it is given; false, after saying so, for a name not known.
 template <typename T>
-bool Escolha(const QCommandLineParser& Parser, const char* Opcao, std::initializer_list<std::pair<const char*, T>> Valores,
-             T& Campo) {
+bool Escolha(const QCommandLineParser& Parser, const char* Opcao,
+             std::initializer_list<std::pair<const char*, T>> Valores, T& Campo) {
     if (!Parser.isSet(QLatin1String(Opcao))) return true;
     for (const auto& [Nome, Valor] : Valores)
         if (Parser.value(QLatin1String(Opcao)).compare(QLatin1String(Nome), Qt::CaseInsensitive) == 0) {
@@ -42,13 +43,18 @@ bool AplicaSerial(const QCommandLineParser& Parser, TVtmDevice& Device) {
     using S = TVtmSerialStop;
     using H = TVtmHandShake;
     bool BaudValido = true;
-    if (Parser.isSet(QStringLiteral("baud"))) Device.Baud = Parser.value(QStringLiteral("baud")).toInt(&BaudValido);
+    if (Parser.isSet(QStringLiteral("baud")))
+        Device.Baud = Parser.value(QStringLiteral("baud")).toInt(&BaudValido);
     return (BaudValido || Invalido(Parser, "baud")) &&
            Escolha(Parser, "dados", {{"5", 5}, {"6", 6}, {"7", 7}, {"8", 8}}, Device.Data) &&
-           Escolha(Parser, "paridade", {{"N", 'N'}, {"O", 'O'}, {"E", 'E'}, {"M", 'M'}, {"S", 'S'}}, Device.Parity) &&
+           Escolha(Parser, "paridade", {{"N", 'N'}, {"O", 'O'}, {"E", 'E'}, {"M", 'M'}, {"S", 'S'}},
+                   Device.Parity) &&
            Escolha(Parser, "parada", {{"1", S::s1}, {"1.5", S::s1eMeio}, {"2", S::s2}}, Device.Stop) &&
            Escolha(Parser, "controle",
-                   {{"nenhum", H::hsNenhum}, {"xon", H::hsXON_XOFF}, {"rts", H::hsRTS_CTS}, {"dtr", H::hsDTR_DSR}},
+                   {{"nenhum", H::hsNenhum},
+                    {"xon", H::hsXON_XOFF},
+                    {"rts", H::hsRTS_CTS},
+                    {"dtr", H::hsDTR_DSR}},
                    Device.HandShake);
 }
 } // namespace
@@ -59,27 +65,41 @@ int main(int argc, char** argv) {
     QCommandLineParser Parser;
     Parser.setApplicationDescription(QStringLiteral("Testa a comunicação com a balança."));
     Parser.addHelpOption();
-    const QCommandLineOption Porta(QStringLiteral("porta"), QStringLiteral("Porta da balança: TCP:192.168.0.50:8080, COM3 ou /dev/ttyUSB0."),
-                                   QStringLiteral("porta"));
-    const QCommandLineOption Modelo(QStringLiteral("modelo"),
-                                    QStringLiteral("Modelo da balança (número; 2 = Toledo; --modelos lista todos)."),
-                                    QStringLiteral("n"), QString::number(balToledo));
-    const QCommandLineOption Modelos(QStringLiteral("modelos"), QStringLiteral("Lista os modelos de balança e sai."));
-    const QCommandLineOption Ler(QStringLiteral("ler"), QStringLiteral("Quantas leituras pedir."), QStringLiteral("k"),
-                                 QStringLiteral("1"));
-    const QCommandLineOption Monitorar(QStringLiteral("monitorar"),
-                                       QStringLiteral("Monitora a balança por tantos segundos, sem pedir peso."),
-                                       QStringLiteral("segundos"));
-    const QCommandLineOption TimeOut(QStringLiteral("timeout"), QStringLiteral("Tempo de espera da resposta (ms)."),
+    const QCommandLineOption Porta(
+        QStringLiteral("porta"),
+        QStringLiteral("Porta da balança: TCP:192.168.0.50:8080, COM3 ou /dev/ttyUSB0."),
+        QStringLiteral("porta"));
+    const QCommandLineOption Modelo(
+        QStringLiteral("modelo"),
+        QStringLiteral("Modelo da balança (número; 2 = Toledo; --modelos lista todos)."), QStringLiteral("n"),
+        QString::number(balToledo));
+    const QCommandLineOption Modelos(QStringLiteral("modelos"),
+                                     QStringLiteral("Lista os modelos de balança e sai."));
+    const QCommandLineOption Ler(QStringLiteral("ler"), QStringLiteral("Quantas leituras pedir."),
+                                 QStringLiteral("k"), QStringLiteral("1"));
+    const QCommandLineOption Monitorar(
+        QStringLiteral("monitorar"),
+        QStringLiteral("Monitora a balança por tantos segundos, sem pedir peso."),
+        QStringLiteral("segundos"));
+    const QCommandLineOption TimeOut(QStringLiteral("timeout"),
+                                     QStringLiteral("Tempo de espera da resposta (ms)."),
                                      QStringLiteral("ms"), QStringLiteral("2000"));
-    const QCommandLineOption Log(QStringLiteral("log"), QStringLiteral("Arquivo de log da balança."), QStringLiteral("arquivo"));
-    Parser.addOptions({Porta, Modelo, Modelos, Ler, Monitorar, TimeOut, Log,
-                       {QStringLiteral("baud"), QStringLiteral("Velocidade da porta serial."), QStringLiteral("bps")},
-                       {QStringLiteral("dados"), QStringLiteral("Bits de dados: 5 a 8."), QStringLiteral("n")},
-                       {QStringLiteral("paridade"), QStringLiteral("Paridade: N, O, E, M ou S."), QStringLiteral("p")},
-                       {QStringLiteral("parada"), QStringLiteral("Bits de parada: 1, 1.5 ou 2."), QStringLiteral("n")},
-                       {QStringLiteral("controle"), QStringLiteral("Controle de fluxo: nenhum, xon, rts ou dtr."),
-                        QStringLiteral("tipo")}});
+    const QCommandLineOption Log(QStringLiteral("log"), QStringLiteral("Arquivo de log da balança."),
+                                 QStringLiteral("arquivo"));
+    Parser.addOptions(
+        {Porta,
+         Modelo,
+         Modelos,
+         Ler,
+         Monitorar,
+         TimeOut,
+         Log,
+         {QStringLiteral("baud"), QStringLiteral("Velocidade da porta serial."), QStringLiteral("bps")},
+         {QStringLiteral("dados"), QStringLiteral("Bits de dados: 5 a 8."), QStringLiteral("n")},
+         {QStringLiteral("paridade"), QStringLiteral("Paridade: N, O, E, M ou S."), QStringLiteral("p")},
+         {QStringLiteral("parada"), QStringLiteral("Bits de parada: 1, 1.5 ou 2."), QStringLiteral("n")},
+         {QStringLiteral("controle"), QStringLiteral("Controle de fluxo: nenhum, xon, rts ou dtr."),
+          QStringLiteral("tipo")}});
     Parser.process(Application);
     if (Parser.isSet(Modelos)) {
         for (int Numero = 1; Numero <= UltimoModelo; ++Numero)
@@ -100,7 +120,8 @@ int main(int argc, char** argv) {
     TVtmBAL Balanca;
     SetMensagemSink([](const QString& Text) { std::fprintf(stderr, "%s\n", qPrintable(Text)); });
     Balanca.OnLePeso = [](double Peso, const QByteArray& Resposta) {
-        std::printf("peso=%s resposta=%s\n", qPrintable(QString::number(Peso, 'f', QLocale::FloatingPointShortest)),
+        std::printf("peso=%s resposta=%s\n",
+                    qPrintable(QString::number(Peso, 'f', QLocale::FloatingPointShortest)),
                     TranslateUnprintable(Resposta).constData());
         std::fflush(stdout);
     };
@@ -123,7 +144,8 @@ int main(int argc, char** argv) {
     }
     const int Leituras = qMax(1, Parser.value(Ler).toInt());
     try {
-        for (int Leitura = 0; Leitura < Leituras; ++Leitura) Balanca.LePeso(Parser.value(TimeOut).toInt());
+        for (int Leitura = 0; Leitura < Leituras; ++Leitura)
+            Balanca.LePeso(Parser.value(TimeOut).toInt());
     } catch (const std::exception& E) {
         std::fprintf(stderr, "Falha ao pedir o peso: %s\n", qPrintable(ExceptionText(E)));
         return 1;

@@ -11,7 +11,8 @@ LoopbackPeer::LoopbackPeer() {
         QObject::connect(FServer, &QTcpServer::newConnection, Worker(), [this] {
             while (QTcpSocket* Client = FServer->nextPendingConnection()) {
                 SetPeer(Client);
-                QObject::connect(Client, &QTcpSocket::readyRead, Worker(), [this, Client] { Arrived(Client); });
+                QObject::connect(Client, &QTcpSocket::readyRead, Worker(),
+                                 [this, Client] { Arrived(Client); });
                 QObject::connect(Client, &QTcpSocket::disconnected, Worker(), [this, Client] {
                     if (fPeer == Client) SetPeer(nullptr);
                 });

@@ -35,7 +35,8 @@ void PeerThread::Arrived(QIODevice* Device) {
             continue;
         }
         Device->write(Answer.left(FSplitAt));
-        QTimer::singleShot(FSplitGapMs, Device, [Device, Rest = Answer.mid(FSplitAt)] { Device->write(Rest); });
+        QTimer::singleShot(FSplitGapMs, Device,
+                           [Device, Rest = Answer.mid(FSplitAt)] { Device->write(Rest); });
     }
 }
 
@@ -61,8 +62,8 @@ bool PeerThread::WaitForPeer(const std::source_location& Where) {
         }
         if (FHasPeer) return true;
     }
-    const QByteArray Message = "no client connected to the test's peer within " + QByteArray::number(PeerWaitMs) +
-                               " ms: nothing was sent";
+    const QByteArray Message = "no client connected to the test's peer within " +
+                               QByteArray::number(PeerWaitMs) + " ms: nothing was sent";
     QTest::qFail(Message.constData(), Where.file_name(), int(Where.line()));
     return false;
 }
@@ -80,7 +81,8 @@ void PeerThread::Send(const QByteArray& Bytes, const std::source_location& Where
 
 void PeerThread::SendLater(const QByteArray& Bytes, int DelayMs, const std::source_location& Where) {
     if (!WaitForPeer(Where)) return;
-    OnWorker([this, Bytes, DelayMs] { QTimer::singleShot(DelayMs, FWorker, [this, Bytes] { Write(Bytes); }); });
+    OnWorker(
+        [this, Bytes, DelayMs] { QTimer::singleShot(DelayMs, FWorker, [this, Bytes] { Write(Bytes); }); });
 }
 
 QByteArray PeerThread::Received(int MinBytes, int WaitMs) {

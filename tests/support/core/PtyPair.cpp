@@ -6,9 +6,11 @@
 
 PtyPair::PtyPair() {
     const auto Ponta = [](const QString& Link) { return QStringLiteral("pty,raw,echo=0,link=") + Link; };
-    FSocat.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"), Ponta(Balanca()), Ponta(Indicador())});
+    FSocat.start(QStringLiteral("socat"),
+                 {QStringLiteral("-d"), QStringLiteral("-d"), Ponta(Balanca()), Ponta(Indicador())});
     if (!FSocat.waitForStarted(5000)) {
-        FErro = QStringLiteral("socat não pôde ser iniciado (scripts/setup o instala): ") + FSocat.errorString();
+        FErro =
+            QStringLiteral("socat não pôde ser iniciado (scripts/setup o instala): ") + FSocat.errorString();
         return;
     }
     // socat says so once both terminals and their links are there.
@@ -16,7 +18,8 @@ PtyPair::PtyPair() {
     FSocat.setReadChannel(QProcess::StandardError);
     QByteArray Saida;
     const QDeadlineTimer Deadline(5000);
-    while (!Saida.contains(Pronto) && !Deadline.hasExpired() && FSocat.waitForReadyRead(int(Deadline.remainingTime())))
+    while (!Saida.contains(Pronto) && !Deadline.hasExpired() &&
+           FSocat.waitForReadyRead(int(Deadline.remainingTime())))
         Saida += FSocat.readAllStandardError();
     if (!Saida.contains(Pronto) || !QFileInfo::exists(Balanca()) || !QFileInfo::exists(Indicador())) {
         FErro = QStringLiteral("socat não criou os terminais: ") + QString::fromUtf8(Saida);

@@ -16,7 +16,9 @@ TestFolder::TestFolder(bool WithBase) : FPrevious(QDir::currentPath()) {
 
 TestFolder::~TestFolder() { QDir::setCurrent(FPrevious); }
 
-QString TestFolder::DatabasePath() const { return QDir(FDir.path()).filePath(QStringLiteral("Base/LOCAL.DB")); }
+QString TestFolder::DatabasePath() const {
+    return QDir(FDir.path()).filePath(QStringLiteral("Base/LOCAL.DB"));
+}
 
 Recorder::Recorder()
     : FLogBefore(SetLogSink([this](const QString& Line) { Log << Line; })),
@@ -65,7 +67,8 @@ QStringList RowsFromFile(const QString& File, const QString& Sql) {
             for (int Column = 0; Column < sqlite3_column_count(Statement); ++Column) {
                 // The type first: reading the text converts the value.
                 const int Type = sqlite3_column_type(Statement, Column);
-                QString Text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(Statement, Column)));
+                QString Text =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(Statement, Column)));
                 if (Type == SQLITE_NULL)
                     Text = QStringLiteral("NULL");
                 else if (Type == SQLITE_TEXT)

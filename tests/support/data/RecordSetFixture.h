@@ -13,7 +13,8 @@ struct RecordSetFixture {
         Db.Database = Folder.DatabasePath();
         Db.Open();
         Db.ExecSQL(QStringLiteral(
-            "CREATE TABLE PAI (IDC_PAI Integer NOT NULL, NOME varchar(64), PESO Decimal(18,4), DATAHORA timestamp,"
+            "CREATE TABLE PAI (IDC_PAI Integer NOT NULL, NOME varchar(64), PESO Decimal(18,4), DATAHORA "
+            "timestamp,"
             " CONSTRAINT PK_PAI PRIMARY KEY (IDC_PAI));"
             "CREATE TABLE FILHO (IDC_FILHO Integer NOT NULL, IDC_PAI Integer NOT NULL, NOME varchar(64),"
             " CONSTRAINT PK_FILHO PRIMARY KEY (IDC_FILHO),"

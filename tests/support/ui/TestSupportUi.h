@@ -12,9 +12,9 @@ class QWidget;
 void TypeText(QWidget* Widget, const QString& Text);
 
 // A test main that runs under the program's own application object.
-#define VTM_TEST_MAIN(TestClass)                                                                                  \
-    int main(int argc, char** argv) {                                                                             \
-        VtmApplication Application(argc, argv);                                                                   \
-        TestClass Test;                                                                                           \
-        return QTest::qExec(&Test, argc, argv);                                                                   \
+#define VTM_TEST_MAIN(TestClass)                                                                             \
+    int main(int argc, char** argv) {                                                                        \
+        VtmApplication Application(argc, argv);                                                              \
+        TestClass Test;                                                                                      \
+        return QTest::qExec(&Test, argc, argv);                                                              \
     }
