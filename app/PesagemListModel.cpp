@@ -1,6 +1,17 @@
 #include "PesagemListModel.h"
 
+#include "DbConnection.h"
+#include "uAux.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
 namespace {
+// Cards read at a time, and pages kept: a screen shows about fifteen cards.
+constexpr int TamanhoPagina = 64;
+constexpr std::size_t PaginasGuardadas = 24;
+
 int ColumnOf(const QueryResult& Result, const char* Name) {
     const auto& Fields = Result.Fields();
     for (int Column = 0; Column < Fields.size(); ++Column)
@@ -15,62 +26,165 @@ QString NineDigits(qint64 Number) {
 }
 } // namespace
 
-void TPesagemListModel::BeginUpdate() {
-    FUpdating = true;
-    beginResetModel();
-}
+TPesagemListModel::TPesagemListModel(DbConnection& Conexao, QObject* Parent)
+    : QAbstractListModel(Parent), FConexao(Conexao) {}
 
-void TPesagemListModel::EndUpdate() {
-    FUpdating = false;
+void TPesagemListModel::Carrega() {
+    beginResetModel();
+    FPaginas.clear();
+    FChaveAtual = 0;
+    FChaves.clear();
+    FFaixa = true;
+    FPrimeira = 0;
+    FQuantidade = 0;
+    // The range and the count come from the indexes; only keys missing from the range make every
+    // key be read.
+    StatementPtr Faixa =
+        FConexao.Prepare(QStringLiteral("SELECT min(IDC_PESAGEM), max(IDC_PESAGEM), count(*) FROM PESAGEM;"));
+    if (sqlite3_step(Faixa.get()) != SQLITE_ROW) FConexao.RaiseEngineError();
+    const qint64 Menor = sqlite3_column_int64(Faixa.get(), 0), Maior = sqlite3_column_int64(Faixa.get(), 1);
+    const qint64 Total = sqlite3_column_int64(Faixa.get(), 2);
+    if (Total > 0 && Maior - Menor + 1 == Total) {
+        FPrimeira = Menor;
+        FQuantidade = int(Total);
+    } else if (Total > 0) {
+        FFaixa = false;
+        FChaves.reserve(std::size_t(Total));
+        StatementPtr Chaves =
+            FConexao.Prepare(QStringLiteral("SELECT IDC_PESAGEM FROM PESAGEM ORDER BY IDC_PESAGEM;"));
+        int Step;
+        while ((Step = sqlite3_step(Chaves.get())) == SQLITE_ROW)
+            FChaves.push_back(sqlite3_column_int64(Chaves.get(), 0));
+        if (Step != SQLITE_DONE) FConexao.RaiseEngineError();
+    }
     endResetModel();
 }
 
-void TPesagemListModel::Clear() {
-    if (!FUpdating) beginResetModel();
-    FRows.clear();
-    FResult.reset();
-    FCurrentCard = -1;
-    if (!FUpdating) endResetModel();
+qint64 TPesagemListModel::Chave(int Row) const {
+    if (Row < 0 || Row >= Quantidade()) return 0;
+    return FFaixa ? FPrimeira + Row : FChaves[std::size_t(Row)];
 }
 
-void TPesagemListModel::Append(const std::shared_ptr<const QueryResult>& Result, int Row) {
-    if (Result != FResult) {
-        FResult = Result;
-        const QueryResult& R = *Result;
+int TPesagemListModel::Linha(qint64 Chave) const {
+    if (FFaixa) return Chave >= FPrimeira && Chave < FPrimeira + FQuantidade ? int(Chave - FPrimeira) : -1;
+    const auto Found = std::lower_bound(FChaves.begin(), FChaves.end(), Chave);
+    return Found != FChaves.end() && *Found == Chave ? int(Found - FChaves.begin()) : -1;
+}
+
+void TPesagemListModel::Acrescenta(qint64 Chave) {
+    if (FFaixa && (FQuantidade == 0 || Chave == FPrimeira + FQuantidade)) {
+        if (FQuantidade == 0) FPrimeira = Chave;
+        ++FQuantidade;
+        return;
+    }
+    if (FFaixa) {
+        FChaves.resize(std::size_t(FQuantidade));
+        for (int Row = 0; Row < FQuantidade; ++Row)
+            FChaves[std::size_t(Row)] = FPrimeira + Row;
+        FFaixa = false;
+    }
+    FChaves.push_back(Chave);
+}
+
+int TPesagemListModel::AtualizaPesagem(qint64 Chave) {
+    int Row = Linha(Chave);
+    if (Row >= 0) {
+        FPaginas.erase(Row / TamanhoPagina);
+        emit dataChanged(index(Row), index(Row));
+    } else if (Quantidade() == 0 || Chave > this->Chave(Quantidade() - 1)) {
+        // Keys grow: a new weighing goes at the end.
+        Row = Quantidade();
+        beginInsertRows({}, Row, Row);
+        FPaginas.erase(Row / TamanhoPagina);
+        Acrescenta(Chave);
+        endInsertRows();
+    } else {
+        Carrega();
+        Row = Linha(Chave);
+    }
+    SetCurrentCard(Row);
+    return Row;
+}
+
+void TPesagemListModel::SetCurrentCard(int Row) {
+    const int Previous = CurrentCard();
+    FChaveAtual = Chave(Row);
+    for (int Changed : {Previous, CurrentCard()})
+        if (Changed >= 0) emit dataChanged(index(Changed), index(Changed), {CurrentCardRole});
+}
+
+TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
+    const int Primeira = Numero * TamanhoPagina;
+    const int Ultima = std::min(Quantidade(), Primeira + TamanhoPagina) - 1;
+    Pagina Lida;
+    Lida.Linhas.assign(std::size_t(Ultima - Primeira + 1), -1);
+    QStringList Chaves;
+    for (int Row = Primeira; Row <= Ultima; ++Row)
+        Chaves << QString::number(Chave(Row));
+    try {
+        StatementPtr Statement = FConexao.Prepare(QStringLiteral(
+            "SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM IN (SELECT value FROM json_each(?1))"
+            " ORDER BY IDC_PESAGEM;"));
+        const QByteArray Lista = '[' + Chaves.join(QLatin1Char(',')).toLatin1() + ']';
+        sqlite3_bind_text(Statement.get(), 1, Lista.constData(), int(Lista.size()), SQLITE_TRANSIENT);
+        Lida.Result = QueryResult::Read(FConexao, Statement.get());
+    } catch (const std::exception& E) {
+        // A page that cannot be read shows empty cards; the next paint tries again.
+        AdicionaLog(ExceptionText(E));
+        return Lida;
+    }
+    const QueryResult& R = *Lida.Result;
+    if (!FColunasLidas) {
         FColumns = {
             ColumnOf(R, "IDC_PESAGEM"),    ColumnOf(R, "DATAHORA"),         ColumnOf(R, "NUMERO"),
             ColumnOf(R, "TIPO"),           ColumnOf(R, "ENTRADA_DATAHORA"), ColumnOf(R, "ENTRADA_PESO"),
             ColumnOf(R, "SAIDA_DATAHORA"), ColumnOf(R, "SAIDA_PESO"),       ColumnOf(R, "PESO_LIQUIDO"),
             ColumnOf(R, "PESO_LIQCORR"),   ColumnOf(R, "VEIC_PLACA"),       ColumnOf(R, "VEIC_UF"),
             ColumnOf(R, "MOT_NOME"),       ColumnOf(R, "MOT_CPF")};
-        FRows.reserve(std::size_t(Result->RowCount()));
+        FColunasLidas = true;
     }
-    if (!FUpdating) beginInsertRows({}, int(FRows.size()), int(FRows.size()));
-    FRows.push_back(Row);
-    if (!FUpdating) endInsertRows();
+    // One card per weighing: where the view has two rows of one weighing, the first is shown.
+    int Linha = 0;
+    for (int Row = Primeira; Row <= Ultima; ++Row) {
+        const qint64 Procurada = Chave(Row);
+        while (Linha < R.RowCount() && R.Value(Linha, FColumns.IdcPesagem).toLongLong() < Procurada)
+            ++Linha;
+        if (Linha < R.RowCount() && R.Value(Linha, FColumns.IdcPesagem).toLongLong() == Procurada)
+            Lida.Linhas[std::size_t(Row - Primeira)] = Linha;
+    }
+    return Lida;
 }
 
-void TPesagemListModel::SetCurrentCard(int Row) {
-    const int Previous = FCurrentCard;
-    FCurrentCard = Row >= 0 && Row < int(FRows.size()) ? Row : -1;
-    for (int Changed : {Previous, FCurrentCard})
-        if (Changed >= 0) emit dataChanged(index(Changed), index(Changed), {CurrentCardRole});
+const TPesagemListModel::Pagina& TPesagemListModel::PaginaDe(int Row) const {
+    const int Numero = Row / TamanhoPagina;
+    auto Found = FPaginas.find(Numero);
+    if (Found == FPaginas.end()) {
+        if (FPaginas.size() >= PaginasGuardadas)
+            FPaginas.erase(
+                std::min_element(FPaginas.begin(), FPaginas.end(),
+                                 [](const auto& A, const auto& B) { return A.second.Uso < B.second.Uso; }));
+        Found = FPaginas.emplace(Numero, LePagina(Numero)).first;
+    }
+    Found->second.Uso = ++FUso;
+    return Found->second;
 }
 
 QVariant TPesagemListModel::Value(int Row, int Column) const {
-    if (Column < 0) return {};
-    return FResult->Value(FRows[std::size_t(Row)], Column);
+    const Pagina& Lida = PaginaDe(Row);
+    const int Linha = Lida.Linhas[std::size_t(Row % TamanhoPagina)];
+    if (!Lida.Result || Linha < 0 || Column < 0) return {};
+    return Lida.Result->Value(Linha, Column);
 }
 
 QString TPesagemListModel::Text(int Row, int Column) const {
-    if (Column < 0) return {};
-    return FormatValueAsText(Value(Row, Column), FResult->Fields()[Column].Kind);
+    const Pagina& Lida = PaginaDe(Row);
+    if (!Lida.Result || Column < 0) return {};
+    return FormatValueAsText(Value(Row, Column), Lida.Result->Fields()[Column].Kind);
 }
-
-int TPesagemListModel::Tag(int Row) const { return Value(Row, FColumns.IdcPesagem).toInt(); }
 
 TCardPesagem TPesagemListModel::Card(int Row) const {
     TCardPesagem Card;
+    PaginaDe(Row); // the columns are known once a page was read
     const Columns& C = FColumns;
     Card.PsgNumero = QStringLiteral("Nº ") + NineDigits(Value(Row, C.Numero).toLongLong());
     const QVariant Tipo = Value(Row, C.Tipo);
@@ -104,7 +218,7 @@ TCardPesagem TPesagemListModel::Card(int Row) const {
 }
 
 int TPesagemListModel::rowCount(const QModelIndex& Parent) const {
-    return Parent.isValid() ? 0 : int(FRows.size());
+    return Parent.isValid() ? 0 : Quantidade();
 }
 
 QVariant TPesagemListModel::data(const QModelIndex& Index, int Role) const {
@@ -117,7 +231,7 @@ QVariant TPesagemListModel::data(const QModelIndex& Index, int Role) const {
     case TagRole:
         return Tag(Index.row());
     case CurrentCardRole:
-        return Index.row() == FCurrentCard;
+        return Index.row() == CurrentCard();
     default:
         return {};
     }

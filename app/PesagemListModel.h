@@ -5,7 +5,10 @@
 #include <QAbstractListModel>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
+
+class DbConnection;
 
 // What one card shows, as texts ready to paint.
 struct TCardPesagem {
@@ -19,25 +22,29 @@ struct TCardPesagem {
     TFoto Foto = FotoCaixaLaranja;
 };
 
-// The weighings list: one row per row of the list query, kept as the query loaded them (the
-// rows are shared, not copied) and turned into card texts only when a card is painted.
+// The weighings list: one card per weighing, in key order, at any number of weighings. The keys
+// are known first (as a range when none is missing, which costs nothing to read); the rows of the
+// grid view are read a page at a time, only for the cards the view asks for, and a few pages are
+// kept. Card texts are made when a card is painted.
 class TPesagemListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Roles { TagRole = Qt::UserRole, CurrentCardRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit TPesagemListModel(DbConnection& Conexao, QObject* Parent = nullptr);
 
-    // Rebuilding: BeginUpdate, Append each row, EndUpdate; views see one reset.
-    void BeginUpdate();
-    void Clear();
-    void Append(const std::shared_ptr<const QueryResult>& Result, int Row);
-    void EndUpdate();
+    // Lists the weighings as the file holds them now; no card stays current.
+    void Carrega();
+    // After a weighing was saved: its card is read again, or added when new, and becomes the
+    // current card. Returns its row, -1 when it is not listed.
+    int AtualizaPesagem(qint64 Chave);
+    // The row of a weighing; -1 when it is not listed.
+    int Linha(qint64 Chave) const;
 
-    // The card the operator clicked last; -1 when none.
-    int CurrentCard() const { return FCurrentCard; }
+    // The card the operator chose last; -1 when none.
+    int CurrentCard() const { return FChaveAtual ? Linha(FChaveAtual) : -1; }
     void SetCurrentCard(int Row);
-    int Tag(int Row) const;
+    int Tag(int Row) const { return int(Chave(Row)); }
 
     TCardPesagem Card(int Row) const;
 
@@ -50,12 +57,29 @@ private:
             SaidaDataHora = -1, SaidaPeso = -1, PesoLiquido = -1, PesoLiqCorr = -1, VeicPlaca = -1,
             VeicUf = -1, MotNome = -1, MotCpf = -1;
     };
+    struct Pagina {
+        std::shared_ptr<const QueryResult> Result; // empty when it could not be read
+        std::vector<int> Linhas;                   // the result row of each card of the page, -1 if none
+        quint64 Uso = 0;                           // when it was last read from, to forget the oldest
+    };
+
+    qint64 Chave(int Row) const;
+    int Quantidade() const { return FFaixa ? FQuantidade : int(FChaves.size()); }
+    void Acrescenta(qint64 Chave);
+    const Pagina& PaginaDe(int Row) const;
+    Pagina LePagina(int Numero) const;
     QString Text(int Row, int Column) const;
     QVariant Value(int Row, int Column) const;
 
-    std::shared_ptr<const QueryResult> FResult;
-    Columns FColumns;
-    std::vector<int> FRows;
-    int FCurrentCard = -1;
-    bool FUpdating = false;
+    DbConnection& FConexao;
+    // The keys listed: FPrimeira onwards, FQuantidade of them, while FFaixa; each in FChaves otherwise.
+    bool FFaixa = true;
+    qint64 FPrimeira = 0;
+    int FQuantidade = 0;
+    std::vector<qint64> FChaves;
+    qint64 FChaveAtual = 0;
+    mutable std::unordered_map<int, Pagina> FPaginas;
+    mutable quint64 FUso = 0;
+    mutable Columns FColumns;
+    mutable bool FColunasLidas = false;
 };

@@ -9,6 +9,7 @@
 #include "Protegido.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataLocal.h"
+#include "UnitDataPesagem.h"
 #include "UnitDataReport.h"
 #include "UnitPesagem.h"
 
@@ -55,8 +56,7 @@ QSvgWidget* Picture(const QString& Name, int Size, QWidget* Parent) {
 }
 } // namespace
 
-TFormPrincipal::TFormPrincipal(QWidget* Parent)
-    : QWidget(Parent), FListaPesagem(new TPesagemListModel(this)) {
+TFormPrincipal::TFormPrincipal(QWidget* Parent) : QWidget(Parent) {
     setWindowTitle(QStringLiteral("Vortim - Balança"));
     EnterPressionaBotoes();
     resize(1200, 760);
@@ -163,13 +163,9 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     ModuloInicio = new TFrameModuloGrid(LayGrid);
     for (TFrameModuloGrid* Modulo : {ModuloPesagem, ModuloRelatorio, ModuloInicio})
         Modulos->addWidget(Modulo, 1);
-    ModuloPesagem->ListGrid->setModel(FListaPesagem);
     ModuloPesagem->ListGrid->setItemDelegate(new TFrameCardItemPesagem(ModuloPesagem->ListGrid));
     connect(ModuloPesagem->ListGrid, &QListView::clicked, this,
             Protegido(this, &TFormPrincipal::ModuloPesagemListGridItemClick));
-    // A card made current from the keyboard is current as if clicked, and stays in sight.
-    connect(ModuloPesagem->ListGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            Protegido(this, &TFormPrincipal::ModuloPesagemListGridCurrentChanged));
     GridLayout->addLayout(Modulos, 1);
     LayGrid->setEnabled(false);
     Layout->addWidget(LayGrid, 1);
@@ -224,6 +220,11 @@ void TFormPrincipal::FormCreate() {
     DataLocal = FDataLocal.get();
     FDataBalanca = std::make_unique<TDataBalanca>();
     DataBalanca = FDataBalanca.get();
+    FListaPesagem = new TPesagemListModel(FDataLocal->Conexao, this);
+    ModuloPesagem->ListGrid->setModel(FListaPesagem);
+    // A card made current from the keyboard is current as if clicked, and stays in sight.
+    connect(ModuloPesagem->ListGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            Protegido(this, &TFormPrincipal::ModuloPesagemListGridCurrentChanged));
 }
 
 void TFormPrincipal::FormDestroy() {
@@ -310,24 +311,25 @@ void TFormPrincipal::ExibeModulo() {
     ExibeDados(0);
 }
 
-void TFormPrincipal::ExibeDados(int) {
-    const bool Aberta = FDataLocal->PesquisaModulo(FModulo);
-    if (FModulo == ModServicoAgroPesagem) {
-        FListaPesagem->BeginUpdate();
-        FListaPesagem->Clear();
-        if (Aberta) {
-            DbQuery& Query = FDataLocal->QryModPesagem;
-            for (Query.First(); !Query.Eof(); Query.Next())
-                AddItemPesagem(0, QString());
-        }
-        FListaPesagem->EndUpdate();
-    }
+void TFormPrincipal::ExibeDados(int FIdentificador) {
     // The reports module (801) has no list of its own yet: it stays empty.
-}
-
-void TFormPrincipal::AddItemPesagem(int, const QString&) {
-    const DbQuery& Query = FDataLocal->QryModPesagem;
-    FListaPesagem->Append(Query.Result(), Query.RecNo());
+    if (FModulo != ModServicoAgroPesagem) return;
+    QListView* Lista = ModuloPesagem->ListGrid;
+    if (FIdentificador > 0) {
+        const int Row = FListaPesagem->AtualizaPesagem(FIdentificador);
+        if (Row >= 0) Lista->setCurrentIndex(FListaPesagem->index(Row));
+        return;
+    }
+    try {
+        FListaPesagem->Carrega();
+    } catch (const std::exception& E) {
+        AdicionaLog(ExceptionText(E));
+        Mensagem(QStringLiteral("Não foi possível consultar os dados do módulo!"));
+        return;
+    }
+    // The newest weighings are at the end; laid out now, so that the end is where it will be.
+    Lista->doItemsLayout();
+    Lista->scrollToBottom();
 }
 
 void TFormPrincipal::ModuloPesagemListGridItemClick(const QModelIndex& Item) {
@@ -355,7 +357,10 @@ void TFormPrincipal::AbrePesagem(int FIdcPesagem, TPsgLeituraTipo FTipoLeitura) 
     Janela->TipoPesagem = tippsgEntradaSaida;
     Janela->TipoLeitura = FTipoLeitura;
     Janela->ShowModal();
-    if (!Janela->FalhouAoMostrar()) ExibeDados(0);
+    if (Janela->FalhouAoMostrar()) return;
+    const bool Gravou = Janela->ModalResult() == ModalForm::mrOk;
+    ExibeDados(Gravou ? Janela->Dados()->CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).AsInteger()
+                      : 0);
 }
 
 void TFormPrincipal::BtnModNovoClick() { AbrePesagem(0, tpsleiInicial); }

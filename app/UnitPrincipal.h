@@ -34,8 +34,9 @@ public:
     TModulo Modulo() const { return FModulo; }
     void SetModulo(TModulo Value);
     void ExibeModulo();
+    // Lists the module's data again; given a weighing just saved, only its card is read again (or
+    // added) and it becomes the current card, in sight.
     void ExibeDados(int FIdentificador);
-    void AddItemPesagem(int FIdcPesagem, const QString& FDados);
     TPesagemListModel* ListaPesagem() const { return FListaPesagem; }
 
     // Components the window is built of.

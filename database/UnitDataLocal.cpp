@@ -16,8 +16,6 @@ QString QuotedStr(const QString& Text) {
 TDataLocal::TDataLocal(TContextoTrabalho* Contexto) : FContexto(Contexto) {
     Conexao.BeforeConnect = [this] { ConexaoBeforeConnect(); };
     Conexao.AfterConnect = [this] { ConexaoAfterConnect(); };
-    QryModPesagem.SQL =
-        QStringList{QStringLiteral("SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM IS NULL;")};
     try {
         DataModuleCreate();
     } catch (const std::exception& E) {
@@ -122,16 +120,6 @@ bool TDataLocal::Consulta(DbQuery& FQuery, const QString& FSQL, bool FOpen) {
             AdicionaLog(ExceptionText(E));
             return false;
         }
-    }
-    return true;
-}
-
-bool TDataLocal::PesquisaModulo(TModulo) {
-    if (!Consulta(QryModPesagem,
-                  QStringLiteral("SELECT * FROM VW_GRID_PESAGEM") + QStringLiteral(" ORDER BY IDC_PESAGEM; "),
-                  true)) {
-        Mensagem(QStringLiteral("Não foi possível consultar os dados do módulo!"));
-        return false;
     }
     return true;
 }

@@ -20,7 +20,6 @@ public:
 
     DbConnection Conexao;
     DbQuery QryConsulta{&Conexao};
-    DbQuery QryModPesagem{&Conexao};
     QString LastException;
 
     bool VerificaConexao();
@@ -30,7 +29,6 @@ public:
 
     bool Consulta(const QString& FSQL, bool FOpen);
     bool Consulta(DbQuery& FQuery, const QString& FSQL, bool FOpen);
-    bool PesquisaModulo(TModulo FModulo);
     bool AplicaAtualizacoes(CachedRecordSet* FClient);
     void OnReconcileError(CachedRecordSet* DataSet, const QString& Message, UpdateKind Kind,
                           ReconcileAction& Action);

@@ -9,19 +9,9 @@ void DbQuery::Open() {
     if (Active()) return;
     StatementPtr Statement = FConnection->Prepare(SQL.join(QLatin1Char('\n')));
     if (!Statement) throw EVtmError(QStringLiteral("O comando SQL está vazio"));
-    QVector<FieldDef> Defs;
-    const int Columns = sqlite3_column_count(Statement.get());
-    for (int Column = 0; Column < Columns; ++Column)
-        Defs.append(FieldDefFromDeclaredType(QString::fromUtf8(sqlite3_column_name(Statement.get(), Column)),
-                                             sqlite3_column_decltype(Statement.get(), Column)));
-    auto Result = std::make_shared<QueryResult>(Defs);
-    int Step;
-    while ((Step = sqlite3_step(Statement.get())) == SQLITE_ROW)
-        Result->AppendRow(Statement.get());
-    if (Step != SQLITE_DONE) FConnection->RaiseEngineError();
-    FResult = std::move(Result);
+    FResult = QueryResult::Read(*FConnection, Statement.get());
     FFields.clear();
-    for (int Column = 0; Column < Columns; ++Column)
+    for (int Column = 0; Column < FResult->Fields().size(); ++Column)
         FFields.emplace_back(this, Column);
     FRow = 0;
 }

@@ -1,5 +1,7 @@
 #include "QueryResult.h"
 
+#include "DbConnection.h"
+
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -175,4 +177,18 @@ QVariant QueryResult::Value(int Row, int Column) const {
     }
     if (Numeric) return QVariant(double(Whole));
     return QVariant::fromValue<qint64>(Whole);
+}
+
+std::shared_ptr<QueryResult> QueryResult::Read(DbConnection& Connection, sqlite3_stmt* Statement) {
+    QVector<FieldDef> Defs;
+    const int Columns = sqlite3_column_count(Statement);
+    for (int Column = 0; Column < Columns; ++Column)
+        Defs.append(FieldDefFromDeclaredType(QString::fromUtf8(sqlite3_column_name(Statement, Column)),
+                                             sqlite3_column_decltype(Statement, Column)));
+    auto Result = std::make_shared<QueryResult>(Defs);
+    int Step;
+    while ((Step = sqlite3_step(Statement)) == SQLITE_ROW)
+        Result->AppendRow(Statement);
+    if (Step != SQLITE_DONE) Connection.RaiseEngineError();
+    return Result;
 }

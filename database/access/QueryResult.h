@@ -4,6 +4,8 @@
 
 #include <QVector>
 
+class DbConnection;
+
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,8 @@
 class QueryResult {
 public:
     explicit QueryResult(QVector<FieldDef> Fields) : FFields(std::move(Fields)) {}
+    // Every row of a prepared statement (its parameters bound), stepped to its end.
+    static std::shared_ptr<QueryResult> Read(DbConnection& Connection, sqlite3_stmt* Statement);
 
     const QVector<FieldDef>& Fields() const { return FFields; }
     int RowCount() const { return int(FRows.size()); }

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -133,6 +134,51 @@ private slots:
         W.Form->ExibeDados(0);
         QCOMPARE(W.Lista()->rowCount(), 6);
         QCOMPARE(W.Lista()->Tag(5), 10);
+    }
+
+    // Thousands of weighings, one key missing from the middle: the cards read a page at a time are the
+    // right ones wherever the list is scrolled, and one written meanwhile by other software shows
+    // after the next rebuild.
+    void PagesFollowTheScroll() {
+        Janela W(false);
+        ExecOnFile(
+            W.Folder.DatabasePath(),
+            QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3001)"
+                           " INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) SELECT x, x, 1 FROM c"
+                           " WHERE x <> 1500;"
+                           "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) SELECT IDC_PESAGEM,"
+                           " 'P' || IDC_PESAGEM FROM PESAGEM;"));
+        W.Form->ExibeDados(0);
+        QAbstractItemModelTester Tester(W.Lista(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(W.Lista()->rowCount(), 3000);
+        // It opens at the newest weighings.
+        const QRect Ultimo = W.View()->visualRect(W.Lista()->index(2999));
+        QVERIFY(Ultimo.top() >= 0 && Ultimo.bottom() < W.View()->viewport()->height());
+        auto ChaveDaLinha = [](int Row) { return Row < 1499 ? Row + 1 : Row + 2; };
+        auto Confere = [&](int Row) {
+            const TCardPesagem C = W.Lista()->Card(Row);
+            const int Chave = ChaveDaLinha(Row);
+            QCOMPARE(C.PsgNumero, QStringLiteral("Nº %1").arg(Chave, 9, 10, QLatin1Char('0')));
+            QCOMPARE(C.VeicPlaca, QStringLiteral("P%1").arg(Chave));
+            QCOMPARE(W.Lista()->Tag(Row), Chave);
+        };
+        for (int Row : {0, 63, 64, 1498, 1499, 2999})
+            Confere(Row);
+        for (int Posicao : {0, W.View()->verticalScrollBar()->maximum() / 2}) {
+            W.View()->verticalScrollBar()->setValue(Posicao);
+            const int Topo = W.View()->indexAt(QPoint(5, 5)).row();
+            QVERIFY(Topo >= 0);
+            Confere(Topo);
+            QCOMPARE(W.Lista()->Linha(ChaveDaLinha(Topo)), Topo);
+        }
+        QCOMPARE(W.Lista()->Linha(1500), -1);
+
+        ExecOnFile(W.Folder.DatabasePath(), QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO)"
+                                                           " VALUES (1500, 1500, 1), (3005, 3005, 1)"));
+        W.Form->ExibeDados(0);
+        QCOMPARE(W.Lista()->rowCount(), 3002);
+        QCOMPARE(W.Lista()->Tag(1499), 1500);
+        QCOMPARE(W.Lista()->Card(3001).PsgNumero, QStringLiteral("Nº 000003005"));
     }
 
     void ClickMarksOneCard() {

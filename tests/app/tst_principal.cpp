@@ -3,6 +3,7 @@
 #include "Estilo.h"
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
+#include "PesagemListModel.h"
 #include "TestSupportUi.h"
 #include "UnitDataLocal.h"
 #include "UnitPrincipal.h"
@@ -37,8 +38,7 @@ private slots:
         QVERIFY(Form.ModuloPesagem->isVisible());
         QVERIFY(!Form.ModuloRelatorio->isVisible() && !Form.ModuloInicio->isVisible());
         QVERIFY(!Form.BtnModEditar->isVisible());
-        QVERIFY(DataLocal->QryModPesagem.Active());
-        QCOMPARE(DataLocal->QryModPesagem.RecordCount(), 0);
+        QCOMPARE(Form.ListaPesagem()->rowCount(), 0);
     }
 
     void RenamedCompanyShowsAtNextStart() {
@@ -112,10 +112,12 @@ private slots:
         QVERIFY(!Outro->RectLightVisible());
         QCOMPARE(Outro->TextDescricaoColor(), QColor(0xFFFFF5EE));
 
-        // Clicking the current module's entry rebuilds its list.
-        Record.Log.clear();
+        // Clicking the current module's entry rebuilds its list: a weighing another program wrote shows.
+        QCOMPARE(Form.ListaPesagem()->rowCount(), 0);
+        ExecOnFile(Folder.DatabasePath(),
+                   QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, TIPO) VALUES (1, 1)"));
         QTest::mouseClick(Atual, Qt::LeftButton);
-        QVERIFY(Record.Log.contains(QStringLiteral("SELECT * FROM VW_GRID_PESAGEM ORDER BY IDC_PESAGEM; ")));
+        QCOMPARE(Form.ListaPesagem()->rowCount(), 1);
         QVERIFY(Atual->RectFundoFilled());
     }
 

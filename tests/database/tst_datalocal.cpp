@@ -240,8 +240,9 @@ private slots:
         for (int Time = 0; Time < 2; ++Time)
             Data.Conexao.ExecSQL(
                 QStringLiteral("INSERT INTO PESAGEM_PRODUTO (IDC_PESAGEM, NOME) VALUES (2, 'SOJA')"));
-        QVERIFY(Data.PesquisaModulo(ModServicoAgroPesagem));
-        DbQuery& Query = Data.QryModPesagem;
+        DbQuery Query(&Data.Conexao);
+        QVERIFY(Data.Consulta(Query, QStringLiteral("SELECT * FROM VW_GRID_PESAGEM ORDER BY IDC_PESAGEM;"),
+                              true));
         QCOMPARE(Query.FieldCount(), 55);
         QCOMPARE(Query.RecordCount(), 3);
         QCOMPARE(Query.FieldByName(QStringLiteral("IDC_PESAGEM")).AsInteger(), 1);

@@ -102,6 +102,7 @@ private slots:
         QCOMPARE(Card.PsgNumero, QStringLiteral("Nº 000000001"));
         QCOMPARE(Card.EntradaPeso, QStringLiteral("30000 Kg"));
         QCOMPARE(Card.VeicPlaca, QStringLiteral("ABC1D23GO"));
+        QCOMPARE(E.Form.ListaPesagem()->CurrentCard(), 0); // the card saved is the current one
 
         // The truck comes back lighter: the exit weighing of its card.
         E.Simulador->SetWeight(12000);
@@ -128,6 +129,7 @@ private slots:
         QCOMPARE(Card.SaidaPeso, QStringLiteral("12000 Kg"));
         QCOMPARE(Card.LiquidoPeso, QStringLiteral("-18000 Kg"));
         QCOMPARE(Card.Foto, TCardPesagem::FotoCompleta);
+        QCOMPARE(E.Form.ListaPesagem()->CurrentCard(), 0);
         E.Form.setWindowState(Qt::WindowNoState);
         E.Form.resize(1280, 420);
         Salva(E.Form, QStringLiteral("principal_apos_saida.png"));
