@@ -8,6 +8,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTranslator>
 
 VtmApplication::VtmApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
@@ -23,6 +24,7 @@ VtmApplication::VtmApplication(int& Argc, char** Argv) : QApplication(Argc, Argv
     auto* Traducao = new QTranslator(this);
     FTraducaoQt = Traducao->load(ArquivoTraducaoQt()) && installTranslator(Traducao);
     SetMensagemSink(&VtmApplication::ShowMessageBox);
+    SetPerguntaSink(&VtmApplication::ShowPergunta);
     SetAguardaBancoDadosSink(&VtmApplication::ShowAguardandoBanco);
 }
 
@@ -43,6 +45,17 @@ bool VtmApplication::notify(QObject* Receiver, QEvent* Event) {
 void VtmApplication::ShowMessageBox(const QString& Text) {
     QMessageBox Box(QMessageBox::NoIcon, applicationDisplayName(), Text, QMessageBox::Ok, activeWindow());
     Box.exec();
+}
+
+bool VtmApplication::ShowPergunta(const QString& Text) {
+    QMessageBox Box(QMessageBox::Question, applicationDisplayName(), Text, QMessageBox::Yes | QMessageBox::No,
+                    activeWindow());
+    // Named here rather than by Qt's translation, which may be missing.
+    Box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    Box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    Box.setDefaultButton(QMessageBox::Yes);
+    Box.setEscapeButton(QMessageBox::No);
+    return Box.exec() == QMessageBox::Yes;
 }
 
 void VtmApplication::ShowAguardandoBanco(bool Aguardando) {

@@ -13,6 +13,8 @@ public:
 
     // The modal message box behind Mensagem: one button, returns when closed.
     static void ShowMessageBox(const QString& Text);
+    // The question box behind Pergunta: "Sim" and "Não", true for "Sim"; Esc is "Não".
+    static bool ShowPergunta(const QString& Text);
     // The notice behind AguardaBancoDados: "Aguardando o banco de dados…" over the active window
     // while the database's lock is waited for.
     static void ShowAguardandoBanco(bool Aguardando);

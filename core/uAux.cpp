@@ -11,6 +11,10 @@ std::function<void(const QString&)>& MensagemSink() {
     static std::function<void(const QString&)> Sink;
     return Sink;
 }
+std::function<bool(const QString&)>& PerguntaSink() {
+    static std::function<bool(const QString&)> Sink;
+    return Sink;
+}
 std::function<void(bool)>& AguardaBancoDadosSink() {
     static std::function<void(bool)> Sink;
     return Sink;
@@ -33,6 +37,12 @@ void Mensagem(const QString& FMensagem) {
 
 std::function<void(const QString&)> SetMensagemSink(std::function<void(const QString&)> Sink) {
     return std::exchange(MensagemSink(), std::move(Sink));
+}
+
+bool Pergunta(const QString& FPergunta) { return PerguntaSink() && PerguntaSink()(FPergunta); }
+
+std::function<bool(const QString&)> SetPerguntaSink(std::function<bool(const QString&)> Sink) {
+    return std::exchange(PerguntaSink(), std::move(Sink));
 }
 
 void AguardaBancoDados(bool FAguardando) {

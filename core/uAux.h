@@ -42,6 +42,11 @@ std::function<void(const QString&)> SetLogSink(std::function<void(const QString&
 void Mensagem(const QString& FMensagem);
 std::function<void(const QString&)> SetMensagemSink(std::function<void(const QString&)> Sink);
 
+// Modal yes/no question, installed and replaced as Mensagem is; true for yes. Without a sink the
+// answer is no, so that nothing happens that was not agreed to.
+bool Pergunta(const QString& FPergunta);
+std::function<bool(const QString&)> SetPerguntaSink(std::function<bool(const QString&)> Sink);
+
 // A wait for the database's lock: called with true when the wait starts and false when it ends, so
 // that the program body can say so on the screen. Nothing is shown unless a sink is installed.
 void AguardaBancoDados(bool FAguardando);

@@ -85,6 +85,9 @@ void TFormPesagem::FormCreate(TDataLocal& Local) {
     BtnGravar->setAutoDefault(false);
     Layout->addWidget(LayOK);
     connect(BtnGravar, &QPushButton::clicked, this, Protegido(this, &TFormPesagem::BtnGravarClick));
+    // Connected after the panel's own link, so that the plate is already in the field.
+    connect(FrameVeiculo->EditPlaca, &QLineEdit::editingFinished, this,
+            Protegido(this, &TFormPesagem::EditPlacaExit));
 }
 
 void TFormPesagem::FormDestroy() {
@@ -97,13 +100,40 @@ void TFormPesagem::FormDestroy() {
 }
 
 void TFormPesagem::FormShow() {
+    CarregaPesagem();
+    FDataBalanca.Balanca.SetMonitorarBalanca(FrameLeitura->CheckBalMonitorar->isChecked());
+}
+
+void TFormPesagem::CarregaPesagem() {
     FDataPesagem->PesagemDados(IdcPesagem, TipoPesagem, TipoLeitura);
     // An exit weighing starts where its work is, at the reading; a new one at the plate.
     if (TipoLeitura == tpsleiFinal)
         FrameLeitura->EditPeso->setFocus();
     else
         FrameVeiculo->EditPlaca->setFocus();
-    FDataBalanca.Balanca.SetMonitorarBalanca(FrameLeitura->CheckBalMonitorar->isChecked());
+}
+
+void TFormPesagem::EditPlacaExit() {
+    // A truck back on the scale is usually the exit of the weighing it entered with; a stored
+    // weighing reopened is never switched.
+    if (IdcPesagem != 0 || TipoLeitura != tpsleiInicial) return;
+    const QString Placa =
+        FDataPesagem->CdsVeiculo.FieldByName(QStringLiteral("PLACA")).AsString().trimmed().toUpper();
+    if (Placa.isEmpty() || FPlacasRecusadas.contains(Placa)) return;
+    qint64 Numero = 0;
+    const int Chave = FDataPesagem->PesagemAbertaDaPlaca(Placa, &Numero);
+    if (!Chave) return;
+    if (!Pergunta(
+            QStringLiteral("A placa %1 tem a pesagem %2 em aberto.\r\nDeseja pesar a saída dessa pesagem?")
+                .arg(Placa, QStringLiteral("%1").arg(Numero, 9, 10, QLatin1Char('0'))))) {
+        FPlacasRecusadas.insert(Placa);
+        return;
+    }
+    // Nothing of the new weighing was saved yet: what was typed into it goes with it.
+    IdcPesagem = Chave;
+    TipoPesagem = tippsgEntradaSaida;
+    TipoLeitura = tpsleiFinal;
+    CarregaPesagem();
 }
 
 void TFormPesagem::BtnGravarClick() {

@@ -3,6 +3,8 @@
 #include "ModalForm.h"
 #include "uAux.h"
 
+#include <QSet>
+
 #include <optional>
 
 class QLineEdit;
@@ -72,6 +74,10 @@ private:
     void FormCreate(TDataLocal& Local);
     void FormDestroy();
     void BtnGravarClick();
+    // Loads the weighing the window is on and puts the focus where its work starts.
+    void CarregaPesagem();
+    // A plate taken in a new weighing: when it has an open weighing, offers to weigh its exit.
+    void EditPlacaExit();
     void AbrePesquisa(TTipoPesquisa Tipo);
     void EditPesquisaTyping();
     void Seleciona();
@@ -83,6 +89,7 @@ private:
     TDataBalanca& FDataBalanca;
     TDataPesagem* FDataPesagem;
     std::optional<TTipoPesquisa> FTipoPesquisa;
+    QSet<QString> FPlacasRecusadas; // the operator keeps the new weighing for these
     QScrollArea* VertScrollBox;
 };
 

@@ -239,6 +239,23 @@ bool TDataPesagem::PesagemDadosOK() {
     return true;
 }
 
+int TDataPesagem::PesagemAbertaDaPlaca(const QString& Placa, qint64* Numero) {
+    const QString Procurada = Placa.trimmed().toUpper();
+    if (Procurada.isEmpty()) return 0;
+    DbQuery Qry(&FLocal.Conexao);
+    Qry.SQL = QStringList{
+        QStringLiteral("SELECT psg.IDC_PESAGEM, psg.NUMERO FROM PESAGEM psg"
+                       " JOIN PESAGEM_VEICULO psgvei ON psgvei.IDC_PESAGEM = psg.IDC_PESAGEM"
+                       " WHERE psg.TIPO = ? AND psg.ENTRADA_PESO IS NOT NULL AND psg.SAIDA_PESO IS NULL"
+                       " AND upper(trim(psgvei.PLACA)) = ?"
+                       " ORDER BY psg.IDC_PESAGEM DESC LIMIT 1;")};
+    Qry.Params = {int(tippsgEntradaSaida), Procurada};
+    Qry.Open();
+    if (Qry.Eof()) return 0;
+    if (Numero) *Numero = Qry.FieldByName(Texto("NUMERO")).AsLargeInt();
+    return Qry.FieldByName(IdcPesagem).AsInteger();
+}
+
 bool TDataPesagem::PesagemGravaDados() {
     if (!CdsPesagem.Active()) return false;
     try {

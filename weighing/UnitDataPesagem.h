@@ -52,6 +52,9 @@ public:
     bool LeituraDados(int FIdPesLeit, TPsgLeituraTipo FTpLeitura);
 
     bool PesagemDadosOK();
+    // The newest entry/exit weighing of the plate still waiting for its exit weight (the plate
+    // compared without case and surrounding spaces): its key, 0 when there is none, and its number.
+    int PesagemAbertaDaPlaca(const QString& Placa, qint64* Numero = nullptr);
     bool PesagemGravaDados();
 
     // What each kind of search works on: the register listed, the snapshot a pick is copied

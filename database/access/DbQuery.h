@@ -18,6 +18,8 @@ public:
     DbConnection* Connection() const { return FConnection; }
 
     QStringList SQL;
+    // The values of the SQL's ? placeholders, in order, bound at Open: a value never becomes SQL text.
+    QVariantList Params;
 
     void Open();
     void Close();

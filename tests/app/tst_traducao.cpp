@@ -1,9 +1,11 @@
 // Qt's own texts (buttons, print and file dialogs) in Portuguese under the program's application object.
 #include "TestSupportUi.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 class TestTraducao : public QObject {
     Q_OBJECT
@@ -43,6 +45,38 @@ private slots:
                         QMessageBox::Cancel | QMessageBox::Close);
         QCOMPARE(Box.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancelar"));
         QCOMPARE(Box.button(QMessageBox::Close)->text(), QStringLiteral("Fechar"));
+    }
+
+    // The question box the application object puts behind Pergunta: "Sim" and "Não", named also
+    // without Qt's translation; Enter answers yes and Esc no.
+    void PerguntaSimNao_data() {
+        QTest::addColumn<int>("Tecla");
+        QTest::addColumn<bool>("Resposta");
+        QTest::newRow("enter") << int(Qt::Key_Return) << true;
+        QTest::newRow("esc") << int(Qt::Key_Escape) << false;
+    }
+    void PerguntaSimNao() {
+        QFETCH(int, Tecla);
+        QFETCH(bool, Resposta);
+        const QString Pesar = QStringLiteral(
+            "A placa ABC1D23 tem a pesagem 000000123 em aberto.\r\nDeseja pesar a saída dessa pesagem?");
+        QStringList Botoes;
+        QString Texto;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* Janela : QApplication::topLevelWidgets())
+                if (auto* Box = qobject_cast<QMessageBox*>(Janela); Box && Box->isVisible()) {
+                    Texto = Box->text();
+                    for (QAbstractButton* Botao : Box->buttons())
+                        Botoes << Botao->text();
+                    QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+                    Box->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/pergunta_placa_aberta.png"));
+                    QTest::keyClick(Box, Qt::Key(Tecla));
+                }
+        });
+        QCOMPARE(Pergunta(Pesar), Resposta);
+        QCOMPARE(Texto, Pesar);
+        Botoes.sort();
+        QCOMPARE(Botoes, (QStringList{QStringLiteral("&Não"), QStringLiteral("&Sim")}));
     }
 };
 

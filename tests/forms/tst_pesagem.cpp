@@ -44,12 +44,38 @@ struct Estacao {
     void NaJanela(QPushButton* Button, const std::function<void(TFormPesagem&)>& Work) {
         NaJanelaPesagem(Button, Work);
     }
+    // A stored entry/exit weighing of the plate with its entry weight, open unless given its exit weight.
+    void Pesagem(int Chave, int Numero, const QString& Placa, const char* SaidaPeso = "NULL") {
+        ExecOnFile(
+            Folder.DatabasePath(),
+            QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO, ENTRADA_PESO, SAIDA_PESO)"
+                           " VALUES (%1, %2, 1, 30000, %3);"
+                           "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF) VALUES (%1, '%4', 'GO');")
+                .arg(Chave)
+                .arg(Numero)
+                .arg(QLatin1String(SaidaPeso), Placa));
+        Form.ExibeDados(0);
+    }
     void Clica(int Row) {
         QListView* View = Form.ModuloPesagem->ListGrid;
         QTest::mouseClick(View->viewport(), Qt::LeftButton, {},
                           View->visualRect(Form.ListaPesagem()->index(Row)).center());
     }
 };
+
+// Types a plate over the one in the edit and presses Enter, as the operator does.
+void DigitaPlaca(TFormPesagem& J, const QString& Placa) {
+    QLineEdit* Edit = J.FrameVeiculo->EditPlaca;
+    Edit->setFocus();
+    Edit->selectAll();
+    QTest::keyClicks(Edit, Placa);
+    QTest::keyClick(Edit, Qt::Key_Return);
+}
+
+QString PerguntaSaida(const QString& Placa, const QString& Numero) {
+    return QStringLiteral("A placa %1 tem a pesagem %2 em aberto.\r\nDeseja pesar a saída dessa pesagem?")
+        .arg(Placa, Numero);
+}
 
 void Salva(QWidget& Janela, const QString& Nome) {
     QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
@@ -133,6 +159,96 @@ private slots:
         E.Form.setWindowState(Qt::WindowNoState);
         E.Form.resize(1280, 420);
         Salva(E.Form, QStringLiteral("principal_apos_saida.png"));
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
+    // A new weighing typed with the plate of an open weighing turns into that weighing's exit;
+    // what was typed into the new one is dropped.
+    void OpenPlateAcceptedWeighsItsExit() {
+        Estacao E;
+        E.Pesagem(5, 123, QStringLiteral("ABC1D23"));
+        E.Record.Answer = true;
+        E.Simulador->SetWeight(12000);
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            J.FrameVeiculo->EditPlacaUF->setFocus();
+            QTest::keyClicks(J.FrameVeiculo->EditPlacaUF, QStringLiteral("sp"));
+            DigitaPlaca(J, QStringLiteral("abc1d23"));
+            QCOMPARE(E.Record.Questions,
+                     QStringList{PerguntaSaida(QStringLiteral("ABC1D23"), QStringLiteral("000000123"))});
+            QCOMPARE(J.IdcPesagem, 5);
+            QCOMPARE(J.TipoLeitura, tpsleiFinal);
+            QCOMPARE(J.Dados()->CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).AsInteger(), 5);
+            QCOMPARE(J.Dados()->CdsLeitura.FieldByName(QStringLiteral("TIPO")).AsInteger(), int(tpsleiFinal));
+            QCOMPARE(J.focusWidget(), J.FrameLeitura->EditPeso);
+            QCOMPARE(J.FramePesagem->EditNumero->text(), QStringLiteral("000000123"));
+            QCOMPARE(J.FrameVeiculo->EditPlacaUF->text(), QStringLiteral("GO"));
+            QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
+            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QVERIFY(!J.isVisible());
+        });
+        QCOMPARE(RowsFromFile(E.Folder.DatabasePath(),
+                              QStringLiteral("SELECT IDC_PESAGEM, SAIDA_PESO, PESO_LIQUIDO FROM PESAGEM")),
+                 QStringList{QStringLiteral("5|12000|-18000")});
+        QCOMPARE(E.Record.Questions.size(), 1);
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
+    // Declined, the new weighing goes on and is saved as one; a plate declined is not asked again.
+    void OpenPlateDeclinedGoesOnAsNew() {
+        Estacao E;
+        E.Pesagem(5, 123, QStringLiteral("ABC1D23"));
+        E.Pesagem(6, 124, QStringLiteral("XYZ9A87"));
+        E.Simulador->SetWeight(30000);
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            for (const char* Placa : {"ABC1D23", "ABC1D23", "XYZ9A87", "abc1d23"})
+                DigitaPlaca(J, QLatin1String(Placa));
+            QCOMPARE(E.Record.Questions,
+                     (QStringList{PerguntaSaida(QStringLiteral("ABC1D23"), QStringLiteral("000000123")),
+                                  PerguntaSaida(QStringLiteral("XYZ9A87"), QStringLiteral("000000124"))}));
+            QCOMPARE(J.IdcPesagem, 0);
+            QCOMPARE(J.TipoLeitura, tpsleiInicial);
+            QCOMPARE(J.focusWidget(), J.FrameVeiculo->EditPlacaUF);
+            QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
+            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QVERIFY(!J.isVisible());
+        });
+        QCOMPARE(RowsFromFile(E.Folder.DatabasePath(),
+                              QStringLiteral("SELECT psg.NUMERO, psg.ENTRADA_PESO, psg.SAIDA_PESO, vei.PLACA"
+                                             " FROM PESAGEM psg JOIN PESAGEM_VEICULO vei USING (IDC_PESAGEM)"
+                                             " ORDER BY psg.IDC_PESAGEM")),
+                 (QStringList{QStringLiteral("123|30000|NULL|'ABC1D23'"),
+                              QStringLiteral("124|30000|NULL|'XYZ9A87'"),
+                              QStringLiteral("125|30000|NULL|'ABC1D23'")}));
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
+    // Nothing is asked for a plate without an open weighing, nor in the exit weighing itself.
+    void PlateWithoutQuestion_data() {
+        QTest::addColumn<QString>("Placa");
+        QTest::addColumn<bool>("Saida");
+        QTest::newRow("no weighing") << QStringLiteral("QWE1R23") << false;
+        QTest::newRow("closed weighing") << QStringLiteral("FEC4A56") << false;
+        QTest::newRow("quote and wildcards") << QStringLiteral("AB'C%_1") << false;
+        QTest::newRow("exit weighing") << QStringLiteral("ABC1D23") << true;
+    }
+    void PlateWithoutQuestion() {
+        QFETCH(QString, Placa);
+        QFETCH(bool, Saida);
+        Estacao E;
+        E.Pesagem(5, 123, QStringLiteral("ABC1D23"));
+        E.Pesagem(6, 124, QStringLiteral("FEC4A56"), "12000");
+        E.Record.Answer = true;
+        E.Clica(0);
+        E.NaJanela(Saida ? E.Form.BtnModPesagSaida : E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            const int Chave = J.IdcPesagem;
+            QCOMPARE(Chave, Saida ? 5 : 0);
+            DigitaPlaca(J, Placa);
+            QCOMPARE(J.FrameVeiculo->EditPlaca->text(), Placa);
+            QCOMPARE(J.IdcPesagem, Chave);
+        });
+        QVERIFY(E.Record.Questions.isEmpty());
         QVERIFY(E.Record.Messages.isEmpty());
     }
 

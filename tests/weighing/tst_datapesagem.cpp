@@ -142,6 +142,43 @@ private slots:
             QStringLiteral("25000|"));
     }
 
+    // The newest entry/exit weighing with an entry weight and no exit weight, its plate compared
+    // without case and surrounding spaces; the plate is a value, never SQL.
+    void OpenWeighingOfAPlate_data() {
+        QTest::addColumn<QString>("Placa");
+        QTest::addColumn<int>("Chave");
+        QTest::addColumn<qint64>("Numero");
+        QTest::newRow("newest of two") << QStringLiteral("ABC1D23") << 2 << qint64(123);
+        QTest::newRow("case and spaces") << QStringLiteral(" abc1d23 ") << 2 << qint64(123);
+        QTest::newRow("with a quote") << QStringLiteral("x'y1234") << 6 << qint64(127);
+        QTest::newRow("closed") << QStringLiteral("FEC4A56") << 0 << qint64(0);
+        QTest::newRow("single weighing") << QStringLiteral("UNI0A00") << 0 << qint64(0);
+        QTest::newRow("no entry weight") << QStringLiteral("SEM0E00") << 0 << qint64(0);
+        QTest::newRow("unknown") << QStringLiteral("QWE1R23") << 0 << qint64(0);
+        QTest::newRow("empty") << QString() << 0 << qint64(0);
+        QTest::newRow("percent") << QStringLiteral("ABC%") << 0 << qint64(0);
+        QTest::newRow("underscore") << QStringLiteral("ABC1D2_") << 0 << qint64(0);
+        QTest::newRow("injection") << QStringLiteral("' OR ''='") << 0 << qint64(0);
+    }
+    void OpenWeighingOfAPlate() {
+        QFETCH(QString, Placa);
+        QFETCH(int, Chave);
+        QFETCH(qint64, Numero);
+        Modulo M;
+        ExecOnFile(
+            M.Folder.DatabasePath(),
+            QStringLiteral(
+                "INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO, ENTRADA_PESO, SAIDA_PESO) VALUES"
+                " (1, 120, 1, 30000, NULL), (2, 123, 1, 28000, NULL), (3, 124, 1, 30000, 12000),"
+                " (4, 125, 0, 30000, NULL), (5, 126, 1, NULL, NULL), (6, 127, 1, 20000, NULL);"
+                "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (1, 'ABC1D23'),"
+                " (2, ' abc1d23 '), (3, 'FEC4A56'), (4, 'UNI0A00'), (5, 'SEM0E00'), (6, 'X''Y1234');"));
+        qint64 Achado = 0;
+        QCOMPARE(M.Data->PesagemAbertaDaPlaca(Placa, &Achado), Chave);
+        QCOMPARE(Achado, Numero);
+        QVERIFY(M.Record.Messages.isEmpty());
+    }
+
     void StoredTypeChangesOnLoad() {
         Modulo M;
         const int Chave = M.GravaNova();

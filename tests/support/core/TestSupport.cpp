@@ -22,11 +22,16 @@ QString TestFolder::DatabasePath() const {
 
 Recorder::Recorder()
     : FLogBefore(SetLogSink([this](const QString& Line) { Log << Line; })),
-      FMensagemBefore(SetMensagemSink([this](const QString& Text) { Messages << Text; })) {}
+      FMensagemBefore(SetMensagemSink([this](const QString& Text) { Messages << Text; })),
+      FPerguntaBefore(SetPerguntaSink([this](const QString& Text) {
+          Questions << Text;
+          return Answer;
+      })) {}
 
 Recorder::~Recorder() {
     SetLogSink(std::move(FLogBefore));
     SetMensagemSink(std::move(FMensagemBefore));
+    SetPerguntaSink(std::move(FPerguntaBefore));
 }
 
 void ExecOnFile(const QString& File, const QString& Sql) {

@@ -25,16 +25,20 @@ private:
     QString FPrevious;
 };
 
-// Catches what the program logs and what it would show in message boxes, for its lifetime.
+// Catches what the program logs, what it would show in message boxes and the questions it would
+// ask, answered with Answer, for its lifetime.
 class Recorder {
 public:
     Recorder();
     ~Recorder();
     QStringList Log;
     QStringList Messages;
+    QStringList Questions;
+    bool Answer = false;
 
 private:
     std::function<void(const QString&)> FLogBefore, FMensagemBefore;
+    std::function<bool(const QString&)> FPerguntaBefore;
 };
 
 // Runs one statement on a file outside the program's connection, for setting up and checking.
