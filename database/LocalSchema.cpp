@@ -1,5 +1,7 @@
 #include "LocalSchema.h"
 
+#include <utility>
+
 // The tables, the three triggers and the grid view, in the order they are created. The trigger and view texts
 // are the ones existing files were created with; keep them as they are.
 const QStringList& LocalSchemaStatements() {
@@ -195,6 +197,63 @@ const QStringList& LocalIndexStatements() {
             "CREATE INDEX IF NOT EXISTS IX_PESAGEM_PRODUTO_PESAGEM ON PESAGEM_PRODUTO (IDC_PESAGEM);"),
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS IX_PESAGEM_LEITURA_PESAGEM ON PESAGEM_LEITURA (IDC_PESAGEM);"),
+        // The weighing list's period, and its weighings still waiting for their exit weight.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_DATAHORA ON PESAGEM (DATAHORA);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_EM_ABERTO ON PESAGEM (IDC_PESAGEM, DATAHORA)"
+                       " WHERE TIPO = 1 AND ENTRADA_PESO IS NOT NULL AND SAIDA_PESO IS NULL;"),
     };
+    return Statements;
+}
+
+const QStringList& LocalSearchStatements() {
+    static const QStringList Statements = [] {
+        // The index proper: FTS5 with trigrams finds any part of a text of three characters or
+        // more. The texts arrive already folded, so the tokenizer must leave them as they are. An
+        // engine without FTS5 gets a plain table of the same columns, searched by scanning.
+        QStringList List = {
+            QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS BUSCA_PESAGEM USING fts5(NUMERO, PLACA, "
+                           "MOTORISTA, PESSOA, PRODUTO, tokenize = 'trigram case_sensitive 1');"),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS BUSCA_PESAGEM (IDC_PESAGEM INTEGER PRIMARY KEY, "
+                           "NUMERO TEXT, PLACA TEXT, MOTORISTA TEXT, PESSOA TEXT, PRODUTO TEXT);"),
+            // One row per write: marks carry no constraint, so that no statement of another
+            // program fails for them, whatever conflict clause it carries.
+            QStringLiteral("CREATE TABLE IF NOT EXISTS BUSCA_PESAGEM_PENDENTE (IDC_PESAGEM INTEGER);"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS IX_BUSCA_PESAGEM_PENDENTE ON BUSCA_PESAGEM_PENDENTE "
+                           "(IDC_PESAGEM);"),
+        };
+        // Other programs write the file too and cannot fold texts as we do: a write only marks the
+        // weighing, and the program indexes it at its next search.
+        const QString Marca =
+            QStringLiteral(" INSERT INTO BUSCA_PESAGEM_PENDENTE (IDC_PESAGEM)"
+                           " SELECT %1.IDC_PESAGEM WHERE typeof(%1.IDC_PESAGEM) = 'integer'%2;");
+        const QString Novo = Marca.arg(QStringLiteral("new"), QString()),
+                      Velho = Marca.arg(QStringLiteral("old"), QString()),
+                      Movido = Marca.arg(QStringLiteral("old"),
+                                         QStringLiteral(" AND old.IDC_PESAGEM IS NOT new.IDC_PESAGEM"));
+        const std::pair<const char*, const char*> Origens[] = {{"PESAGEM", "NUMERO"},
+                                                               {"PESAGEM_VEICULO", "PLACA"},
+                                                               {"PESAGEM_MOTORISTA", "NOME"},
+                                                               {"PESAGEM_PESSOA", "NOME"},
+                                                               {"PESAGEM_PRODUTO", "NOME"}};
+        for (const auto& [Tabela, Coluna] : Origens) {
+            const QString Criar =
+                QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_BUSCA_%1_%2 AFTER %3 ON %1 BEGIN");
+            const QString Nome = QLatin1String(Tabela);
+            List << Criar.arg(Nome, QStringLiteral("AI"), QStringLiteral("INSERT")) + Novo +
+                        QStringLiteral(" END;")
+                 << Criar.arg(Nome, QStringLiteral("AU"),
+                              QStringLiteral("UPDATE OF IDC_PESAGEM, ") + QLatin1String(Coluna)) +
+                        Novo + Movido + QStringLiteral(" END;")
+                 << Criar.arg(Nome, QStringLiteral("AD"), QStringLiteral("DELETE")) + Velho +
+                        QStringLiteral(" END;");
+        }
+        // An empty index beside weighings means the index is new to this file: every weighing not
+        // marked yet is marked, for the next search to take in.
+        List << QStringLiteral(
+            "INSERT INTO BUSCA_PESAGEM_PENDENTE (IDC_PESAGEM) SELECT IDC_PESAGEM FROM PESAGEM"
+            " WHERE NOT EXISTS (SELECT 1 FROM BUSCA_PESAGEM)"
+            " AND IDC_PESAGEM NOT IN (SELECT IDC_PESAGEM FROM BUSCA_PESAGEM_PENDENTE);");
+        return List;
+    }();
     return Statements;
 }

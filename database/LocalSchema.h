@@ -8,3 +8,9 @@ const QStringList& LocalSchemaStatements();
 
 // Indexes created after the statements above, at every opening too.
 const QStringList& LocalIndexStatements();
+
+// The weighing search's index (BuscaPesagem.h): its table, the table of weighings it has still to
+// take in, the triggers that fill that one whoever writes the file, and the first filling of a
+// file whose weighings came before the index. Run in one transaction after the indexes; each may
+// fail on its own and is then skipped.
+const QStringList& LocalSearchStatements();

@@ -41,14 +41,26 @@ void TDataLocal::ConexaoBeforeConnect() {
 void TDataLocal::ConexaoAfterConnect() {
     for (const QString& Statement : LocalSchemaStatements())
         Conexao.ExecSQL(Statement);
-    // Indexes only speed things up: one that cannot be made (a file whose tables differ) is
-    // skipped, and the program goes on without it.
-    for (const QString& Statement : LocalIndexStatements()) {
-        try {
-            Conexao.ExecSQL(Statement);
-        } catch (const std::exception& E) {
-            AdicionaLog(ExceptionText(E));
+    // Indexes only speed things up, the search's too: one that cannot be made (a file whose
+    // tables differ, an engine without FTS5) is skipped, and the program goes on without it.
+    auto Tolerante = [this](const QStringList& Statements) {
+        for (const QString& Statement : Statements) {
+            try {
+                Conexao.ExecSQL(Statement);
+            } catch (const std::exception& E) {
+                AdicionaLog(ExceptionText(E));
+            }
         }
+    };
+    Tolerante(LocalIndexStatements());
+    // The search index and its first filling go in together: a file left with the triggers but
+    // not the filling would never find its older weighings.
+    try {
+        TransactionGuard Transacao(Conexao);
+        Tolerante(LocalSearchStatements());
+        Transacao.Commit();
+    } catch (const std::exception& E) {
+        AdicionaLog(ExceptionText(E));
     }
 }
 

@@ -33,8 +33,13 @@ private slots:
             QVERIFY(RunChecks(Data));
         }
         const QString File = Folder.DatabasePath();
-        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'")), 24);
-        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='trigger'")), 3);
+        // The search index's own tables and triggers are tst_buscapesagem's.
+        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'"
+                                            " AND name NOT LIKE 'BUSCA_PESAGEM%'")),
+                 24);
+        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='trigger'"
+                                            " AND name NOT LIKE 'TR_BUSCA_%'")),
+                 3);
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='view'")), 1);
         QCOMPARE(ValueFromFile(File,
                                QStringLiteral("SELECT IDC_EQUIPAMENTO || ' ' || DESCRICAO FROM EQUIPAMENTO")),

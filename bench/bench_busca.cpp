@@ -1,0 +1,83 @@
+// The weighing list's search with years of data: the index's first catch-up, then each question
+// once the index is current (best of five), and a search right after another program's write.
+#include "BenchSupport.h"
+#include "BuscaPesagem.h"
+#include "ContextoTrabalho.h"
+#include "UnitDataLocal.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+double Ms(const QElapsedTimer& Timer) { return double(Timer.nsecsElapsed()) / 1e6; }
+} // namespace
+
+int main(int argc, char** argv) {
+    const int Count = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    QTemporaryDir Folder;
+    QDir(Folder.path()).mkdir(QStringLiteral("Base"));
+    QDir::setCurrent(Folder.path());
+    TContextoSimples Context;
+    TDataLocal Local(&Context);
+    DbConnection& Conexao = Local.Conexao;
+
+    // A third of the weighings still waiting for their exit weight, and one plate on a few.
+    QElapsedTimer Timer;
+    Timer.start();
+    FillWeighings(Conexao, Count);
+    Conexao.ExecSQL(
+        QStringLiteral("UPDATE PESAGEM SET SAIDA_PESO = NULL WHERE IDC_PESAGEM % 3 = 0;"
+                       "UPDATE PESAGEM_VEICULO SET PLACA = 'QRS4T56' WHERE IDC_PESAGEM % 250000 = 7"));
+    std::printf("n=%d fill_s=%.1f\n", Count, Ms(Timer) / 1000);
+
+    Timer.start();
+    AtualizaIndiceBusca(Conexao, [](qint64 Feitos, qint64 Total) {
+        if (Feitos % 100000 == 0 || Feitos == Total) std::fprintf(stderr, "  %lld/%lld\n", Feitos, Total);
+    });
+    std::printf("first_catch_up_s=%.1f\n", Ms(Timer) / 1000);
+
+    TFiltroPesagem Placa, PlacaParte, Aberto, Periodo, Numero, Curto, Todos, PlacaAberto, Comum, MesAberto;
+    Placa.Texto = QStringLiteral("qrs4t");
+    PlacaParte.Texto = QStringLiteral("ABC0042");
+    Aberto.EmAberto = true;
+    Periodo.De = QDate::currentDate().addDays(-400);
+    Periodo.Ate = Periodo.De.addDays(30);
+    Numero.Texto = QStringLiteral("%1").arg(Count / 2, 9, 10, QLatin1Char('0'));
+    Curto.Texto = QStringLiteral("q");
+    MesAberto = Periodo;
+    MesAberto.EmAberto = true;
+    PlacaAberto = PlacaParte;
+    PlacaAberto.EmAberto = true;
+    Comum.Texto = QStringLiteral("fazenda");
+    const std::pair<const char*, const TFiltroPesagem*> Casos[] = {{"plate_few", &Placa},
+                                                                   {"plate_part", &PlacaParte},
+                                                                   {"open", &Aberto},
+                                                                   {"month", &Periodo},
+                                                                   {"month_open", &MesAberto},
+                                                                   {"number", &Numero},
+                                                                   {"plate_part_open", &PlacaAberto},
+                                                                   {"one_char", &Curto},
+                                                                   {"every_one_text", &Comum},
+                                                                   {"nothing", &Todos}};
+    for (const auto& [Nome, Filtro] : Casos) {
+        double Melhor = 1e18;
+        std::size_t Achadas = 0;
+        for (int Rodada = 0; Rodada < 5; ++Rodada) {
+            Timer.start();
+            Achadas = ChavesPesagem(Conexao, *Filtro).size();
+            Melhor = std::min(Melhor, Ms(Timer));
+        }
+        std::printf("%s_ms=%.1f found=%zu\n", Nome, Melhor, Achadas);
+    }
+
+    Conexao.ExecSQL(
+        QStringLiteral("UPDATE PESAGEM_MOTORISTA SET NOME = 'NOVO NOME' WHERE IDC_PESAGEM = 12345"));
+    Timer.start();
+    const std::size_t Achadas = ChavesPesagem(Conexao, Placa).size();
+    std::printf("after_one_write_ms=%.1f found=%zu rss_mb=%.1f\n", Ms(Timer), Achadas, PeakResidentMb());
+    return 0;
+}

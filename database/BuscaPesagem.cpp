@@ -1,0 +1,196 @@
+#include "BuscaPesagem.h"
+
+#include "RecordFilter.h"
+
+#include <array>
+#include <optional>
+
+#include <sqlite3.h>
+
+bool TFiltroPesagem::Vazio() const { return Texto.isEmpty() && De.isNull() && Ate.isNull() && !EmAberto; }
+
+namespace {
+enum class TIndice { Nenhum, Tabela, Fts };
+
+// Weighings taken in per step of a catch-up, between two reports of its progress.
+constexpr int Passo = 2000;
+
+// The texts a weighing is found by, in the index's column order.
+using TTextos = std::array<QString, 5>;
+
+// The texts of the weighing whose key is %1, from its snapshots; several rows of one snapshot come
+// joined by a control character nobody types, so that no search runs from one into the next.
+const char* const ColunasTextos =
+    "(SELECT group_concat(PLACA, char(31)) FROM PESAGEM_VEICULO WHERE IDC_PESAGEM = %1),"
+    " (SELECT group_concat(NOME, char(31)) FROM PESAGEM_MOTORISTA WHERE IDC_PESAGEM = %1),"
+    " (SELECT group_concat(NOME, char(31)) FROM PESAGEM_PESSOA WHERE IDC_PESAGEM = %1),"
+    " (SELECT group_concat(NOME, char(31)) FROM PESAGEM_PRODUTO WHERE IDC_PESAGEM = %1)";
+
+QString Texto(sqlite3_stmt* Consulta, int Coluna) {
+    const auto* Bytes = reinterpret_cast<const char*>(sqlite3_column_text(Consulta, Coluna));
+    return QString::fromUtf8(Bytes, sqlite3_column_bytes(Consulta, Coluna));
+}
+
+void BindTexto(sqlite3_stmt* Comando, int Indice, const QString& Valor) {
+    const QByteArray Bytes = Valor.toUtf8();
+    sqlite3_bind_text(Comando, Indice, Bytes.constData(), int(Bytes.size()), SQLITE_TRANSIENT);
+}
+
+// From the columns NUMERO and ColunasTextos onwards: the number as the list shows it (at least nine
+// digits, zero-filled), the names folded as searches compare them.
+TTextos TextosDe(sqlite3_stmt* Consulta, int Primeira) {
+    const qint64 Numero = sqlite3_column_int64(Consulta, Primeira);
+    TTextos Textos;
+    Textos[0] = QStringLiteral("%1").arg(qAbs(Numero), 9, 10, QLatin1Char('0'));
+    if (Numero < 0) Textos[0].prepend(QLatin1Char('-'));
+    for (int Campo = 1; Campo < int(Textos.size()); ++Campo)
+        Textos[Campo] = FoldForSearch(Texto(Consulta, Primeira + Campo));
+    return Textos;
+}
+
+bool Contem(const TTextos& Textos, const QString& Dobrado) {
+    for (const QString& Campo : Textos)
+        if (Campo.contains(Dobrado)) return true;
+    return false;
+}
+
+qint64 Contagem(DbConnection& Conexao, const QString& Sql) {
+    StatementPtr Consulta = Conexao.Prepare(Sql);
+    if (sqlite3_step(Consulta.get()) != SQLITE_ROW) Conexao.RaiseEngineError();
+    return sqlite3_column_int64(Consulta.get(), 0);
+}
+
+// What this file's index is: FTS5, the plain table of an engine without it, or nothing usable,
+// when the file could not take it (the search then reads the snapshots themselves).
+TIndice IndiceDe(DbConnection& Conexao) {
+    StatementPtr Consulta = Conexao.Prepare(QStringLiteral(
+        "SELECT (SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'BUSCA_PESAGEM'),"
+        " EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'BUSCA_PESAGEM_PENDENTE')"));
+    if (sqlite3_step(Consulta.get()) != SQLITE_ROW) Conexao.RaiseEngineError();
+    if (sqlite3_column_type(Consulta.get(), 0) == SQLITE_NULL || sqlite3_column_int(Consulta.get(), 1) == 0)
+        return TIndice::Nenhum;
+    return Texto(Consulta.get(), 0).contains(QLatin1String("fts5"), Qt::CaseInsensitive) ? TIndice::Fts
+                                                                                         : TIndice::Tabela;
+}
+
+void Atualiza(DbConnection& Conexao, const std::function<void(qint64, qint64)>& Progresso) {
+    if (Contagem(Conexao, QStringLiteral("SELECT EXISTS (SELECT 1 FROM BUSCA_PESAGEM_PENDENTE)")) == 0)
+        return;
+    std::optional<TransactionGuard> Transacao;
+    if (!Conexao.InTransaction()) Transacao.emplace(Conexao);
+    // A write before any read: a writer of another program is then waited for like any lock,
+    // where holding a read it would refuse us at once.
+    Conexao.ExecSQL(QStringLiteral("DELETE FROM BUSCA_PESAGEM_PENDENTE WHERE 0"));
+    // A weighing written several times since is marked as often, and taken in once.
+    const qint64 Total =
+        Contagem(Conexao, QStringLiteral("SELECT count(DISTINCT IDC_PESAGEM) FROM BUSCA_PESAGEM_PENDENTE"));
+    StatementPtr Lote = Conexao.Prepare(
+        QStringLiteral(
+            "SELECT f.IDC_PESAGEM, p.IDC_PESAGEM IS NOT NULL, p.NUMERO, %1"
+            " FROM (SELECT DISTINCT IDC_PESAGEM FROM BUSCA_PESAGEM_PENDENTE ORDER BY IDC_PESAGEM LIMIT ?1) f"
+            " LEFT JOIN PESAGEM p ON p.IDC_PESAGEM = f.IDC_PESAGEM ORDER BY f.IDC_PESAGEM")
+            .arg(QLatin1String(ColunasTextos).arg(QStringLiteral("f.IDC_PESAGEM"))));
+    StatementPtr Apaga = Conexao.Prepare(QStringLiteral("DELETE FROM BUSCA_PESAGEM WHERE rowid = ?1"));
+    StatementPtr Grava =
+        Conexao.Prepare(QStringLiteral("INSERT INTO BUSCA_PESAGEM (rowid, NUMERO, PLACA, MOTORISTA, PESSOA, "
+                                       "PRODUTO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    StatementPtr Libera =
+        Conexao.Prepare(QStringLiteral("DELETE FROM BUSCA_PESAGEM_PENDENTE WHERE IDC_PESAGEM <= ?1"));
+    struct TPendente {
+        qint64 Chave;
+        bool Existe;
+        TTextos Textos;
+    };
+    std::vector<TPendente> Pendente;
+    qint64 Feitos = 0;
+    for (;;) {
+        // The step is read whole before it is written: the pending marks it reads are cleared.
+        Pendente.clear();
+        sqlite3_reset(Lote.get());
+        sqlite3_bind_int(Lote.get(), 1, Passo);
+        int Resultado;
+        while ((Resultado = sqlite3_step(Lote.get())) == SQLITE_ROW)
+            Pendente.push_back({sqlite3_column_int64(Lote.get(), 0), sqlite3_column_int(Lote.get(), 1) != 0,
+                                TextosDe(Lote.get(), 2)});
+        if (Resultado != SQLITE_DONE) Conexao.RaiseEngineError();
+        if (Pendente.empty()) break;
+        for (const TPendente& Pesagem : Pendente) {
+            sqlite3_reset(Apaga.get());
+            sqlite3_bind_int64(Apaga.get(), 1, Pesagem.Chave);
+            Conexao.StepToEnd(Apaga.get());
+            if (!Pesagem.Existe) continue;
+            sqlite3_reset(Grava.get());
+            sqlite3_bind_int64(Grava.get(), 1, Pesagem.Chave);
+            for (int Campo = 0; Campo < int(Pesagem.Textos.size()); ++Campo)
+                BindTexto(Grava.get(), Campo + 2, Pesagem.Textos[Campo]);
+            Conexao.StepToEnd(Grava.get());
+        }
+        sqlite3_reset(Libera.get());
+        sqlite3_bind_int64(Libera.get(), 1, Pendente.back().Chave);
+        Conexao.StepToEnd(Libera.get());
+        Feitos += qint64(Pendente.size());
+        if (Progresso) Progresso(Feitos, qMax(Total, Feitos));
+    }
+    if (Transacao) Transacao->Commit();
+}
+} // namespace
+
+void AtualizaIndiceBusca(DbConnection& Conexao, const std::function<void(qint64, qint64)>& Progresso) {
+    if (IndiceDe(Conexao) != TIndice::Nenhum) Atualiza(Conexao, Progresso);
+}
+
+std::vector<qint64> ChavesPesagem(DbConnection& Conexao, const TFiltroPesagem& Filtro) {
+    const TIndice Indice = IndiceDe(Conexao);
+    if (Indice != TIndice::Nenhum) Atualiza(Conexao, {});
+    const QString Dobrado = FoldForSearch(Filtro.Texto);
+    QStringList Condicoes;
+    // DATAHORA is stored as text "yyyy-MM-dd HH:mm:ss.zzz": a day's times sort from the bare date up
+    // to the next day's bare date. Open weighings are read through their own index, which holds
+    // DATAHORA too: "+" keeps the engine from going through every weighing of the period instead.
+    const QString DataHora = Filtro.EmAberto ? QStringLiteral("+p.DATAHORA") : QStringLiteral("p.DATAHORA");
+    if (!Filtro.De.isNull()) Condicoes << DataHora + QStringLiteral(" >= :de");
+    if (!Filtro.Ate.isNull()) Condicoes << DataHora + QStringLiteral(" < :ate");
+    // Word for word the condition of the index IX_PESAGEM_EM_ABERTO, so that the engine takes it.
+    if (Filtro.EmAberto)
+        Condicoes << QStringLiteral("p.TIPO = 1 AND p.ENTRADA_PESO IS NOT NULL AND p.SAIDA_PESO IS NULL");
+    const bool Varredura = !Dobrado.isEmpty() && Indice == TIndice::Nenhum;
+    // Trigrams find any text of three characters or more; a shorter one is looked for in every
+    // row, and matches most of them anyway.
+    const bool Trigramas = !Dobrado.isEmpty() && Indice == TIndice::Fts && Dobrado.toUcs4().size() >= 3;
+    if (Trigramas)
+        Condicoes << QStringLiteral(
+            "p.IDC_PESAGEM IN (SELECT rowid FROM BUSCA_PESAGEM WHERE BUSCA_PESAGEM MATCH :texto)");
+    else if (!Dobrado.isEmpty() && !Varredura)
+        Condicoes << QStringLiteral(
+            "p.IDC_PESAGEM IN (SELECT rowid FROM BUSCA_PESAGEM WHERE instr(NUMERO, :texto) > 0"
+            " OR instr(PLACA, :texto) > 0 OR instr(MOTORISTA, :texto) > 0 OR instr(PESSOA, :texto) > 0"
+            " OR instr(PRODUTO, :texto) > 0)");
+    QString Sql = QStringLiteral("SELECT p.IDC_PESAGEM");
+    if (Varredura)
+        Sql += QStringLiteral(", p.NUMERO, ") +
+               QLatin1String(ColunasTextos).arg(QStringLiteral("p.IDC_PESAGEM"));
+    Sql += QStringLiteral(" FROM PESAGEM p");
+    if (!Condicoes.isEmpty()) Sql += QStringLiteral(" WHERE ") + Condicoes.join(QStringLiteral(" AND "));
+    Sql += QStringLiteral(" ORDER BY p.IDC_PESAGEM");
+
+    StatementPtr Consulta = Conexao.Prepare(Sql);
+    sqlite3_stmt* C = Consulta.get();
+    const QString Formato = QStringLiteral("yyyy-MM-dd");
+    if (int Parametro = sqlite3_bind_parameter_index(C, ":de"))
+        BindTexto(C, Parametro, Filtro.De.toString(Formato));
+    if (int Parametro = sqlite3_bind_parameter_index(C, ":ate"))
+        BindTexto(C, Parametro, Filtro.Ate.addDays(1).toString(Formato));
+    // Within double quotes an FTS5 query is one literal string, a double quote in it doubled.
+    if (int Parametro = sqlite3_bind_parameter_index(C, ":texto"))
+        BindTexto(C, Parametro,
+                  Trigramas ? QLatin1Char('"') +
+                                  QString(Dobrado).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                                  QLatin1Char('"')
+                            : Dobrado);
+    std::vector<qint64> Chaves;
+    int Resultado;
+    while ((Resultado = sqlite3_step(C)) == SQLITE_ROW)
+        if (!Varredura || Contem(TextosDe(C, 1), Dobrado)) Chaves.push_back(sqlite3_column_int64(C, 0));
+    if (Resultado != SQLITE_DONE) Conexao.RaiseEngineError();
+    return Chaves;
+}

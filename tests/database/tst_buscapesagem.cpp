@@ -1,0 +1,249 @@
+// The search behind the weighing list: text, period and open weighings, through the index kept in
+// step with whatever writes the file.
+#include "BancoDeTeste.h"
+#include "BuscaPesagem.h"
+#include "LocalSchema.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace {
+using Chaves = std::vector<qint64>;
+
+// A text far longer than any name, the product of weighing 6.
+const QString Longo = QStringLiteral("areia fina lavada ").repeated(200);
+
+// Six weighings as the program or any other writes them: numbers, times, weights and the texts
+// they are found by, with accents, mixed case and the characters SQL and FTS5 treat specially.
+void GravaPesagens(DbConnection& Conexao) {
+    Conexao.ExecSQL(
+        QStringLiteral(
+            "INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, DATAHORA, TIPO, ENTRADA_PESO, SAIDA_PESO) VALUES"
+            " (1, 123, '2024-03-01 00:00:00.000', 1, 30000, 12000),"
+            " (2, 4567, '2024-03-01 23:59:59.999', 1, 28000, NULL),"
+            " (3, 1000, '2024-03-02 00:00:00.000', 0, 15000, NULL),"
+            " (4, 88, '2024-02-29 23:59:59.999', 1, NULL, NULL),"
+            " (5, 99999, '2024-03-03 12:00:00.000', 1, 31000, NULL),"
+            " (6, 7, '2024-03-04 08:00:00.000', 1, 20000, 21000);"
+            "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (1, 'ABC1D23'), (2, 'XYZ9A87'),"
+            " (3, 'BRA2E19'), (4, 'QWE4R56'), (5, 'ABC1234'), (6, 'MNO5P67');"
+            "INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME) VALUES (1, 'João da Silva'),"
+            " (2, 'MARIA APARECIDA'), (3, 'José Antônio'), (4, 'Ana O''Neil'), (5, 'Pedro Álvares'),"
+            " (6, 'CARLOS');"
+            "INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME) VALUES (1, 'Fazenda Boa Vista'),"
+            " (2, 'Cooperativa Água Limpa'), (3, '\"Comércio 100% Grão\" Ltda'), (4, 'Sítio São José'),"
+            " (5, 'FAZENDA BOA VISTA'), (6, 'Transportes Ltda');"
+            "INSERT INTO PESAGEM_PRODUTO (IDC_PESAGEM, NOME) VALUES (1, 'Soja em grãos'), (2, 'Milho'),"
+            " (3, 'Farelo_de_soja'), (4, 'Calcário'), (5, 'Açúcar cristal'), (6, '%1');")
+            .arg(Longo));
+}
+
+TFiltroPesagem Filtro(const QString& Texto, const QDate& De = {}, const QDate& Ate = {},
+                      bool EmAberto = false) {
+    TFiltroPesagem Filtro;
+    Filtro.Texto = Texto;
+    Filtro.De = De;
+    Filtro.Ate = Ate;
+    Filtro.EmAberto = EmAberto;
+    return Filtro;
+}
+
+QDate Dia(int Dia, int Mes = 3) { return QDate(2024, Mes, Dia); }
+
+QString Lista(const Chaves& Lista) {
+    QStringList Textos;
+    for (qint64 Chave : Lista)
+        Textos << QString::number(Chave);
+    return Textos.join(QLatin1Char(','));
+}
+
+QString SqlDoIndice(const QString& File) {
+    return ValueFromFile(File, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'BUSCA_PESAGEM'"));
+}
+} // namespace
+
+class TestBuscaPesagem : public QObject {
+    Q_OBJECT
+private slots:
+    // Every question on the same weighings, with each index a file may have: FTS5, the plain table
+    // of an engine without FTS5, and none at all (the search then reads the snapshots).
+    void Busca_data() {
+        QTest::addColumn<QString>("Indice");
+        QTest::newRow("fts5") << QStringLiteral("fts5");
+        QTest::newRow("engine without fts5") << QStringLiteral("tabela");
+        QTest::newRow("no index") << QStringLiteral("nenhum");
+    }
+    void Busca() {
+        QFETCH(QString, Indice);
+        BancoDeTeste Banco;
+        DbConnection& Conexao = Banco.Local->Conexao;
+        if (Indice == QLatin1String("tabela")) {
+            // The file made anew by a connection that has no FTS5 module.
+            Conexao.Close();
+            QVERIFY(QFile::remove(Banco.Folder.DatabasePath()));
+            const auto Antes = Conexao.AfterConnect;
+            Conexao.AfterConnect = [&Conexao, Antes] {
+                sqlite3_drop_modules(Conexao.Handle(), nullptr);
+                Antes();
+            };
+            Conexao.Open();
+            QVERIFY(!SqlDoIndice(Banco.Folder.DatabasePath()).contains(QLatin1String("fts5")));
+            QVERIFY(Banco.Record.Messages.isEmpty());
+            QVERIFY(Banco.Record.Log.join(QLatin1Char('\n')).contains(QLatin1String("no such module: fts5")));
+        } else if (Indice == QLatin1String("nenhum")) {
+            Conexao.ExecSQL(QStringLiteral("DROP TABLE BUSCA_PESAGEM"));
+        } else {
+            QVERIFY(SqlDoIndice(Banco.Folder.DatabasePath()).contains(QLatin1String("fts5")));
+        }
+        GravaPesagens(Conexao);
+
+        struct TCaso {
+            const char* Nome;
+            TFiltroPesagem Filtro;
+            Chaves Esperadas;
+        };
+        const TCaso Casos[] = {
+            {"nothing asked", Filtro({}), {1, 2, 3, 4, 5, 6}},
+            {"plate in another case", Filtro(QStringLiteral("abc1d23")), {1}},
+            {"part of two plates", Filtro(QStringLiteral("ABC1")), {1, 5}},
+            {"number or plate", Filtro(QStringLiteral("123")), {1, 5}},
+            {"number zero-filled", Filtro(QStringLiteral("000000123")), {1}},
+            {"number plain", Filtro(QStringLiteral("4567")), {2}},
+            {"number zero-filled, longer", Filtro(QStringLiteral("000004567")), {2}},
+            {"driver with accent", Filtro(QStringLiteral("JOÃO")), {1}},
+            {"driver without accent", Filtro(QStringLiteral("joao da")), {1}},
+            {"driver or party", Filtro(QStringLiteral("josé")), {3, 4}},
+            {"party with accent", Filtro(QStringLiteral("ÁGUA limpa")), {2}},
+            {"party in any case", Filtro(QStringLiteral("fazenda boa")), {1, 5}},
+            {"product or party", Filtro(QStringLiteral("grão")), {1, 3}},
+            {"product with cedilla", Filtro(QStringLiteral("acucar")), {5}},
+            {"two characters", Filtro(QStringLiteral("23")), {1, 5}},
+            {"one character", Filtro(QStringLiteral("7")), {2, 6}},
+            {"percent sign", Filtro(QStringLiteral("%")), {3}},
+            {"percent sign in a word", Filtro(QStringLiteral("100% g")), {3}},
+            {"percent signs around", Filtro(QStringLiteral("%a%")), {}},
+            {"underscore", Filtro(QStringLiteral("_")), {3}},
+            {"underscore in a word", Filtro(QStringLiteral("o_de_")), {3}},
+            {"underscore between", Filtro(QStringLiteral("a_a")), {}},
+            {"quote", Filtro(QStringLiteral("'")), {4}},
+            {"quote in a word", Filtro(QStringLiteral("o'nei")), {4}},
+            {"double quote", Filtro(QStringLiteral("\"")), {3}},
+            {"double quotes in words", Filtro(QStringLiteral("grão\" l")), {3}},
+            {"FTS5 syntax", Filtro(QStringLiteral("milho OR soja")), {}},
+            {"the long name whole", Filtro(Longo), {6}},
+            {"the long name and more", Filtro(Longo + QLatin1Char('x')), {}},
+            {"long and absent", Filtro(QString(5000, QLatin1Char('z'))), {}},
+            {"one day, both edges", Filtro({}, Dia(1), Dia(1)), {1, 2}},
+            {"from a day on", Filtro({}, Dia(2)), {3, 5, 6}},
+            {"up to a day", Filtro({}, {}, Dia(29, 2)), {4}},
+            {"two days", Filtro({}, Dia(2), Dia(3)), {3, 5}},
+            {"period reversed", Filtro({}, Dia(3), Dia(1)), {}},
+            {"open", Filtro({}, {}, {}, true), {2, 5}},
+            {"text and open", Filtro(QStringLiteral("fazenda"), {}, {}, true), {5}},
+            {"short text and a day", Filtro(QStringLiteral("a"), Dia(1), Dia(1)), {1, 2}},
+            {"text up to a day", Filtro(QStringLiteral("grao"), {}, Dia(1)), {1}},
+            {"all three", Filtro(QStringLiteral("abc"), Dia(2), {}, true), {5}},
+            {"all three, none left", Filtro(QStringLiteral("abc"), Dia(4), {}, true), {}},
+        };
+        for (const TCaso& Caso : Casos) {
+            const Chaves Achadas = ChavesPesagem(Conexao, Caso.Filtro);
+            QVERIFY2(Achadas == Caso.Esperadas,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(Caso.Nome), Lista(Achadas))));
+            QCOMPARE(Caso.Filtro.Vazio(), &Caso == &Casos[0]);
+        }
+    }
+
+    // What another program writes straight into the file (or the program through plain SQL) is
+    // found from the next search on, and what it changed is no longer found as it was.
+    void EscritaDeOutroPrograma_data() {
+        QTest::addColumn<QString>("Sql");
+        QTest::addColumn<bool>("NaConexao"); // on the program's own connection rather than the file
+        QTest::addColumn<QString>("Texto");
+        QTest::addColumn<Chaves>("Esperadas");
+        const QString NovaPesagem = QStringLiteral(
+            "INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, DATAHORA, TIPO) VALUES (10, 555, '2024-05-01', 1);"
+            "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (10, 'RST7U89');");
+        const QString Renomeia =
+            QStringLiteral("UPDATE PESAGEM_MOTORISTA SET NOME = 'Joaquim Barbosa' WHERE IDC_PESAGEM = 1");
+        const QString Renumera = QStringLiteral("UPDATE PESAGEM SET NUMERO = 31 WHERE IDC_PESAGEM = 1");
+        const QString OutroProduto =
+            QStringLiteral("INSERT INTO PESAGEM_PRODUTO (IDC_PESAGEM, NOME) VALUES (2, 'Sorgo')");
+        QTest::newRow("new weighing") << NovaPesagem << false << QStringLiteral("rst7u") << Chaves{10};
+        QTest::newRow("new weighing by number")
+            << NovaPesagem << false << QStringLiteral("000000555") << Chaves{10};
+        QTest::newRow("driver renamed, old name") << Renomeia << false << QStringLiteral("joão") << Chaves{};
+        QTest::newRow("driver renamed, new name")
+            << Renomeia << false << QStringLiteral("barbosa") << Chaves{1};
+        QTest::newRow("renumbered, old number") << Renumera << false << QStringLiteral("0123") << Chaves{};
+        QTest::newRow("renumbered, new number")
+            << Renumera << false << QStringLiteral("000000031") << Chaves{1};
+        QTest::newRow("product moved to another weighing")
+            << QStringLiteral("UPDATE PESAGEM_PRODUTO SET IDC_PESAGEM = 2 WHERE IDC_PESAGEM = 1") << false
+            << QStringLiteral("soja em") << Chaves{2};
+        QTest::newRow("plate deleted") << QStringLiteral("DELETE FROM PESAGEM_VEICULO WHERE IDC_PESAGEM = 1")
+                                       << false << QStringLiteral("abc1") << Chaves{5};
+        QTest::newRow("weighing deleted, its snapshots left")
+            << QStringLiteral("DELETE FROM PESAGEM WHERE IDC_PESAGEM = 5") << false << QStringLiteral("abc1")
+            << Chaves{1};
+        QTest::newRow("second product") << OutroProduto << true << QStringLiteral("sorgo") << Chaves{2};
+        QTest::newRow("second product is a text apart")
+            << OutroProduto << true << QStringLiteral("milho sorgo") << Chaves{};
+    }
+    void EscritaDeOutroPrograma() {
+        QFETCH(QString, Sql);
+        QFETCH(bool, NaConexao);
+        QFETCH(QString, Texto);
+        QFETCH(Chaves, Esperadas);
+        BancoDeTeste Banco;
+        DbConnection& Conexao = Banco.Local->Conexao;
+        GravaPesagens(Conexao);
+        QCOMPARE(ChavesPesagem(Conexao, Filtro(QStringLiteral("abc1"))), (Chaves{1, 5}));
+        if (NaConexao)
+            Conexao.ExecSQL(Sql);
+        else
+            ExecOnFile(Banco.Folder.DatabasePath(), Sql);
+        QCOMPARE(ChavesPesagem(Conexao, Filtro(Texto)), Esperadas);
+    }
+
+    // A file whose weighings were written before the program had the index: the first catch-up
+    // takes them all in, telling how far it has come, and the next one has nothing to do.
+    void ArquivoAnteriorAoIndice() {
+        TestFolder Folder;
+        Recorder Record;
+        const QString File = Folder.DatabasePath();
+        ExecOnFile(File, LocalSchemaStatements().join(QLatin1Char(' ')));
+        ExecOnFile(File, QStringLiteral(
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
+                             " INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, DATAHORA, TIPO) SELECT i, i,"
+                             " '2024-01-01 08:00:00.000', 1 FROM n;"
+                             "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA)"
+                             " SELECT IDC_PESAGEM, printf('PLC%04d', IDC_PESAGEM) FROM PESAGEM;"
+                             "INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME)"
+                             " SELECT IDC_PESAGEM, 'Zé ' || IDC_PESAGEM FROM PESAGEM;"));
+        TContextoSimples Context;
+        TDataLocal Local(&Context);
+        QVERIFY(Record.Messages.isEmpty());
+
+        std::vector<std::pair<qint64, qint64>> Relatos;
+        AtualizaIndiceBusca(Local.Conexao,
+                            [&](qint64 Feitos, qint64 Total) { Relatos.emplace_back(Feitos, Total); });
+        QVERIFY(Relatos.size() > 1);
+        for (std::size_t Relato = 0; Relato < Relatos.size(); ++Relato) {
+            QCOMPARE(Relatos[Relato].second, 5000);
+            if (Relato > 0) QVERIFY(Relatos[Relato].first > Relatos[Relato - 1].first);
+        }
+        QCOMPARE(Relatos.back().first, 5000);
+
+        QCOMPARE(ChavesPesagem(Local.Conexao, Filtro(QStringLiteral("plc0042"))), Chaves{42});
+        QCOMPARE(ChavesPesagem(Local.Conexao, Filtro(QStringLiteral("000004999"))), Chaves{4999});
+        QCOMPARE(ChavesPesagem(Local.Conexao, Filtro(QStringLiteral("ze "))).size(), std::size_t(5000));
+        Relatos.clear();
+        AtualizaIndiceBusca(Local.Conexao,
+                            [&](qint64 Feitos, qint64 Total) { Relatos.emplace_back(Feitos, Total); });
+        QVERIFY(Relatos.empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBuscaPesagem)
+#include "tst_buscapesagem.moc"
