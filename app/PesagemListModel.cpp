@@ -18,46 +18,39 @@ int ColumnOf(const QueryResult& Result, const char* Name) {
         if (Fields[Column].Name.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0) return Column;
     return -1;
 }
-
-// "000000000": at least nine digits, zero-filled.
-QString NineDigits(qint64 Number) {
-    const QString Digits = QStringLiteral("%1").arg(qAbs(Number), 9, 10, QLatin1Char('0'));
-    return Number < 0 ? QLatin1Char('-') + Digits : Digits;
-}
 } // namespace
 
 TPesagemListModel::TPesagemListModel(DbConnection& Conexao, QObject* Parent)
     : QAbstractListModel(Parent), FConexao(Conexao) {}
 
-void TPesagemListModel::Carrega() {
+void TPesagemListModel::Carrega(const TFiltroPesagem& Filtro) {
+    // The keys are read before the list changes: a read that fails leaves it as it was.
+    qint64 Primeira = 0;
+    int Quantidade = 0;
+    std::vector<qint64> Chaves;
+    const bool Faixa = Filtro.Vazio() && LeFaixa(Primeira, Quantidade);
+    if (!Faixa) Chaves = ChavesPesagem(FConexao, Filtro);
     beginResetModel();
+    FFiltro = Filtro;
     FPaginas.clear();
     FChaveAtual = 0;
-    FChaves.clear();
-    FFaixa = true;
-    FPrimeira = 0;
-    FQuantidade = 0;
-    // The range and the count come from the indexes; only keys missing from the range make every
-    // key be read.
+    FFaixa = Faixa;
+    FPrimeira = Primeira;
+    FQuantidade = Quantidade;
+    FChaves = std::move(Chaves);
+    endResetModel();
+}
+
+bool TPesagemListModel::LeFaixa(qint64& Primeira, int& Quantidade) const {
     StatementPtr Faixa =
         FConexao.Prepare(QStringLiteral("SELECT min(IDC_PESAGEM), max(IDC_PESAGEM), count(*) FROM PESAGEM;"));
     if (sqlite3_step(Faixa.get()) != SQLITE_ROW) FConexao.RaiseEngineError();
     const qint64 Menor = sqlite3_column_int64(Faixa.get(), 0), Maior = sqlite3_column_int64(Faixa.get(), 1);
     const qint64 Total = sqlite3_column_int64(Faixa.get(), 2);
-    if (Total > 0 && Maior - Menor + 1 == Total) {
-        FPrimeira = Menor;
-        FQuantidade = int(Total);
-    } else if (Total > 0) {
-        FFaixa = false;
-        FChaves.reserve(std::size_t(Total));
-        StatementPtr Chaves =
-            FConexao.Prepare(QStringLiteral("SELECT IDC_PESAGEM FROM PESAGEM ORDER BY IDC_PESAGEM;"));
-        int Step;
-        while ((Step = sqlite3_step(Chaves.get())) == SQLITE_ROW)
-            FChaves.push_back(sqlite3_column_int64(Chaves.get(), 0));
-        if (Step != SQLITE_DONE) FConexao.RaiseEngineError();
-    }
-    endResetModel();
+    if (Total > 0 && Maior - Menor + 1 != Total) return false;
+    Primeira = Menor;
+    Quantidade = int(Total);
+    return true;
 }
 
 qint64 TPesagemListModel::Chave(int Row) const {
@@ -88,7 +81,11 @@ void TPesagemListModel::Acrescenta(qint64 Chave) {
 
 int TPesagemListModel::AtualizaPesagem(qint64 Chave) {
     int Row = Linha(Chave);
-    if (Row >= 0) {
+    if (!FFiltro.Vazio()) {
+        // Whether it is still listed depends on the filter: the filter is asked again.
+        Carrega(FFiltro);
+        Row = Linha(Chave);
+    } else if (Row >= 0) {
         FPaginas.erase(Row / TamanhoPagina);
         emit dataChanged(index(Row), index(Row));
     } else if (Quantidade() == 0 || Chave > this->Chave(Quantidade() - 1)) {
@@ -104,6 +101,12 @@ int TPesagemListModel::AtualizaPesagem(qint64 Chave) {
     }
     SetCurrentCard(Row);
     return Row;
+}
+
+bool TPesagemListModel::EmAberto(int Row) const {
+    PaginaDe(Row); // the columns are known once a page was read
+    return Value(Row, FColumns.Tipo).toLongLong() == 1 && Value(Row, FColumns.EntradaPeso).isValid() &&
+           !Value(Row, FColumns.SaidaPeso).isValid();
 }
 
 void TPesagemListModel::SetCurrentCard(int Row) {
@@ -186,7 +189,7 @@ TCardPesagem TPesagemListModel::Card(int Row) const {
     TCardPesagem Card;
     PaginaDe(Row); // the columns are known once a page was read
     const Columns& C = FColumns;
-    Card.PsgNumero = QStringLiteral("Nº ") + NineDigits(Value(Row, C.Numero).toLongLong());
+    Card.PsgNumero = QStringLiteral("Nº ") + NumeroPesagem(Value(Row, C.Numero).toLongLong());
     const QVariant Tipo = Value(Row, C.Tipo);
     switch (Tipo.toLongLong()) {
     case 0:

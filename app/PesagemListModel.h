@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuscaPesagem.h"
 #include "QueryResult.h"
 
 #include <QAbstractListModel>
@@ -33,8 +34,8 @@ public:
 
     explicit TPesagemListModel(DbConnection& Conexao, QObject* Parent = nullptr);
 
-    // Lists the weighings as the file holds them now; no card stays current.
-    void Carrega();
+    // Lists the weighings the filter lets through, as the file holds them now; no card stays current.
+    void Carrega(const TFiltroPesagem& Filtro = {});
     // After a weighing was saved: its card is read again, or added when new, and becomes the
     // current card. Returns its row, -1 when it is not listed.
     int AtualizaPesagem(qint64 Chave);
@@ -45,6 +46,8 @@ public:
     int CurrentCard() const { return FChaveAtual ? Linha(FChaveAtual) : -1; }
     void SetCurrentCard(int Row);
     int Tag(int Row) const { return int(Chave(Row)); }
+    // An entry/exit weighing with its entry weight and no exit weight yet.
+    bool EmAberto(int Row) const;
 
     TCardPesagem Card(int Row) const;
 
@@ -63,6 +66,8 @@ private:
         quint64 Uso = 0;                           // when it was last read from, to forget the oldest
     };
 
+    // Every weighing as a range of keys, read from the indexes alone; false when a key is missing.
+    bool LeFaixa(qint64& Primeira, int& Quantidade) const;
     qint64 Chave(int Row) const;
     int Quantidade() const { return FFaixa ? FQuantidade : int(FChaves.size()); }
     void Acrescenta(qint64 Chave);
@@ -72,6 +77,7 @@ private:
     QVariant Value(int Row, int Column) const;
 
     DbConnection& FConexao;
+    TFiltroPesagem FFiltro;
     // The keys listed: FPrimeira onwards, FQuantidade of them, while FFaixa; each in FChaves otherwise.
     bool FFaixa = true;
     qint64 FPrimeira = 0;

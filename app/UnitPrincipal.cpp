@@ -1,5 +1,6 @@
 #include "UnitPrincipal.h"
 
+#include "BarraBusca.h"
 #include "ElidedLabel.h"
 #include "EnterPressionaBotao.h"
 #include "Frame.CardItemPesagem.h"
@@ -15,8 +16,11 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSvgWidget>
 #include <QVBoxLayout>
@@ -184,10 +188,19 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
 }
 
 QWidget* TFormPrincipal::CriaBarraAcoes() {
-    auto* Barra = new QWidget(LayGrid);
-    Barra->setFixedHeight(50);
+    auto* Area = new QWidget(LayGrid);
+    auto* Linhas = new QVBoxLayout(Area);
+    Linhas->setContentsMargins(0, 0, 0, 6);
+    Linhas->setSpacing(6);
+    auto* Barra = new QWidget(Area);
+    Barra->setFixedHeight(40);
+    Linhas->addWidget(Barra);
+    BarraBusca = new TBarraBusca(Area);
+    Linhas->addWidget(BarraBusca);
+    connect(BarraBusca, &TBarraBusca::FiltroMudou, this,
+            Protegido(this, &TFormPrincipal::BarraBuscaFiltroMudou));
     auto* Layout = new QHBoxLayout(Barra);
-    Layout->setContentsMargins(0, 0, 0, 10);
+    Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(5);
     auto Botao = [&](const QString& Text) {
         auto* Button = new QPushButton(Text, Barra);
@@ -212,7 +225,39 @@ QWidget* TFormPrincipal::CriaBarraAcoes() {
     connect(BtnModPesagImprimir, &QPushButton::clicked, this,
             Protegido(this, &TFormPrincipal::BtnModPesagImprimirClick));
     Layout->addStretch(1);
-    return Barra;
+    return Area;
+}
+
+void TFormPrincipal::CriaAtalhos() {
+    auto Atalho = [this](const QKeySequence& Teclas, auto Acao) {
+        connect(new QShortcut(Teclas, this), &QShortcut::activated, this, Protegido(Acao));
+    };
+    Atalho(QKeySequence::Find, [this] {
+        BarraBusca->EditBusca->setFocus(Qt::ShortcutFocusReason);
+        BarraBusca->EditBusca->selectAll();
+    });
+    for (const auto& [Tecla, Botao] : {std::pair{Qt::Key_F2, BtnModNovo},
+                                       {Qt::Key_F4, BtnModPesagSaida},
+                                       {Qt::Key_F5, BtnModPesagImprimir}})
+        Atalho(QKeySequence(Tecla), [this, Botao = Botao] {
+            if (LayGrid->isEnabled() && Botao->isVisible() && Botao->isEnabled()) Botao->click();
+        });
+    // Enter on a card weighs its exit when the weighing is open.
+    ModuloPesagem->ListGrid->installEventFilter(this);
+}
+
+bool TFormPrincipal::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == ModuloPesagem->ListGrid && Event->type() == QEvent::KeyPress) {
+        const int Tecla = static_cast<QKeyEvent*>(Event)->key();
+        const int Atual = FListaPesagem->CurrentCard();
+        if ((Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter) && Atual >= 0) {
+            ExecutaProtegido([&] {
+                if (FListaPesagem->EmAberto(Atual)) AbrePesagem(FListaPesagem->Tag(Atual), tpsleiFinal);
+            });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TFormPrincipal::FormCreate() {
@@ -222,6 +267,7 @@ void TFormPrincipal::FormCreate() {
     DataBalanca = FDataBalanca.get();
     FListaPesagem = new TPesagemListModel(FDataLocal->Conexao, this);
     ModuloPesagem->ListGrid->setModel(FListaPesagem);
+    CriaAtalhos();
     // A card made current from the keyboard is current as if clicked, and stays in sight.
     connect(ModuloPesagem->ListGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             Protegido(this, &TFormPrincipal::ModuloPesagemListGridCurrentChanged));
@@ -318,19 +364,25 @@ void TFormPrincipal::ExibeDados(int FIdentificador) {
     if (FIdentificador > 0) {
         const int Row = FListaPesagem->AtualizaPesagem(FIdentificador);
         if (Row >= 0) Lista->setCurrentIndex(FListaPesagem->index(Row));
+        MostraTotal();
         return;
     }
     try {
-        FListaPesagem->Carrega();
+        FListaPesagem->Carrega(BarraBusca->Filtro());
     } catch (const std::exception& E) {
         AdicionaLog(ExceptionText(E));
         Mensagem(QStringLiteral("Não foi possível consultar os dados do módulo!"));
         return;
     }
+    MostraTotal();
     // The newest weighings are at the end; laid out now, so that the end is where it will be.
     Lista->doItemsLayout();
     Lista->scrollToBottom();
 }
+
+void TFormPrincipal::MostraTotal() { BarraBusca->SetTotal(FListaPesagem->rowCount()); }
+
+void TFormPrincipal::BarraBuscaFiltroMudou() { ExibeDados(0); }
 
 void TFormPrincipal::ModuloPesagemListGridItemClick(const QModelIndex& Item) {
     FListaPesagem->SetCurrentCard(Item.row());

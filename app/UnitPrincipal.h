@@ -11,6 +11,7 @@ class ElidedLabel;
 class QPushButton;
 class TFrameMenuItem;
 class TFrameModuloGrid;
+class TBarraBusca;
 class TPesagemListModel;
 class TDataLocal;
 class TDataBalanca;
@@ -50,12 +51,14 @@ public:
     QPushButton* BtnModPesagSaida;
     QPushButton* BtnModEditar;
     QPushButton* BtnModPesagImprimir;
+    TBarraBusca* BarraBusca;
     TFrameModuloGrid* ModuloPesagem;
     TFrameModuloGrid* ModuloRelatorio;
     TFrameModuloGrid* ModuloInicio;
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void FormCreate();
@@ -68,6 +71,10 @@ private:
     void BtnModPesagSaidaClick();
     void AbrePesagem(int FIdcPesagem, TPsgLeituraTipo FTipoLeitura);
     void BtnModPesagImprimirClick();
+    void BarraBuscaFiltroMudou();
+    // The keys of the weighings module: Ctrl+F the search, F2, F4 and F5 the action buttons.
+    void CriaAtalhos();
+    void MostraTotal();
     // The Tag (weighing key) of the current card; shows why not and returns 0 when none is current.
     int TagCardAtual();
     QWidget* CriaColunaEsquerda();

@@ -33,19 +33,22 @@ void FillWeighings(DbConnection& Connection, int Count) {
         QStringLiteral("INSERT INTO PESAGEM_EMPRESA (IDC_PESAGEM) VALUES (?2)"),
         QStringLiteral("INSERT INTO PESAGEM_USUARIO (IDC_PESAGEM) VALUES (?2)"),
         QStringLiteral("INSERT INTO PESAGEM_OPERADOR (IDC_PESAGEM) VALUES (?2)"),
-        QStringLiteral("INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF) VALUES (?2, printf('ABC%04d', "
-                       "?2 % 10000), 'GO')"),
+        // Plates like "ABC1D23", from a pool of a few thousand.
+        QStringLiteral(
+            "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF) SELECT ?2, char(65 + n % 26, 65 + "
+            "n / 26 % 26, 65 + n / 676 % 26) || (n % 10) || char(65 + n % 23) || printf('%02d', n % 97), "
+            "'GO' FROM (SELECT ?2 % 3001 AS n)"),
         QStringLiteral("INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME, CPF, RG) VALUES (?2, "
-                       "printf('MOTORISTA %d', ?2 % 977), '123.456.789-01', '1234567')"),
-        QStringLiteral("INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (?2, 'FAZENDA BOA "
-                       "VISTA', '98.765.432/0001-10')"),
+                       "printf('JOSÉ MOTORISTA %d', ?2 % 2971), '123.456.789-01', '1234567')"),
+        QStringLiteral("INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (?2, printf('FAZENDA "
+                       "SÃO JOÃO %d', ?2 % 503), '98.765.432/0001-10')"),
         QStringLiteral("INSERT INTO PESAGEM_LOCAL (IDC_PESAGEM, NOME) VALUES (?2, 'ARMAZÉM CENTRAL')"),
         QStringLiteral("INSERT INTO PESAGEM_PRODUTO (IDC_PESAGEM, NOME, QUANTIDADE, VL_TOTAL) VALUES (?2, "
-                       "'SOJA EM GRÃOS', 18000, 45000.5)"),
+                       "printf('GRÃOS TIPO %d', ?2 % 41), 18000, 45000.5)"),
         QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) VALUES (?2, "
                        "?1, 1, 0, 30000 + ?2 % 7000)"),
-        QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) VALUES (?2, "
-                       "?1, 1, 1, 12000.25)"),
+        QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) SELECT ?2, "
+                       "?1, 1, 1, 12000.25 WHERE ?2 % 3 <> 0"),
     };
     TransactionGuard Transaction(Connection);
     std::vector<StatementPtr> Prepared;

@@ -8,8 +8,10 @@ struct sqlite3;
 // Peak resident memory of this process, in MB.
 double PeakResidentMb();
 
-// Adds Count weighings, each with its eight snapshot rows and an entry and exit reading, in one
-// transaction of plain SQL through the program's own schema (the triggers number and weigh them).
+// Adds Count weighings, each with its eight snapshot rows and an entry reading, in one transaction
+// of plain SQL through the program's own schema (the triggers number and weigh them). As at a
+// station: a few thousand plates and drivers, hundreds of customers, a few dozen products, and a
+// third of the weighings still waiting for their exit.
 void FillWeighings(DbConnection& Connection, int Count);
 
 // Milliseconds to prepare Sql and step every row, reading every column through the C API: the

@@ -1,18 +1,50 @@
-// The weighings list with years of data: the list query stepped through the SQLite C API
-// (the floor) against ExibeDados filling the real main window's list.
+// The weighings list at any size, in the real main window: the module shown on a cold list, the
+// list after a weighing was saved, the scroll bar dragged to the middle, a search by plate and
+// "Em aberto", each until the cards are painted, and the memory it all took. Each figure is the
+// best of three rounds.
+#include "BarraBusca.h"
 #include "BenchSupport.h"
+#include "BuscaPesagem.h"
 #include "Frame.MenuModuloGrid.h"
 #include "PesagemListModel.h"
 #include "UnitDataLocal.h"
+#include "UnitDataPesagem.h"
 #include "UnitPrincipal.h"
 #include "VtmApplication.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+
+namespace {
+// A plate seen on three weighings only: what the search looks for.
+const char* const PlacaRara = "XYZ9W87";
+
+double MelhorDeTres(const std::function<void()>& Prepara, const std::function<void()>& Mede) {
+    double Melhor = 1e18;
+    for (int Rodada = 0; Rodada < 3; ++Rodada) {
+        Prepara();
+        QElapsedTimer Timer;
+        Timer.start();
+        Mede();
+        Melhor = std::min(Melhor, double(Timer.nsecsElapsed()) / 1e6);
+    }
+    return Melhor;
+}
+
+bool Falha(const char* Texto, int Tem, int Esperado) {
+    std::fprintf(stderr, "%s: the list holds %d rows, not %d\n", Texto, Tem, Esperado);
+    return true;
+}
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -26,27 +58,91 @@ int main(int argc, char** argv) {
         TFormPrincipal Seed;
         Seed.show();
         FillWeighings(DataLocal->Conexao, Count);
+        for (int Vez = 0; Vez < 3; ++Vez) {
+            DataLocal->Conexao.ExecSQL(
+                QStringLiteral("INSERT INTO PESAGEM (DATAHORA, TIPO) VALUES ('2026-12-01 "
+                               "08:00:00.000', 1)"));
+            DataLocal->Conexao.ExecSQL(
+                QStringLiteral("INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (%1, "
+                               "'%2')")
+                    .arg(DataLocal->Conexao.GetLastAutoGenValue())
+                    .arg(QLatin1String(PlacaRara)));
+        }
+        // A station's search index is kept current weighing by weighing; a file filled at once
+        // catches up here, before anything is timed.
+        AtualizaIndiceBusca(DataLocal->Conexao);
     }
-    std::fprintf(stderr, "file ready: %d weighings\n", Count);
+    const int Total = Count + 3;
+    std::fprintf(stderr, "file ready: %d weighings\n", Total);
 
     TFormPrincipal Form;
+    Form.resize(1280, 760);
     Form.show();
-    double Floor = 1e18, List = 1e18;
-    for (int Round = 0; Round < 3; ++Round) {
-        Floor = std::min(Floor, QueryFloorMs(DataLocal->Conexao.Handle(),
-                                             "SELECT * FROM VW_GRID_PESAGEM ORDER BY IDC_PESAGEM; "));
-        QElapsedTimer Timer;
-        Timer.start();
-        Form.ExibeDados(0);
-        Form.ModuloPesagem->ListGrid->doItemsLayout();
+    QCoreApplication::processEvents();
+    QListView* Lista = Form.ModuloPesagem->ListGrid;
+    auto Pinta = [&] {
+        Lista->viewport()->repaint();
         QCoreApplication::processEvents();
-        List = std::min(List, double(Timer.nsecsElapsed()) / 1e6);
-        if (Form.ListaPesagem()->rowCount() != Count) {
-            std::fprintf(stderr, "the list holds %d rows, not %d\n", Form.ListaPesagem()->rowCount(), Count);
-            return 1;
-        }
-    }
-    std::printf("n=%d sqlite_ms=%.1f list_ms=%.1f ratio=%.2f rss_mb=%.1f\n", Count, Floor, List, List / Floor,
-                PeakResidentMb());
-    return 0;
+    };
+    bool Falhou = false;
+
+    const double Abre = MelhorDeTres([] {},
+                                     [&] {
+                                         Form.ExibeDados(0);
+                                         Pinta();
+                                     });
+    if (Form.ListaPesagem()->rowCount() != Total)
+        Falhou = Falha("open", Form.ListaPesagem()->rowCount(), Total);
+
+    int Salvas = 0;
+    TDataPesagem Pesagem(*DataLocal);
+    qint64 Chave = 0;
+    const double Atualiza = MelhorDeTres(
+        [&] {
+            Pesagem.PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+            Pesagem.CdsVeiculo.Edit();
+            Pesagem.CdsVeiculo.FieldByName(QStringLiteral("PLACA")).SetAsString(QStringLiteral("BEN1C23"));
+            Pesagem.CdsLeitura.Edit();
+            Pesagem.CdsLeitura.FieldByName(QStringLiteral("PESO")).SetAsFloat(31000);
+            if (Pesagem.PesagemDadosOK() && Pesagem.PesagemGravaDados()) ++Salvas;
+            Chave = Pesagem.CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).AsLargeInt();
+        },
+        [&] {
+            Form.ExibeDados(int(Chave));
+            Pinta();
+        });
+    if (Form.ListaPesagem()->rowCount() != Total + Salvas)
+        Falhou = Falha("refresh", Form.ListaPesagem()->rowCount(), Total + Salvas);
+
+    QScrollBar* Barra = Lista->verticalScrollBar();
+    const double Rola = MelhorDeTres([&] { Barra->setValue(0); },
+                                     [&] {
+                                         Barra->setValue(Barra->maximum() / 2);
+                                         Pinta();
+                                     });
+
+    // The bar's typing pause is left out: what is timed is the search and the list it leaves.
+    TBarraBusca* Busca = Form.BarraBusca;
+    const double Procura = MelhorDeTres([&] { Busca->EditBusca->clear(); },
+                                        [&] {
+                                            Busca->EditBusca->setText(QLatin1String(PlacaRara));
+                                            emit Busca->FiltroMudou();
+                                            Pinta();
+                                        });
+    if (Form.ListaPesagem()->rowCount() != 3) Falhou = Falha("search", Form.ListaPesagem()->rowCount(), 3);
+    Busca->EditBusca->clear();
+    emit Busca->FiltroMudou();
+
+    const double SoAbertas = MelhorDeTres([&] { Busca->CheckAberto->setChecked(false); },
+                                          [&] {
+                                              Busca->CheckAberto->setChecked(true);
+                                              Pinta();
+                                          });
+    const int Abertas = Form.ListaPesagem()->rowCount();
+    if (Abertas < Count / 3) Falhou = Falha("open only", Abertas, Count / 3);
+
+    std::printf(
+        "n=%d open_ms=%.1f refresh_ms=%.1f scroll_ms=%.1f search_ms=%.1f open_only_ms=%.1f rss_mb=%.1f\n",
+        Count, Abre, Atualiza, Rola, Procura, SoAbertas, PeakResidentMb());
+    return Falhou ? 1 : 0;
 }

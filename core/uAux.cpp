@@ -23,6 +23,11 @@ std::function<void(bool)>& AguardaBancoDadosSink() {
 
 int BoolToInt(bool FBool) { return FBool ? 1 : 0; }
 
+QString NumeroPesagem(qint64 Numero) {
+    const QString Digitos = QStringLiteral("%1").arg(qAbs(Numero), 9, 10, QLatin1Char('0'));
+    return Numero < 0 ? QLatin1Char('-') + Digitos : Digitos;
+}
+
 void AdicionaLog(const QString& FLogLine) {
     if (LogSink()) LogSink()(FLogLine);
 }

@@ -31,6 +31,9 @@ private:
 
 int BoolToInt(bool FBool);
 
+// A weighing's number as the program shows it: at least nine digits, zero-filled ("000000123").
+QString NumeroPesagem(qint64 Numero);
+
 // The program's single log hook: lines go nowhere unless a sink is installed. Setting a sink
 // returns the one it replaces.
 void AdicionaLog(const QString& FLogLine);

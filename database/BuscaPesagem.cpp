@@ -1,6 +1,7 @@
 #include "BuscaPesagem.h"
 
 #include "RecordFilter.h"
+#include "uAux.h"
 
 #include <array>
 #include <optional>
@@ -41,8 +42,7 @@ void BindTexto(sqlite3_stmt* Comando, int Indice, const QString& Valor) {
 TTextos TextosDe(sqlite3_stmt* Consulta, int Primeira) {
     const qint64 Numero = sqlite3_column_int64(Consulta, Primeira);
     TTextos Textos;
-    Textos[0] = QStringLiteral("%1").arg(qAbs(Numero), 9, 10, QLatin1Char('0'));
-    if (Numero < 0) Textos[0].prepend(QLatin1Char('-'));
+    Textos[0] = NumeroPesagem(Numero);
     for (int Campo = 1; Campo < int(Textos.size()); ++Campo)
         Textos[Campo] = FoldForSearch(Texto(Consulta, Primeira + Campo));
     return Textos;

@@ -201,6 +201,11 @@ const QStringList& LocalIndexStatements() {
         QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_DATAHORA ON PESAGEM (DATAHORA);"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_EM_ABERTO ON PESAGEM (IDC_PESAGEM, DATAHORA)"
                        " WHERE TIPO = 1 AND ENTRADA_PESO IS NOT NULL AND SAIDA_PESO IS NULL;"),
+        // The weighing list counts its weighings on the smallest index there is.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_CHAVE ON PESAGEM (IDC_PESAGEM);"),
+        // A plate typed in a new weighing is looked up among the open weighings as it is compared.
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS IX_PESAGEM_VEICULO_PLACA ON PESAGEM_VEICULO (upper(trim(PLACA)));"),
     };
     return Statements;
 }

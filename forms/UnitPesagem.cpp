@@ -125,7 +125,7 @@ void TFormPesagem::EditPlacaExit() {
     if (!Chave) return;
     if (!Pergunta(
             QStringLiteral("A placa %1 tem a pesagem %2 em aberto.\r\nDeseja pesar a saída dessa pesagem?")
-                .arg(Placa, QStringLiteral("%1").arg(Numero, 9, 10, QLatin1Char('0'))))) {
+                .arg(Placa, NumeroPesagem(Numero)))) {
         FPlacasRecusadas.insert(Placa);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "ReportPreview.h"
 #include "UnitDataLocal.h"
+#include "uAux.h"
 
 TDataReport::TDataReport(TDataLocal& Local) : QryPrintPesagem(&Local.Conexao), FLocal(Local) {
     QryPrintPesagem.SQL =
@@ -21,7 +22,7 @@ void TDataReport::Prepara(int FIdcPesagem) {
         TemLinha ? QryPrintPesagem.FieldByName(QStringLiteral("EMP_NOME")).AsString() : QString();
     Created = QDateTime::currentDateTime();
     const qint64 Numero = TemLinha ? QryPrintPesagem.FieldByName(QStringLiteral("NUMERO")).AsLargeInt() : 0;
-    Prepared.Name = QStringLiteral("Ticket%1").arg(Numero, 9, 10, QLatin1Char('0'));
+    Prepared.Name = QStringLiteral("Ticket") + NumeroPesagem(Numero);
     Prepared.Description.clear();
 }
 

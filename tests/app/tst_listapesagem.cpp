@@ -1,19 +1,27 @@
 // The weighings list of the main window: cards, current card, guards.
+#include "BarraBusca.h"
 #include "Frame.CardItemPesagem.h"
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
+#include "JanelaPesagem.h"
 #include "PesagemListModel.h"
 #include "ReportPreview.h"
 #include "TestSupportUi.h"
 #include "UnitDataLocal.h"
+#include "UnitPesagem.h"
 #include "UnitPrincipal.h"
 
 #include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 
 namespace {
@@ -49,12 +57,30 @@ struct Janela {
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
     }
     TPesagemListModel* Lista() const { return Form->ListaPesagem(); }
+    QList<int> Tags() const {
+        QList<int> Lista;
+        for (int Row = 0; Row < this->Lista()->rowCount(); ++Row)
+            Lista << this->Lista()->Tag(Row);
+        return Lista;
+    }
     QListView* View() const { return Form->ModuloPesagem->ListGrid; }
     void Clica(int Row) {
         const QRect Card = View()->visualRect(Lista()->index(Row));
         QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, Card.center());
     }
 };
+// The title of the ticket preview Abre shows, closed at once; "" when none shows.
+QString TituloDaPrevia(const std::function<void()>& Abre) {
+    QString Titulo;
+    QTimer::singleShot(0, [&] {
+        auto* Preview = qobject_cast<TReportPreview*>(QApplication::activeModalWidget());
+        QVERIFY(Preview);
+        Titulo = Preview->windowTitle();
+        Preview->accept();
+    });
+    Abre();
+    return Titulo;
+}
 } // namespace
 
 class TestListaPesagem : public QObject {
@@ -255,16 +281,9 @@ private slots:
 
         // Enter presses the focused button: "Imprimir" shows the current card's ticket.
         QTest::keyClick(W.View(), Qt::Key_Home);
-        QString Titulo;
-        QTimer::singleShot(0, [&] {
-            auto* Preview = qobject_cast<TReportPreview*>(QApplication::activeModalWidget());
-            QVERIFY(Preview);
-            Titulo = Preview->windowTitle();
-            Preview->accept();
-        });
         W.Form->BtnModPesagImprimir->setFocus();
-        QTest::keyClick(W.Form->BtnModPesagImprimir, Qt::Key_Return);
-        QCOMPARE(Titulo, QStringLiteral("Visualizar - Ticket000000001"));
+        QCOMPARE(TituloDaPrevia([&] { QTest::keyClick(W.Form->BtnModPesagImprimir, Qt::Key_Return); }),
+                 QStringLiteral("Visualizar - Ticket000000001"));
 
         // The module menu answers Enter too.
         W.Form->MenuItemPesagem->setFocus();
@@ -273,11 +292,91 @@ private slots:
         QVERIFY(W.Record.Messages.isEmpty());
     }
 
+    // What the search bar asks narrows the list: the text as typed (after the bar's pause), the
+    // period, "Em aberto", together; Esc clears the text.
+    void SearchBarNarrowsTheList_data() {
+        QTest::addColumn<QString>("Texto");
+        QTest::addColumn<QDate>("De");
+        QTest::addColumn<bool>("EmAberto");
+        QTest::addColumn<QList<int>>("Tags");
+        QTest::newRow("plate, part of it") << QStringLiteral("bc1d") << QDate() << false << QList<int>{1};
+        QTest::newRow("driver without accents")
+            << QStringLiteral("joao da") << QDate() << false << QList<int>{1};
+        QTest::newRow("number zero-filled")
+            << QStringLiteral("000000007") << QDate() << false << QList<int>{3};
+        QTest::newRow("percent is literal") << QStringLiteral("%") << QDate() << false << QList<int>{};
+        QTest::newRow("underscore is literal") << QStringLiteral("_") << QDate() << false << QList<int>{};
+        QTest::newRow("quote is literal") << QStringLiteral("'") << QDate() << false << QList<int>{};
+        QTest::newRow("period") << QString() << QDate(2026, 12, 2) << false << QList<int>{2};
+        QTest::newRow("open only") << QString() << QDate() << true << QList<int>{2};
+        QTest::newRow("open and a closed plate") << QStringLiteral("ABC") << QDate() << true << QList<int>{};
+    }
+    void SearchBarNarrowsTheList() {
+        QFETCH(QString, Texto);
+        QFETCH(QDate, De);
+        QFETCH(bool, EmAberto);
+        QFETCH(QList<int>, Tags);
+        Janela W;
+        TBarraBusca* Barra = W.Form->BarraBusca;
+        QCOMPARE(Barra->TextTotal->text(), QStringLiteral("5 pesagens"));
+        if (De.isValid()) Barra->EditDe->setDate(De);
+        Barra->CheckAberto->setChecked(EmAberto);
+        Barra->EditBusca->setFocus();
+        TypeText(Barra->EditBusca, Texto);
+        QTRY_COMPARE(W.Tags(), Tags);
+        QCOMPARE(Barra->TextTotal->text(), Tags.size() == 1 ? QStringLiteral("1 pesagem")
+                                                            : QStringLiteral("%1 pesagens").arg(Tags.size()));
+        if (Texto.isEmpty()) return;
+        QTest::keyClick(Barra->EditBusca, Qt::Key_Escape);
+        QVERIFY(Barra->EditBusca->text().isEmpty());
+        QCOMPARE(W.Tags().size(), EmAberto || De.isValid() ? 1 : 5);
+    }
+
+    // Ctrl+F goes to the search; F2, F4 and F5 act as the buttons; Enter on an open card weighs
+    // its exit and on any other card does nothing.
+    void ModuleKeys() {
+        Janela W;
+        W.Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(W.Form.get()));
+        QTest::keyClick(W.Form.get(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), W.Form->BarraBusca->EditBusca);
+        // The function keys are pressed through their shortcuts, which open the modal windows.
+        auto Tecla = [&](Qt::Key Codigo) {
+            for (QShortcut* Atalho : W.Form->findChildren<QShortcut*>())
+                if (Atalho->key() == QKeySequence(Codigo))
+                    return std::function<void()>([Atalho] { emit Atalho->activated(); });
+            return std::function<void()>([] { QFAIL("no shortcut"); });
+        };
+        NaJanelaPesagem(Tecla(Qt::Key_F2), [](TFormPesagem& J) { QCOMPARE(J.IdcPesagem, 0); });
+        W.View()->setFocus();
+        const QList<std::function<void()>> Saidas = {Tecla(Qt::Key_F4),
+                                                     [&] { QTest::keyClick(W.View(), Qt::Key_Return); }};
+        for (const auto& Pressiona : Saidas)
+            NaJanelaPesagem(
+                [&] {
+                    W.View()->setCurrentIndex(W.Lista()->index(1)); // weighing 2, open
+                    Pressiona();
+                },
+                [](TFormPesagem& J) {
+                    QCOMPARE(J.IdcPesagem, 2);
+                    QCOMPARE(J.TipoLeitura, tpsleiFinal);
+                });
+        W.View()->setCurrentIndex(W.Lista()->index(0)); // a closed weighing: Enter opens nothing
+        QTest::keyClick(W.View(), Qt::Key_Return);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(TituloDaPrevia(Tecla(Qt::Key_F5)), QStringLiteral("Visualizar - Ticket000000001"));
+        QVERIFY(W.Record.Messages.isEmpty());
+    }
+
     void Screenshot() {
         Janela W;
         W.Clica(0);
         QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
         QVERIFY(W.Form->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/principal.png")));
+        TypeText(W.Form->BarraBusca->EditBusca, QStringLiteral("abc"));
+        W.Form->BarraBusca->EditDe->setDate(QDate(2026, 12, 1));
+        QTRY_COMPARE(W.Lista()->rowCount(), 1);
+        QVERIFY(W.Form->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/principal_busca.png")));
     }
 };
 

@@ -7,6 +7,10 @@
 #include <QTimer>
 
 void NaJanelaPesagem(QPushButton* Button, const std::function<void(TFormPesagem&)>& Work) {
+    NaJanelaPesagem([Button] { QTest::mouseClick(Button, Qt::LeftButton); }, Work);
+}
+
+void NaJanelaPesagem(const std::function<void()>& Abre, const std::function<void(TFormPesagem&)>& Work) {
     QTimer::singleShot(0, [Work] {
         QVERIFY(FormPesagem);
         TFormPesagem& Janela = *FormPesagem;
@@ -14,6 +18,6 @@ void NaJanelaPesagem(QPushButton* Button, const std::function<void(TFormPesagem&
         Work(Janela);
         if (FormPesagem && FormPesagem->isVisible()) FormPesagem->done(ModalForm::mrClose);
     });
-    QTest::mouseClick(Button, Qt::LeftButton);
+    Abre();
     QVERIFY(!FormPesagem);
 }
