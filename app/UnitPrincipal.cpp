@@ -1,6 +1,7 @@
 #include "UnitPrincipal.h"
 
 #include "BarraBusca.h"
+#include "BuscaPesagem.h"
 #include "ElidedLabel.h"
 #include "EnterPressionaBotao.h"
 #include "Frame.CardItemPesagem.h"
@@ -14,11 +15,14 @@
 #include "UnitDataReport.h"
 #include "UnitPesagem.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
@@ -305,7 +309,32 @@ void TFormPrincipal::FormShow() {
         Mensagem(QStringLiteral("Usuário não verificado"));
         return;
     }
+    PreparaBusca();
     SetModulo(MenuItemPesagem->Tag());
+}
+
+void TFormPrincipal::PreparaBusca() {
+    // Weighings written before the search index existed, or in bulk by other software, are indexed
+    // once, here; a long catch-up shows how far it has come.
+    QPointer<QProgressDialog> Progresso;
+    try {
+        AtualizaIndiceBusca(FDataLocal->Conexao, [&](qint64 Feitos, qint64 Total) {
+            if (!Progresso) {
+                Progresso = new QProgressDialog(QStringLiteral("Preparando a pesquisa de pesagens…"),
+                                                QString(), 0, int(Total), this);
+                Progresso->setWindowTitle(QStringLiteral("Pesquisa de pesagens"));
+                Progresso->setWindowModality(Qt::WindowModal);
+                Progresso->setCancelButton(nullptr);
+                Progresso->setMinimumDuration(0);
+            }
+            Progresso->setValue(int(Feitos));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (const std::exception& E) {
+        // The search catches up at its next use instead.
+        AdicionaLog(ExceptionText(E));
+    }
+    delete Progresso;
 }
 
 void TFormPrincipal::SetIdcEquipamento(int Value) { FIdcEquipamento = Value; }
@@ -375,8 +404,7 @@ void TFormPrincipal::ExibeDados(int FIdentificador) {
         return;
     }
     MostraTotal();
-    // The newest weighings are at the end; laid out now, so that the end is where it will be.
-    Lista->doItemsLayout();
+    // The newest weighings are at the end.
     Lista->scrollToBottom();
 }
 

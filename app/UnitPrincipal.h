@@ -75,6 +75,7 @@ private:
     // The keys of the weighings module: Ctrl+F the search, F2, F4 and F5 the action buttons.
     void CriaAtalhos();
     void MostraTotal();
+    void PreparaBusca();
     // The Tag (weighing key) of the current card; shows why not and returns 0 when none is current.
     int TagCardAtual();
     QWidget* CriaColunaEsquerda();

@@ -10,7 +10,9 @@
 
 #include <QDir>
 #include <QEnterEvent>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 
 class TestPrincipal : public QObject {
     Q_OBJECT
@@ -39,6 +41,37 @@ private slots:
         QVERIFY(!Form.ModuloRelatorio->isVisible() && !Form.ModuloInicio->isVisible());
         QVERIFY(!Form.BtnModEditar->isVisible());
         QCOMPARE(Form.ListaPesagem()->rowCount(), 0);
+    }
+
+    // Weighings another program wrote in bulk are made searchable at the start, with the progress
+    // shown; the list then holds them.
+    void SearchCatchesUpAtStart() {
+        TestFolder Folder;
+        Recorder Record;
+        {
+            TFormPrincipal Seed;
+            Seed.show();
+        }
+        ExecOnFile(
+            Folder.DatabasePath(),
+            QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 5000)"
+                           " INSERT INTO PESAGEM (IDC_PESAGEM, TIPO) SELECT x, 1 FROM c;"));
+        TFormPrincipal Form;
+        QString Texto;
+        QTimer::singleShot(0, [&] {
+            auto* Progresso = Form.findChild<QProgressDialog*>();
+            QVERIFY(Progresso);
+            Texto = Progresso->labelText();
+            QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+            QVERIFY(Progresso->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/preparando_pesquisa.png")));
+        });
+        Form.show();
+        QCOMPARE(Texto, QStringLiteral("Preparando a pesquisa de pesagens…"));
+        QCOMPARE(ValueFromFile(Folder.DatabasePath(),
+                               QStringLiteral("SELECT count(*) FROM BUSCA_PESAGEM_PENDENTE")),
+                 QStringLiteral("0"));
+        QCOMPARE(Form.ListaPesagem()->rowCount(), 5000);
+        QVERIFY(Record.Messages.isEmpty());
     }
 
     void RenamedCompanyShowsAtNextStart() {
