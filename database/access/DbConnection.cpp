@@ -217,7 +217,9 @@ void DbConnection::ExecSQL(const QString& Sql) {
     }
 }
 
-void DbConnection::StartTransaction() { ExecSQL(QStringLiteral("BEGIN")); }
+// The write lock is taken at the start, so that a file another program is writing is waited for
+// (BusyTimeoutMs) rather than refused half-way through the work.
+void DbConnection::StartTransaction() { ExecSQL(QStringLiteral("BEGIN IMMEDIATE")); }
 
 void DbConnection::Commit() {
     ExecSQL(QStringLiteral("COMMIT"));
