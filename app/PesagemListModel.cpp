@@ -42,8 +42,10 @@ void TPesagemListModel::Carrega(const TFiltroPesagem& Filtro) {
 }
 
 bool TPesagemListModel::LeFaixa(qint64& Primeira, int& Quantidade) const {
-    StatementPtr Faixa =
-        FConexao.Prepare(QStringLiteral("SELECT min(IDC_PESAGEM), max(IDC_PESAGEM), count(*) FROM PESAGEM;"));
+    // Apart, each is answered from an index alone (together they would read every key).
+    StatementPtr Faixa = FConexao.Prepare(QStringLiteral("SELECT (SELECT min(IDC_PESAGEM) FROM PESAGEM),"
+                                                         " (SELECT max(IDC_PESAGEM) FROM PESAGEM),"
+                                                         " (SELECT count(*) FROM PESAGEM);"));
     if (sqlite3_step(Faixa.get()) != SQLITE_ROW) FConexao.RaiseEngineError();
     const qint64 Menor = sqlite3_column_int64(Faixa.get(), 0), Maior = sqlite3_column_int64(Faixa.get(), 1);
     const qint64 Total = sqlite3_column_int64(Faixa.get(), 2);
