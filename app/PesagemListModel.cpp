@@ -146,6 +146,7 @@ TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
             ColumnOf(R, "SAIDA_DATAHORA"), ColumnOf(R, "SAIDA_PESO"),       ColumnOf(R, "PESO_LIQUIDO"),
             ColumnOf(R, "PESO_LIQCORR"),   ColumnOf(R, "VEIC_PLACA"),       ColumnOf(R, "VEIC_UF"),
             ColumnOf(R, "MOT_NOME"),       ColumnOf(R, "MOT_CPF")};
+        FCampos = R.Fields();
         FColunasLidas = true;
     }
     // One card per weighing: where the view has two rows of one weighing, the first is shown.
@@ -182,9 +183,8 @@ QVariant TPesagemListModel::Value(int Row, int Column) const {
 }
 
 QString TPesagemListModel::Text(int Row, int Column) const {
-    const Pagina& Lida = PaginaDe(Row);
-    if (!Lida.Result || Column < 0) return {};
-    return FormatValueAsText(Value(Row, Column), Lida.Result->Fields()[Column].Kind);
+    const QVariant Valor = Value(Row, Column); // a value read means the columns are known
+    return Valor.isValid() ? FormatValueAsText(Valor, FCampos[Column].Kind) : QString();
 }
 
 TCardPesagem TPesagemListModel::Card(int Row) const {

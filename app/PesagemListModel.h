@@ -86,6 +86,8 @@ private:
     qint64 FChaveAtual = 0;
     mutable std::unordered_map<int, Pagina> FPaginas;
     mutable quint64 FUso = 0;
+    // The grid view's columns, the same on every page, known once a page was read.
     mutable Columns FColumns;
+    mutable QVector<FieldDef> FCampos;
     mutable bool FColunasLidas = false;
 };

@@ -76,11 +76,10 @@ TIndice IndiceDe(DbConnection& Conexao) {
 void Atualiza(DbConnection& Conexao, const std::function<void(qint64, qint64)>& Progresso) {
     if (Contagem(Conexao, QStringLiteral("SELECT EXISTS (SELECT 1 FROM BUSCA_PESAGEM_PENDENTE)")) == 0)
         return;
+    // Our own transaction takes the write lock at its start, so a writer of another program is
+    // waited for.
     std::optional<TransactionGuard> Transacao;
     if (!Conexao.InTransaction()) Transacao.emplace(Conexao);
-    // A write before any read: a writer of another program is then waited for like any lock,
-    // where holding a read it would refuse us at once.
-    Conexao.ExecSQL(QStringLiteral("DELETE FROM BUSCA_PESAGEM_PENDENTE WHERE 0"));
     // A weighing written several times since is marked as often, and taken in once.
     const qint64 Total =
         Contagem(Conexao, QStringLiteral("SELECT count(DISTINCT IDC_PESAGEM) FROM BUSCA_PESAGEM_PENDENTE"));
