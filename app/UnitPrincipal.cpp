@@ -267,7 +267,7 @@ bool TFormPrincipal::eventFilter(QObject* Watched, QEvent* Event) {
 void TFormPrincipal::FormCreate() {
     FDataLocal = std::make_unique<TDataLocal>(this);
     DataLocal = FDataLocal.get();
-    FDataBalanca = std::make_unique<TDataBalanca>();
+    FDataBalanca = std::make_unique<TDataBalanca>(FDataLocal->Conexao);
     DataBalanca = FDataBalanca.get();
     FListaPesagem = new TPesagemListModel(FDataLocal->Conexao, this);
     ModuloPesagem->ListGrid->setModel(FListaPesagem);

@@ -210,6 +210,13 @@ const QStringList& LocalIndexStatements() {
     return Statements;
 }
 
+const QString& LocalSettingsStatement() {
+    static const QString Statement =
+        QStringLiteral("CREATE TABLE IF NOT EXISTS CONFIGURACAO (CHAVE VARCHAR(64) NOT NULL PRIMARY KEY,"
+                       " VALOR VARCHAR(1024));");
+    return Statement;
+}
+
 const QStringList& LocalSearchStatements() {
     static const QStringList Statements = [] {
         // The index proper: FTS5 with trigrams finds any part of a text of three characters or

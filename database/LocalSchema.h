@@ -9,6 +9,10 @@ const QStringList& LocalSchemaStatements();
 // Indexes created after the statements above, at every opening too.
 const QStringList& LocalIndexStatements();
 
+// The station's settings (key and value), created after the indexes at every opening; a file
+// without it reads every setting as its default.
+const QString& LocalSettingsStatement();
+
 // The weighing search's index (BuscaPesagem.h): its table, the table of weighings it has still to
 // take in, the triggers that fill that one whoever writes the file, and the first filling of a
 // file whose weighings came before the index. Run in one transaction after the indexes; each may

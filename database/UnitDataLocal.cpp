@@ -42,7 +42,8 @@ void TDataLocal::ConexaoAfterConnect() {
     for (const QString& Statement : LocalSchemaStatements())
         Conexao.ExecSQL(Statement);
     // Indexes only speed things up, the search's too: one that cannot be made (a file whose
-    // tables differ, an engine without FTS5) is skipped, and the program goes on without it.
+    // tables differ, an engine without FTS5) is skipped, and the program goes on without it. So is
+    // the settings table: without it every setting keeps its default.
     auto Tolerante = [this](const QStringList& Statements) {
         for (const QString& Statement : Statements) {
             try {
@@ -53,6 +54,7 @@ void TDataLocal::ConexaoAfterConnect() {
         }
     };
     Tolerante(LocalIndexStatements());
+    Tolerante({LocalSettingsStatement()});
     // The search index and its first filling go in together: a file left with the triggers but
     // not the filling would never find its older weighings.
     try {

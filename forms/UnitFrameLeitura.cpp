@@ -48,7 +48,7 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
     BtnDesativar->setAccessibleName(QStringLiteral("Desativar a balança"));
     BtnLerPeso->setAccessibleName(QStringLiteral("Ler o peso"));
     CheckBalMonitorar = new QCheckBox(QStringLiteral("Monitorar"), this);
-    CheckBalMonitorar->setChecked(true);
+    CheckBalMonitorar->setChecked(FDataBalanca.MonitorarInicial());
     CheckBalMonitorar->setObjectName(QStringLiteral("CheckBalMonitorar"));
 
     auto* Linha = new QHBoxLayout(Corpo);
@@ -105,6 +105,8 @@ void TFrameLeitura::BtnAtivarClick() {
     TVtmBAL& Balanca = FDataBalanca.Balanca;
     if (Balanca.Ativo()) Balanca.Desativar();
     FDataBalanca.ConfiguraBalanca();
+    // The scale monitors as the check box shows.
+    Balanca.SetMonitorarBalanca(CheckBalMonitorar->isChecked());
     Balanca.Ativar();
     BtnAtivar->setEnabled(false);
     BtnDesativar->setEnabled(true);

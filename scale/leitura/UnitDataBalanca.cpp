@@ -1,5 +1,7 @@
 #include "UnitDataBalanca.h"
 
+#include "Configuracao.h"
+#include "ConfiguracaoBalanca.h"
 #include "UnitDataPesagem.h"
 #include "uAux.h"
 
@@ -23,8 +25,7 @@ char16_t Windows1252(unsigned char Byte) {
 }
 } // namespace
 
-TDataBalanca::TDataBalanca(QObject* Owner)
-    : QObject(Owner), PortaBalanca(QStringLiteral("TCP:" VORTIM_SCALE_ADDRESS ":8080")) {
+TDataBalanca::TDataBalanca(DbConnection& Conexao, QObject* Owner) : QObject(Owner), FConexao(Conexao) {
     Balanca.OnLePeso = [this](double Peso, const QByteArray& Resposta) { BalancaLePeso(Peso, Resposta); };
 }
 
@@ -38,9 +39,12 @@ void TDataBalanca::DataModuleDestroy() {
 }
 
 void TDataBalanca::ConfiguraBalanca() {
-    Balanca.SetModelo(balToledo);
-    Balanca.SetPorta(PortaBalanca);
+    TConfigBalanca::Le(TConfiguracao(FConexao)).Aplica(Balanca);
     Balanca.SetArqLOG(QDir::current().filePath(QStringLiteral("Log/Balanca.txt")));
+}
+
+bool TDataBalanca::MonitorarInicial() const {
+    return TConfigBalanca::Le(TConfiguracao(FConexao)).MonitorarInicial();
 }
 
 void TDataBalanca::LePeso() { Balanca.LePeso(TempoLeitura); }

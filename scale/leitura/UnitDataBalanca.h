@@ -4,21 +4,24 @@
 
 #include <QObject>
 
-// The scale data module: the program's one scale component, set up for the site's Toledo
-// indicator, and the handler that writes every reading into the reading record of the weighing
-// being entered.
+class DbConnection;
+
+// The scale data module: the program's one scale component, set up from the station's settings
+// in its database file, and the handler that writes every reading into the reading record of the
+// weighing being entered.
 class TDataBalanca : public QObject {
     Q_OBJECT
 public:
-    explicit TDataBalanca(QObject* Owner = nullptr);
+    explicit TDataBalanca(DbConnection& Conexao, QObject* Owner = nullptr);
     ~TDataBalanca() override;
 
     TVtmBAL Balanca;
-    // "TCP:" + the scale adapter's address + ":8080"; the address is set when the program is
-    // built for a site. Tests point it at their own peer.
-    QString PortaBalanca;
 
+    // Model, serial settings, port and log file from the stored settings; raises, saying what to
+    // correct, when a stored setting cannot be used.
     void ConfiguraBalanca();
+    // The stored initial state of "Monitorar".
+    bool MonitorarInicial() const;
     void LePeso();
     void BalancaLePeso(double Peso, const QByteArray& Resposta);
 
@@ -30,6 +33,8 @@ public:
 
 private:
     void DataModuleDestroy();
+
+    DbConnection& FConexao;
 };
 
 extern TDataBalanca* DataBalanca;

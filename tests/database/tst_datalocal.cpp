@@ -33,10 +33,13 @@ private slots:
             QVERIFY(RunChecks(Data));
         }
         const QString File = Folder.DatabasePath();
-        // The search index's own tables and triggers are tst_buscapesagem's.
+        // The search index's own tables and triggers are tst_buscapesagem's; the settings table
+        // comes after the schema's 24.
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'"
                                             " AND name NOT LIKE 'BUSCA_PESAGEM%'")),
-                 24);
+                 25);
+        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='CONFIGURACAO'")),
+                 1);
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='trigger'"
                                             " AND name NOT LIKE 'TR_BUSCA_%'")),
                  3);

@@ -1,11 +1,13 @@
 // The operator's whole job, offscreen: a new weighing read from a Toledo peer and saved, then its
 // exit weighing; monitoring; the window's keys and its close query.
+#include "Configuracao.h"
 #include "Frame.MenuModuloGrid.h"
 #include "JanelaPesagem.h"
 #include "PesagemListModel.h"
 #include "TestSupportUi.h"
 #include "ToledoSimulator.h"
 #include "UnitDataBalanca.h"
+#include "UnitDataLocal.h"
 #include "UnitDataPesagem.h"
 #include "UnitFrameLeitura.h"
 #include "UnitFrameLocal.h"
@@ -38,7 +40,12 @@ struct Estacao {
     Estacao() {
         Simulador->SetLayout(Toledo::Layout::C);
         Form.show();
-        DataBalanca->PortaBalanca = QStringLiteral("TCP:127.0.0.1:%1").arg(Simulador.Port());
+        UsaBalanca(Simulador.Port());
+    }
+    // The station's scale on 127.0.0.1 at Porta, as the settings window stores it.
+    void UsaBalanca(quint16 Porta) {
+        TConfiguracao(DataLocal->Conexao)
+            .Grava({{ChaveConfig::BalancaPorta, QStringLiteral("TCP:127.0.0.1:%1").arg(Porta)}});
     }
     QString Value(const QString& Sql) const { return ValueFromFile(Folder.DatabasePath(), Sql); }
     void NaJanela(QPushButton* Button, const std::function<void(TFormPesagem&)>& Work) {
@@ -366,7 +373,7 @@ private slots:
             Servidor.listen(QHostAddress::LocalHost);
             Fechada = Servidor.serverPort();
         }
-        DataBalanca->PortaBalanca = QStringLiteral("TCP:127.0.0.1:%1").arg(Fechada);
+        E.UsaBalanca(Fechada);
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
             TFrameLeitura& Leitura = *J.FrameLeitura;
             QTest::mouseClick(Leitura.BtnAtivar, Qt::LeftButton);

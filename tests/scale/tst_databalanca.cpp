@@ -1,5 +1,7 @@
 // The scale reading service: what each reading writes into the reading record.
 #include "BancoDeTeste.h"
+#include "Configuracao.h"
+#include "LoopbackPeer.h"
 #include "ToledoSimulator.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataLocal.h"
@@ -11,12 +13,13 @@ namespace {
 // A database, the weighing module with a new reading, and the scale module on a simulator.
 struct Servico : BancoDeTeste {
     std::unique_ptr<TDataPesagem> Pesagem;
-    TDataBalanca Balanca;
+    TDataBalanca Balanca{Local->Conexao};
     ToledoSimulatorThread Simulador;
     Servico() {
         Pesagem = std::make_unique<TDataPesagem>(*Local);
         Pesagem->PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
-        Balanca.PortaBalanca = QStringLiteral("TCP:127.0.0.1:%1").arg(Simulador.Port());
+        TConfiguracao(Local->Conexao)
+            .Grava({{ChaveConfig::BalancaPorta, QStringLiteral("TCP:127.0.0.1:%1").arg(Simulador.Port())}});
         Balanca.ConfiguraBalanca();
     }
     DbField& Campo(const char* Name) { return Pesagem->CdsLeitura.FieldByName(QLatin1String(Name)); }
@@ -32,9 +35,47 @@ private slots:
         Servico S;
         QCOMPARE(S.Balanca.Balanca.Modelo(), balToledo);
         QCOMPARE(S.Balanca.Balanca.ArqLOG(), S.Folder.Path() + QStringLiteral("/Log/Balanca.txt"));
-        TDataBalanca Novo;
-        QCOMPARE(Novo.PortaBalanca, QStringLiteral("TCP:" VORTIM_SCALE_ADDRESS ":8080"));
+        BancoDeTeste Vazio;
+        TDataBalanca Novo{Vazio.Local->Conexao};
         QCOMPARE(Novo.Balanca.Porta(), QStringLiteral("COM1")); // until "+" configures it
+        Novo.ConfiguraBalanca();
+        QCOMPARE(Novo.Balanca.Porta(), QStringLiteral("TCP:127.0.0.1:8080"));
+        QVERIFY(Novo.MonitorarInicial());
+    }
+
+    // Another model on another port, both taken from the file, read as that model reads.
+    void StoredModelAndPort() {
+        BancoDeTeste Banco;
+        TDataPesagem Pesagem(*Banco.Local);
+        Pesagem.PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        LoopbackPeer Peer;
+        Peer.SetAnswer("\x02 012345\x03");
+        TConfiguracao(Banco.Local->Conexao)
+            .Grava({{ChaveConfig::BalancaModelo, QStringLiteral("1")},
+                    {ChaveConfig::BalancaPorta, Peer.PortaTCP()},
+                    {ChaveConfig::BalancaMonitorar, QStringLiteral("0")}});
+        TDataBalanca Balanca{Banco.Local->Conexao};
+        QVERIFY(!Balanca.MonitorarInicial());
+        Balanca.ConfiguraBalanca();
+        QCOMPARE(Balanca.Balanca.Modelo(), balFilizola);
+        Balanca.LePeso();
+        QCOMPARE(Pesagem.CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 12.345);
+        QCOMPARE(Peer.Received(1), QByteArray("\x05"));
+    }
+
+    // A value the program cannot use stops the activation, saying what to correct, and leaves the
+    // scale as it was.
+    void UnusableStoredValue() {
+        Servico S;
+        TConfiguracao(S.Local->Conexao).Grava({{ChaveConfig::BalancaModelo, QStringLiteral("99")}});
+        try {
+            S.Balanca.ConfiguraBalanca();
+            QFAIL("configured with model 99");
+        } catch (const EVtmError& E) {
+            QVERIFY2(E.Message().contains(QStringLiteral("\"99\" não existe")), qPrintable(E.Message()));
+            QVERIFY(E.Message().contains(QStringLiteral("Corrija-a em Configuração")));
+        }
+        QCOMPARE(S.Balanca.Balanca.Modelo(), balToledo);
     }
 
     void ReadingOnRequest() {
@@ -100,7 +141,8 @@ private slots:
     }
 
     void NoWindowNoChange() {
-        TDataBalanca Balanca;
+        BancoDeTeste Banco;
+        TDataBalanca Balanca{Banco.Local->Conexao};
         QVERIFY(!DataPesagem);
         Balanca.BalancaLePeso(12.5, "x"); // dropped, and no failure
     }

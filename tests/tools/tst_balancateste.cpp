@@ -1,5 +1,6 @@
 // The scale test utility against the Toledo simulator and a serial indicator, as the technician
 // runs them.
+#include "LoopbackPeer.h"
 #include "PtyPair.h"
 #include "TestSupport.h"
 #include "ToledoSimulator.h"
@@ -99,7 +100,37 @@ private slots:
         const Run Result = Utility(
             {QStringLiteral("--porta"), QStringLiteral("COM3"), QStringLiteral("--") + Option, Value});
         QCOMPARE(Result.Status, 2);
-        QCOMPARE(Result.Errors.trimmed(), QStringLiteral("Valor inválido para --%1: %2").arg(Option, Value));
+        QVERIFY2(Result.Errors.contains(QLatin1Char('"') + Value + QLatin1Char('"')),
+                 qPrintable(Result.Errors));
+    }
+
+    // The scale as the program sets it up from a station's file; an option given takes the place
+    // of the stored setting.
+    void StationSettings() {
+        QTemporaryDir Dir;
+        const QString Base = Dir.filePath(QStringLiteral("LOCAL.DB"));
+        LoopbackPeer Peer;
+        Peer.SetAnswer("\x02 012345\x03"); // Filizola
+        const QString Grava = QStringLiteral(
+            "CREATE TABLE CONFIGURACAO (CHAVE VARCHAR(64) NOT NULL PRIMARY KEY, VALOR VARCHAR(1024));"
+            "INSERT OR REPLACE INTO CONFIGURACAO VALUES ('balanca.modelo', '1'), ('balanca.porta', '%1');");
+        ExecOnFile(Base, Grava.arg(Peer.PortaTCP()));
+        const QString Lida = QStringLiteral("peso=12.345 resposta=[STX] 012345[ETX]");
+        Run Result = Utility({QStringLiteral("--base"), Base, QStringLiteral("--ler"), QStringLiteral("2")});
+        QCOMPARE(Result.Status, 0);
+        QCOMPARE(Result.Lines, QStringList(2, Lida));
+
+        ExecOnFile(Base, QStringLiteral("UPDATE CONFIGURACAO SET VALOR = 'TCP:127.0.0.1:%1' WHERE CHAVE = "
+                                        "'balanca.porta';")
+                             .arg(FreePort()));
+        Result = Utility({QStringLiteral("--base"), Base, QStringLiteral("--porta"), Peer.PortaTCP()});
+        QCOMPARE(Result.Status, 0);
+        QCOMPARE(Result.Lines, QStringList{Lida});
+
+        Result = Utility({QStringLiteral("--base"), Dir.filePath(QStringLiteral("OUTRO.DB"))});
+        QCOMPARE(Result.Status, 2);
+        QVERIFY2(Result.Errors.contains(QStringLiteral("Banco de dados não encontrado")),
+                 qPrintable(Result.Errors));
     }
 
     void UnreachableScale() {

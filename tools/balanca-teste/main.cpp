@@ -1,61 +1,38 @@
 // Brings a scale into service: activates the scale component on a port and prints every reading.
 //   vortim-balanca-teste --modelos
-//   vortim-balanca-teste --porta <port string> [--modelo <ordinal>] [--ler <K>] [--monitorar <seconds>]
-//                        [--timeout <ms>] [--log <file>]
+//   vortim-balanca-teste [--base Base/LOCAL.DB] [--porta <port string>] [--modelo <ordinal>] [--ler <K>]
+//                        [--monitorar <seconds>] [--timeout <ms>] [--log <file>]
 //                        [--baud <bps>] [--dados 5..8] [--paridade N|O|E|M|S] [--parada 1|1.5|2]
 //                        [--controle nenhum|xon|rts|dtr]
-// The port string is TCP:<host>[:<port>], COM3 or, outside Windows, a device path such as
-// /dev/ttyUSB0. The serial options take the place of the model's defaults.
+// With --base the scale is set up as the program sets it up from that database's settings; the
+// options given take the place of the stored ones. The port string is TCP:<host>[:<port>], COM3
+// or, outside Windows, a device path such as /dev/ttyUSB0. The serial options take the place of
+// the model's defaults.
 // One line per reading: peso=<weight result> resposta=<the answer, control bytes by name>.
+#include "Configuracao.h"
+#include "ConfiguracaoBalanca.h"
+#include "DbConnection.h"
 #include "VtmBAL.h"
 #include "VtmLog.h"
 #include "uAux.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
 
 #include <cstdio>
 
 namespace {
-bool Invalido(const QCommandLineParser& Parser, const char* Opcao) {
-    std::fprintf(stderr, "Valor inválido para --%s: %s\n", Opcao,
-                 qPrintable(Parser.value(QLatin1String(Opcao))));
-    return false;
-}
-
-// Sets Campo to the value the option names, when it is given; false, after saying so, for a name not known.
-template <typename T>
-bool Escolha(const QCommandLineParser& Parser, const char* Opcao,
-             std::initializer_list<std::pair<const char*, T>> Valores, T& Campo) {
-    if (!Parser.isSet(QLatin1String(Opcao))) return true;
-    for (const auto& [Nome, Valor] : Valores)
-        if (Parser.value(QLatin1String(Opcao)).compare(QLatin1String(Nome), Qt::CaseInsensitive) == 0) {
-            Campo = Valor;
-            return true;
-        }
-    return Invalido(Parser, Opcao);
-}
-
-// The serial options over the model's defaults.
-bool AplicaSerial(const QCommandLineParser& Parser, TVtmDevice& Device) {
-    using S = TVtmSerialStop;
-    using H = TVtmHandShake;
-    bool BaudValido = true;
-    if (Parser.isSet(QStringLiteral("baud")))
-        Device.Baud = Parser.value(QStringLiteral("baud")).toInt(&BaudValido);
-    return (BaudValido || Invalido(Parser, "baud")) &&
-           Escolha(Parser, "dados", {{"5", 5}, {"6", 6}, {"7", 7}, {"8", 8}}, Device.Data) &&
-           Escolha(Parser, "paridade", {{"N", 'N'}, {"O", 'O'}, {"E", 'E'}, {"M", 'M'}, {"S", 'S'}},
-                   Device.Parity) &&
-           Escolha(Parser, "parada", {{"1", S::s1}, {"1.5", S::s1eMeio}, {"2", S::s2}}, Device.Stop) &&
-           Escolha(Parser, "controle",
-                   {{"nenhum", H::hsNenhum},
-                    {"xon", H::hsXON_XOFF},
-                    {"rts", H::hsRTS_CTS},
-                    {"dtr", H::hsDTR_DSR}},
-                   Device.HandShake);
+// The settings stored in the database file at Caminho; raises when it cannot be read.
+TConfigBalanca ConfiguracaoDoBanco(const QString& Caminho) {
+    if (!QFileInfo(Caminho).isFile())
+        throw EVtmError(QStringLiteral("Banco de dados não encontrado: %1").arg(Caminho));
+    DbConnection Conexao;
+    Conexao.BeforeConnect = [&] { Conexao.Database = Caminho; };
+    Conexao.Open();
+    return TConfigBalanca::Le(TConfiguracao(Conexao));
 }
 } // namespace
 
@@ -65,14 +42,18 @@ int main(int argc, char** argv) {
     QCommandLineParser Parser;
     Parser.setApplicationDescription(QStringLiteral("Testa a comunicação com a balança."));
     Parser.addHelpOption();
+    const QCommandLineOption Base(
+        QStringLiteral("base"),
+        QStringLiteral("Banco de dados cuja configuração da balança usar (Base/LOCAL.DB)."),
+        QStringLiteral("arquivo"));
     const QCommandLineOption Porta(
         QStringLiteral("porta"),
         QStringLiteral("Porta da balança: TCP:192.168.0.50:8080, COM3 ou /dev/ttyUSB0."),
         QStringLiteral("porta"));
     const QCommandLineOption Modelo(
         QStringLiteral("modelo"),
-        QStringLiteral("Modelo da balança (número; 2 = Toledo; --modelos lista todos)."), QStringLiteral("n"),
-        QString::number(balToledo));
+        QStringLiteral("Modelo da balança (número; 2 = Toledo; --modelos lista todos)."),
+        QStringLiteral("n"));
     const QCommandLineOption Modelos(QStringLiteral("modelos"),
                                      QStringLiteral("Lista os modelos de balança e sai."));
     const QCommandLineOption Ler(QStringLiteral("ler"), QStringLiteral("Quantas leituras pedir."),
@@ -87,7 +68,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption Log(QStringLiteral("log"), QStringLiteral("Arquivo de log da balança."),
                                  QStringLiteral("arquivo"));
     Parser.addOptions(
-        {Porta,
+        {Base,
+         Porta,
          Modelo,
          Modelos,
          Ler,
@@ -106,14 +88,8 @@ int main(int argc, char** argv) {
             std::printf("%2d %s\n", Numero, qPrintable(TVtmBAL::NomeModelo(TVtmBALModelo(Numero))));
         return 0;
     }
-    if (!Parser.isSet(Porta)) {
-        std::fprintf(stderr, "Informe a porta da balança com --porta.\n");
-        return 2;
-    }
-    bool ModeloValido = false;
-    const int NumeroModelo = Parser.value(Modelo).toInt(&ModeloValido);
-    if (!ModeloValido || NumeroModelo < 0 || NumeroModelo > UltimoModelo) {
-        Invalido(Parser, "modelo");
+    if (!Parser.isSet(Porta) && !Parser.isSet(Base)) {
+        std::fprintf(stderr, "Informe a porta da balança com --porta, ou o banco de dados com --base.\n");
         return 2;
     }
 
@@ -125,10 +101,27 @@ int main(int argc, char** argv) {
                     TranslateUnprintable(Resposta).constData());
         std::fflush(stdout);
     };
+    TConfigBalanca Config;
     try {
-        Balanca.SetModelo(TVtmBALModelo(NumeroModelo)); // its driver sets the serial defaults
-        if (!AplicaSerial(Parser, *Balanca.Device())) return 2;
-        Balanca.SetPorta(Parser.value(Porta));
+        if (Parser.isSet(Base)) Config = ConfiguracaoDoBanco(Parser.value(Base));
+    } catch (const std::exception& E) {
+        std::fprintf(stderr, "Não foi possível ler a configuração: %s\n", qPrintable(ExceptionText(E)));
+        return 2;
+    }
+    for (auto [Opcao, Campo] : {std::pair{"porta", &Config.Porta},
+                                {"modelo", &Config.Modelo},
+                                {"baud", &Config.Baud},
+                                {"dados", &Config.Dados},
+                                {"paridade", &Config.Paridade},
+                                {"parada", &Config.Parada},
+                                {"controle", &Config.Controle}})
+        if (Parser.isSet(QLatin1String(Opcao))) *Campo = Parser.value(QLatin1String(Opcao));
+    if (const QStringList Problemas = Config.Problemas(); !Problemas.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(Problemas.join(QLatin1Char('\n'))));
+        return 2;
+    }
+    try {
+        Config.Aplica(Balanca);
         Balanca.SetArqLOG(Parser.value(Log));
         Balanca.Ativar();
     } catch (const std::exception& E) {

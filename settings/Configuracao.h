@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+class DbConnection;
+
+// The keys of the station's settings. Other programs may read and write them too.
+namespace ChaveConfig {
+inline const QString BalancaModelo = QStringLiteral("balanca.modelo");
+inline const QString BalancaPorta = QStringLiteral("balanca.porta");
+inline const QString BalancaBaud = QStringLiteral("balanca.baud");
+inline const QString BalancaDados = QStringLiteral("balanca.dados");
+inline const QString BalancaParidade = QStringLiteral("balanca.paridade");
+inline const QString BalancaParada = QStringLiteral("balanca.parada");
+inline const QString BalancaControle = QStringLiteral("balanca.controle");
+inline const QString BalancaMonitorar = QStringLiteral("balanca.monitorar");
+inline const QString TicketCabecalho = QStringLiteral("ticket.cabecalho");
+} // namespace ChaveConfig
+
+// The station's settings, kept in the database file as key and value (table CONFIGURACAO). A key
+// that is missing, or a file without the table, means the setting's default, which is decided by
+// whoever reads it.
+class TConfiguracao {
+public:
+    explicit TConfiguracao(DbConnection& Conexao) : FConexao(Conexao) {}
+
+    // The stored value; nothing when the key is not stored.
+    std::optional<QString> Le(const QString& Chave) const;
+    QString Valor(const QString& Chave, const QString& Padrao) const { return Le(Chave).value_or(Padrao); }
+
+    // Stores all the values or none of them; an empty optional removes the key, so that the
+    // setting goes back to its default.
+    using Valores = QList<std::pair<QString, std::optional<QString>>>;
+    void Grava(const Valores& Novos);
+
+private:
+    bool TemTabela() const;
+
+    DbConnection& FConexao;
+};
