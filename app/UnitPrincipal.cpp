@@ -9,6 +9,7 @@
 #include "Frame.MenuModuloGrid.h"
 #include "PesagemListModel.h"
 #include "Protegido.h"
+#include "UnitConfiguracao.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataLocal.h"
 #include "UnitDataPesagem.h"
@@ -111,13 +112,18 @@ QWidget* TFormPrincipal::CriaColunaEsquerda() {
     Menu->setSpacing(0);
     MenuItemPesagem = new TFrameMenuItem(QStringLiteral("Pesagem"), QStringLiteral(":/pictures/scale.svg"),
                                          ModServicoAgroPesagem, LayModulo);
+    // Not a module: it opens the settings window.
+    MenuItemConfiguracao = new TFrameMenuItem(QStringLiteral("Configuração"),
+                                              QStringLiteral(":/pictures/gear.svg"), 0, LayModulo);
+    connect(MenuItemConfiguracao, &TFrameMenuItem::Clicked, this,
+            Protegido([this] { MenuItemConfiguracaoClick(); }));
     MenuItemRelatorio = new TFrameMenuItem(QStringLiteral("Relatório"),
                                            QStringLiteral(":/pictures/chart.svg"), ModRelatorio, LayModulo);
     MenuItemRelatorio->setVisible(false);
-    for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemRelatorio}) {
-        Menu->addWidget(Item);
+    for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemRelatorio})
         connect(Item, &TFrameMenuItem::Clicked, this, Protegido(this, &TFormPrincipal::MenuItemClick));
-    }
+    for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemConfiguracao, MenuItemRelatorio})
+        Menu->addWidget(Item);
     Menu->addStretch(1);
     LayModulo->setEnabled(false);
     Layout->addWidget(LayModulo, 1);
@@ -458,3 +464,11 @@ void TFormPrincipal::BtnModPesagImprimirClick() {
 }
 
 void TFormPrincipal::MenuItemClick(TFrameMenuItem* Sender) { SetModulo(Sender->Tag()); }
+
+void TFormPrincipal::MenuItemConfiguracaoClick() {
+    // The scale in use lets go of its port, which the window's test may need; the next "+" takes
+    // the settings stored here.
+    FDataBalanca->Balanca.Desativar();
+    TFormConfiguracao Janela(FDataLocal->Conexao, this);
+    Janela.ShowModal();
+}

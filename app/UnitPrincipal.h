@@ -45,6 +45,7 @@ public:
     ElidedLabel* TextUsuarioNome;
     QWidget* LayModulo;
     TFrameMenuItem* MenuItemPesagem;
+    TFrameMenuItem* MenuItemConfiguracao;
     TFrameMenuItem* MenuItemRelatorio;
     QWidget* LayGrid;
     QPushButton* BtnModNovo;
@@ -65,6 +66,7 @@ private:
     void FormShow();
     void FormDestroy();
     void MenuItemClick(TFrameMenuItem* Sender);
+    void MenuItemConfiguracaoClick();
     void ModuloPesagemListGridItemClick(const QModelIndex& Item);
     void ModuloPesagemListGridCurrentChanged(const QModelIndex& Atual);
     void BtnModNovoClick();

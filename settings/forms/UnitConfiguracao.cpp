@@ -1,0 +1,296 @@
+#include "UnitConfiguracao.h"
+
+#include "Configuracao.h"
+#include "EnterPressionaBotao.h"
+#include "Protegido.h"
+#include "UnitDataBalanca.h"
+#include "VtmLog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPortInfo>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int IntervaloPedido = 1000;
+const QString DoModelo = QStringLiteral("Do modelo");
+
+// A choice whose first item, "Do modelo", stores nothing: the model's own setting.
+QComboBox* Escolha(const QStringList& Valores, const QStringList& Textos, QWidget* Parent) {
+    auto* Combo = new QComboBox(Parent);
+    Combo->addItem(DoModelo, QString());
+    for (qsizetype Index = 0; Index < Valores.size(); ++Index)
+        Combo->addItem(Textos.value(Index, Valores[Index]), Valores[Index]);
+    return Combo;
+}
+
+void Seleciona(QComboBox* Combo, const QString& Valor) {
+    Combo->setCurrentIndex(qMax(0, Combo->findData(Valor.trimmed(), Qt::UserRole, Qt::MatchFixedString)));
+}
+
+QString Selecionado(const QComboBox* Combo) { return Combo->currentData().toString(); }
+
+// The serial ports the machine has, as the scale's port string names them.
+QStringList PortasSeriais() {
+    QStringList Portas;
+    for (const QSerialPortInfo& Info : QSerialPortInfo::availablePorts())
+#ifdef Q_OS_WIN
+        Portas << Info.portName();
+#else
+        Portas << Info.systemLocation();
+#endif
+    return Portas;
+}
+} // namespace
+
+TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QWidget* Parent)
+    : ModalForm(Parent), FConexao(Conexao) {
+    setWindowTitle(QStringLiteral("Configuração"));
+    EnterPressionaBotoes();
+    auto* Layout = new QVBoxLayout(this);
+    TextProblemas = new QLabel(this);
+    TextProblemas->setObjectName(QStringLiteral("TextProblemas"));
+    TextProblemas->setWordWrap(true);
+    Layout->addWidget(TextProblemas);
+    Layout->addWidget(CriaGrupoBalanca());
+    Layout->addWidget(CriaGrupoTeste());
+    auto* Botoes = new QHBoxLayout;
+    Botoes->addStretch(1);
+    BtnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    Botoes->addWidget(BtnGravar);
+    Botoes->addWidget(BtnCancelar);
+    Layout->addLayout(Botoes);
+    for (QPushButton* Botao : {BtnTestar, BtnGravar, BtnCancelar})
+        Botao->setAutoDefault(false); // Enter presses the focused button only
+    connect(BtnTestar, &QPushButton::clicked, this, Protegido(this, &TFormConfiguracao::BtnTestarClick));
+    connect(BtnGravar, &QPushButton::clicked, this, Protegido(this, &TFormConfiguracao::BtnGravarClick));
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+
+    FBalancaTeste.OnLePeso = [this](double Peso, const QByteArray& Resposta) {
+        BalancaLePeso(Peso, Resposta);
+    };
+    FPedePeso.setInterval(IntervaloPedido);
+    connect(&FPedePeso, &QTimer::timeout, this, Protegido([this] {
+        try {
+            FBalancaTeste.SolicitarPeso();
+        } catch (const std::exception&) {
+            ParaTeste(); // one message, not one a second
+            throw;
+        }
+    }));
+
+    const TConfigBalanca Gravada = TConfigBalanca::Le(TConfiguracao(FConexao));
+    MostraConfig(Gravada);
+    const QStringList Problemas = Gravada.Problemas();
+    TextProblemas->setText(QStringLiteral("A configuração gravada não pode ser usada; corrija-a e grave:\n") +
+                           Problemas.join(QLatin1Char('\n')));
+    TextProblemas->setVisible(!Problemas.isEmpty());
+    resize(620, sizeHint().height());
+}
+
+TFormConfiguracao::~TFormConfiguracao() { ParaTeste(); }
+
+QWidget* TFormConfiguracao::CriaGrupoBalanca() {
+    auto* Grupo = new QGroupBox(QStringLiteral("Balança"), this);
+    auto* Form = new QFormLayout(Grupo);
+    CboxModelo = new QComboBox(Grupo);
+    for (int Numero = 0; Numero <= UltimoModelo; ++Numero)
+        CboxModelo->addItem(
+            QStringLiteral("%1 - %2").arg(Numero).arg(TVtmBAL::NomeModelo(TVtmBALModelo(Numero))),
+            QString::number(Numero));
+    Form->addRow(QStringLiteral("&Modelo:"), CboxModelo);
+
+    RadioTCP = new QRadioButton(QStringLiteral("&Rede (TCP/IP)"), Grupo);
+    RadioSerial = new QRadioButton(QStringLiteral("Porta &serial"), Grupo);
+    auto* Conexao = new QHBoxLayout;
+    Conexao->addWidget(RadioTCP);
+    Conexao->addWidget(RadioSerial);
+    Conexao->addStretch(1);
+    Form->addRow(QStringLiteral("Conexão:"), Conexao);
+
+    EditEndereco = new QLineEdit(Grupo);
+    EditEndereco->setPlaceholderText(QStringLiteral("192.168.0.50"));
+    SpinPortaTCP = new QSpinBox(Grupo);
+    SpinPortaTCP->setRange(1, 65535);
+    auto* Rede = new QHBoxLayout;
+    Rede->addWidget(EditEndereco, 1);
+    Rede->addWidget(new QLabel(QStringLiteral("Porta:"), Grupo));
+    Rede->addWidget(SpinPortaTCP);
+    Form->addRow(QStringLiteral("&Endereço:"), Rede);
+    static_cast<QLabel*>(Form->labelForField(Rede))->setBuddy(EditEndereco);
+
+    CboxPortaSerial = new QComboBox(Grupo);
+    CboxPortaSerial->setEditable(true); // a port the list does not show can be typed
+    CboxPortaSerial->addItems(PortasSeriais());
+    Form->addRow(QStringLiteral("P&orta serial:"), CboxPortaSerial);
+    CboxBaud = Escolha({QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"),
+                        QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
+                        QStringLiteral("57600"), QStringLiteral("115200")},
+                       {}, Grupo);
+    CboxDados = Escolha(TConfigBalanca::NomesDados(), {}, Grupo);
+    CboxParidade =
+        Escolha(TConfigBalanca::NomesParidade(),
+                {QStringLiteral("N - Nenhuma"), QStringLiteral("O - Ímpar"), QStringLiteral("E - Par"),
+                 QStringLiteral("M - Marca"), QStringLiteral("S - Espaço")},
+                Grupo);
+    CboxParada = Escolha(TConfigBalanca::NomesParada(), {}, Grupo);
+    CboxControle = Escolha(TConfigBalanca::NomesControle(),
+                           {QStringLiteral("Nenhum"), QStringLiteral("XON/XOFF"), QStringLiteral("RTS/CTS"),
+                            QStringLiteral("DTR/DSR")},
+                           Grupo);
+    Form->addRow(QStringLiteral("&Velocidade:"), CboxBaud);
+    Form->addRow(QStringLiteral("Bits de &dados:"), CboxDados);
+    Form->addRow(QStringLiteral("&Paridade:"), CboxParidade);
+    Form->addRow(QStringLiteral("Bits de p&arada:"), CboxParada);
+    Form->addRow(QStringLiteral("Contro&le de fluxo:"), CboxControle);
+
+    CheckMonitorar = new QCheckBox(QStringLiteral("Mo&nitorar a balança ao abrir a pesagem"), Grupo);
+    Form->addRow(QString(), CheckMonitorar);
+    connect(RadioTCP, &QRadioButton::toggled, this, [this] { AtualizaConexao(); });
+    return Grupo;
+}
+
+QWidget* TFormConfiguracao::CriaGrupoTeste() {
+    auto* Grupo = new QGroupBox(QStringLiteral("Teste da balança"), this);
+    auto* Layout = new QHBoxLayout(Grupo);
+    BtnTestar = new QPushButton(QStringLiteral("&Testar"), Grupo);
+    BtnTestar->setObjectName(QStringLiteral("BtnTestar"));
+    Layout->addWidget(BtnTestar, 0, Qt::AlignTop);
+    auto* Leitura = new QFormLayout;
+    TextPeso = new QLabel(Grupo);
+    TextPeso->setObjectName(QStringLiteral("TextPeso"));
+    QFont Grande = TextPeso->font();
+    Grande.setPointSize(16);
+    Grande.setBold(true);
+    TextPeso->setFont(Grande);
+    TextMensagem = new QLabel(Grupo);
+    TextResposta = new QLabel(Grupo);
+    TextResposta->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    TextResposta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    TextResposta->setWordWrap(true);
+    Leitura->addRow(QStringLiteral("Peso:"), TextPeso);
+    Leitura->addRow(QStringLiteral("Situação:"), TextMensagem);
+    Leitura->addRow(QStringLiteral("Resposta:"), TextResposta);
+    Layout->addLayout(Leitura, 1);
+    return Grupo;
+}
+
+void TFormConfiguracao::MostraConfig(const TConfigBalanca& Config) {
+    Seleciona(CboxModelo, Config.Modelo);
+    const QString Porta = Config.Porta.trimmed();
+    const bool TCP = Porta.startsWith(QLatin1String("TCP:"), Qt::CaseInsensitive);
+    if (TCP) {
+        const QStringList Partes = Porta.mid(4).split(QLatin1Char(':'));
+        EditEndereco->setText(Partes.value(0));
+        SpinPortaTCP->setValue(Partes.value(1, QStringLiteral("9100")).toInt());
+    } else {
+        EditEndereco->setText(QStringLiteral("127.0.0.1"));
+        SpinPortaTCP->setValue(8080);
+        CboxPortaSerial->setCurrentText(Porta);
+    }
+    (TCP ? RadioTCP : RadioSerial)->setChecked(true);
+    CboxBaud->setEditable(true); // a speed the list does not show can be typed
+    if (Config.Baud.trimmed().isEmpty())
+        CboxBaud->setCurrentIndex(0);
+    else
+        CboxBaud->setCurrentText(Config.Baud.trimmed());
+    Seleciona(CboxDados, Config.Dados);
+    Seleciona(CboxParidade, Config.Paridade);
+    Seleciona(CboxParada, Config.Parada);
+    Seleciona(CboxControle, Config.Controle);
+    CheckMonitorar->setChecked(Config.MonitorarInicial());
+    AtualizaConexao();
+}
+
+void TFormConfiguracao::AtualizaConexao() {
+    const bool TCP = RadioTCP->isChecked();
+    for (QWidget* Campo : {static_cast<QWidget*>(EditEndereco), static_cast<QWidget*>(SpinPortaTCP)})
+        Campo->setEnabled(TCP);
+    for (QComboBox* Campo : {CboxPortaSerial, CboxBaud, CboxDados, CboxParidade, CboxParada, CboxControle})
+        Campo->setEnabled(!TCP);
+}
+
+TConfigBalanca TFormConfiguracao::ConfigNaTela() const {
+    TConfigBalanca Config;
+    Config.Modelo = Selecionado(CboxModelo);
+    Config.Porta =
+        RadioTCP->isChecked()
+            ? QStringLiteral("TCP:%1:%2").arg(EditEndereco->text().trimmed()).arg(SpinPortaTCP->value())
+            : CboxPortaSerial->currentText().trimmed();
+    // The serial settings stay stored whichever the connection, as the screen shows them.
+    Config.Baud = CboxBaud->currentText() == DoModelo ? QString() : CboxBaud->currentText().trimmed();
+    Config.Dados = Selecionado(CboxDados);
+    Config.Paridade = Selecionado(CboxParidade);
+    Config.Parada = Selecionado(CboxParada);
+    Config.Controle = Selecionado(CboxControle);
+    Config.Monitorar = CheckMonitorar->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return Config;
+}
+
+void TFormConfiguracao::BtnTestarClick() {
+    if (Testando()) {
+        ParaTeste();
+        return;
+    }
+    const TConfigBalanca Config = ConfigNaTela();
+    Config.Aplica(FBalancaTeste);
+    FBalancaTeste.SetArqLOG(QDir::current().filePath(QStringLiteral("Log/Balanca.txt")));
+    FLeituras = 0;
+    TextPeso->clear();
+    TextResposta->clear();
+    TextMensagem->setText(QStringLiteral("Aguardando a balança…"));
+    FBalancaTeste.Ativar();
+    FBalancaTeste.SetMonitorarBalanca(true);
+    BtnTestar->setText(QStringLiteral("Parar &teste"));
+    FPedePeso.start();
+    FBalancaTeste.SolicitarPeso();
+}
+
+void TFormConfiguracao::ParaTeste() {
+    FPedePeso.stop();
+    if (!FBalancaTeste.Ativo()) return;
+    FBalancaTeste.Desativar();
+    BtnTestar->setText(QStringLiteral("&Testar"));
+}
+
+void TFormConfiguracao::BalancaLePeso(double Peso, const QByteArray& Resposta) {
+    ++FLeituras;
+    TextPeso->setText(Peso > 0 ? QLocale().toString(Peso, 'f', QLocale::FloatingPointShortest) +
+                                     QStringLiteral(" kg")
+                               : QStringLiteral("—"));
+    QString Mensagem = TDataBalanca::MensagemDoPeso(Peso, Peso);
+    if (Mensagem.isEmpty()) Mensagem = QStringLiteral("Resposta não reconhecida (%1)").arg(Peso);
+    TextMensagem->setText(Mensagem.simplified() + QStringLiteral(" · leitura %1").arg(FLeituras));
+    TextResposta->setText(QString::fromLatin1(TranslateUnprintable(Resposta)));
+}
+
+void TFormConfiguracao::BtnGravarClick() {
+    TConfiguracao Configuracao(FConexao);
+    ConfigNaTela().Grava(Configuracao);
+    SetModalResult(mrOk);
+}
+
+void TFormConfiguracao::FormKeyDown(QKeyEvent* Event) {
+    if (Event->key() == Qt::Key_Escape)
+        SetModalResult(mrCancel);
+    else
+        Event->ignore();
+}
+
+void TFormConfiguracao::FormCloseQuery(bool& CanClose) {
+    ParaTeste();
+    CanClose = true;
+}

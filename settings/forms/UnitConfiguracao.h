@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ConfiguracaoBalanca.h"
+#include "ModalForm.h"
+#include "VtmBAL.h"
+
+#include <QTimer>
+
+class DbConnection;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QWidget;
+
+// The station's scale settings: model, connection, serial settings and "Monitorar". "Testar"
+// activates a scale of its own with the settings on screen and shows each reading as it comes;
+// nothing is stored until "Gravar", which refuses a setting that cannot be used and says why.
+class TFormConfiguracao : public ModalForm {
+    Q_OBJECT
+public:
+    explicit TFormConfiguracao(DbConnection& Conexao, QWidget* Parent = nullptr);
+    ~TFormConfiguracao() override;
+
+    // The settings as the screen shows them.
+    TConfigBalanca ConfigNaTela() const;
+    bool Testando() const { return FBalancaTeste.Ativo(); }
+
+    QComboBox* CboxModelo;
+    QRadioButton* RadioTCP;
+    QRadioButton* RadioSerial;
+    QLineEdit* EditEndereco;
+    QSpinBox* SpinPortaTCP;
+    QComboBox* CboxPortaSerial;
+    QComboBox* CboxBaud;
+    QComboBox* CboxDados;
+    QComboBox* CboxParidade;
+    QComboBox* CboxParada;
+    QComboBox* CboxControle;
+    QCheckBox* CheckMonitorar;
+    QLabel* TextProblemas;
+    QPushButton* BtnTestar;
+    QLabel* TextPeso;
+    QLabel* TextMensagem;
+    QLabel* TextResposta;
+    QPushButton* BtnGravar;
+    QPushButton* BtnCancelar;
+
+protected:
+    void FormKeyDown(QKeyEvent* Event) override;
+    void FormCloseQuery(bool& CanClose) override;
+
+private:
+    QWidget* CriaGrupoBalanca();
+    QWidget* CriaGrupoTeste();
+    void MostraConfig(const TConfigBalanca& Config);
+    void AtualizaConexao();
+    void BtnTestarClick();
+    void ParaTeste();
+    void BalancaLePeso(double Peso, const QByteArray& Resposta);
+    void BtnGravarClick();
+
+    DbConnection& FConexao;
+    TVtmBAL FBalancaTeste;
+    // Asks for the weight while testing: indicators that only answer a request answer it, and the
+    // monitor reads what arrives without the window waiting.
+    QTimer FPedePeso;
+    int FLeituras = 0;
+};

@@ -1,0 +1,131 @@
+// The settings window: opened from the main window's menu, storing what the screen shows,
+// refusing what cannot be used, and testing the scale live without storing anything.
+#include "Configuracao.h"
+#include "Frame.MenuItem.h"
+#include "JanelaPesagem.h"
+#include "LoopbackPeer.h"
+#include "TestSupportUi.h"
+#include "UnitConfiguracao.h"
+#include "UnitDataLocal.h"
+#include "UnitFrameLeitura.h"
+#include "UnitPesagem.h"
+#include "UnitPrincipal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace {
+struct Estacao {
+    TestFolder Folder;
+    Recorder Record;
+    TFormPrincipal Form;
+    Estacao() { Form.show(); }
+    TConfiguracao Config() const { return TConfiguracao(DataLocal->Conexao); }
+    // Opens the settings window from the menu and runs Work in it while it is shown.
+    void NaConfiguracao(const std::function<void(TFormConfiguracao&)>& Work) {
+        QTimer::singleShot(0, [Work] {
+            auto* Janela = qobject_cast<TFormConfiguracao*>(QApplication::activeModalWidget());
+            QVERIFY(Janela);
+            Work(*Janela);
+            if (Janela->isVisible()) Janela->done(ModalForm::mrClose);
+        });
+        QTest::mouseClick(Form.MenuItemConfiguracao, Qt::LeftButton);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+void Escolhe(QComboBox* Combo, const QString& Valor) { Combo->setCurrentIndex(Combo->findData(Valor)); }
+} // namespace
+
+class TestJanelaConfiguracao : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+
+    void StoresWhatTheScreenShows() {
+        Estacao E;
+        E.NaConfiguracao([](TFormConfiguracao& J) {
+            QCOMPARE(J.CboxModelo->currentText(), QStringLiteral("2 - Toledo"));
+            QVERIFY(J.RadioTCP->isChecked() && !J.CboxParidade->isEnabled());
+            QCOMPARE(J.EditEndereco->text(), QStringLiteral("127.0.0.1"));
+            QCOMPARE(J.SpinPortaTCP->value(), 8080);
+            QVERIFY(J.CheckMonitorar->isChecked() && J.TextProblemas->isHidden());
+            Escolhe(J.CboxModelo, QStringLiteral("1"));
+            J.EditEndereco->clear();
+            TypeText(J.EditEndereco, QStringLiteral("10.0.0.5"));
+            J.SpinPortaTCP->setValue(9000);
+            Escolhe(J.CboxParidade, QStringLiteral("E"));
+            J.CheckMonitorar->setChecked(false);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QCOMPARE(J.ModalResult(), int(ModalForm::mrOk));
+        });
+        const TConfiguracao Config = E.Config();
+        QCOMPARE(Config.Le(ChaveConfig::BalancaModelo), QStringLiteral("1"));
+        QCOMPARE(Config.Le(ChaveConfig::BalancaPorta), QStringLiteral("TCP:10.0.0.5:9000"));
+        QCOMPARE(Config.Le(ChaveConfig::BalancaParidade), QStringLiteral("E"));
+        QCOMPARE(Config.Le(ChaveConfig::BalancaBaud), QString());
+        QCOMPARE(Config.Le(ChaveConfig::BalancaMonitorar), QStringLiteral("0"));
+        // The weighing window's "Monitorar" starts as stored.
+        NaJanelaPesagem(E.Form.BtnModNovo,
+                        [](TFormPesagem& J) { QVERIFY(!J.FrameLeitura->CheckBalMonitorar->isChecked()); });
+    }
+
+    void RefusedSettingKeepsTheOld() {
+        Estacao E;
+        E.Config().Grava({{ChaveConfig::BalancaPorta, QStringLiteral("COM3")}});
+        E.NaConfiguracao([&](TFormConfiguracao& J) {
+            QVERIFY(J.RadioSerial->isChecked());
+            QCOMPARE(J.CboxPortaSerial->currentText(), QStringLiteral("COM3"));
+            J.RadioTCP->setChecked(true);
+            J.EditEndereco->clear();
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QCOMPARE(E.Record.Messages.size(), 1);
+            QVERIFY2(E.Record.Messages[0].contains(QStringLiteral("informe o endereço")),
+                     qPrintable(E.Record.Messages[0]));
+            QVERIFY(J.isVisible());
+        });
+        QCOMPARE(E.Config().Le(ChaveConfig::BalancaPorta), QStringLiteral("COM3"));
+    }
+
+    // A value another program stored is shown with what is wrong with it.
+    void StoredProblemShown() {
+        Estacao E;
+        E.Config().Grava({{ChaveConfig::BalancaModelo, QStringLiteral("99")}});
+        E.NaConfiguracao([](TFormConfiguracao& J) {
+            QVERIFY(J.TextProblemas->isVisibleTo(&J));
+            QVERIFY2(J.TextProblemas->text().contains(QStringLiteral("\"99\" não existe")),
+                     qPrintable(J.TextProblemas->text()));
+        });
+    }
+
+    void TestsTheScaleLive() {
+        Estacao E;
+        LoopbackPeer Peer;
+        Peer.SetAnswer("\x02 012345\x03"); // Filizola
+        E.NaConfiguracao([&](TFormConfiguracao& J) {
+            Escolhe(J.CboxModelo, QStringLiteral("1"));
+            J.SpinPortaTCP->setValue(Peer.Port());
+            QTest::mouseClick(J.BtnTestar, Qt::LeftButton);
+            QVERIFY(J.Testando());
+            QTRY_COMPARE_WITH_TIMEOUT(J.TextPeso->text(), QStringLiteral("12,345 kg"), 5000);
+            QCOMPARE(J.TextResposta->text(), QStringLiteral("[STX] 012345[ETX]"));
+            QVERIFY2(J.TextMensagem->text().startsWith(QStringLiteral("Leitura OK !")),
+                     qPrintable(J.TextMensagem->text()));
+            QVERIFY(J.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/configuracao.png")));
+            QTest::mouseClick(J.BtnTestar, Qt::LeftButton);
+            QVERIFY(!J.Testando());
+        });
+        QVERIFY(!E.Config().Le(ChaveConfig::BalancaModelo)); // nothing stored
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+};
+
+VTM_TEST_MAIN(TestJanelaConfiguracao)
+#include "tst_janelaconfiguracao.moc"
