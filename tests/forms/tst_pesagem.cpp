@@ -386,6 +386,25 @@ private slots:
         });
     }
 
+    // A stored setting the program cannot use is reported when the scale is activated, and the
+    // weight can still be typed and saved.
+    void UnusableSettingLeavesTyping() {
+        Estacao E;
+        TConfiguracao(DataLocal->Conexao).Grava({{ChaveConfig::BalancaBaud, QStringLiteral("rápida")}});
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
+            QCOMPARE(E.Record.Messages.size(), 1);
+            QVERIFY2(E.Record.Messages[0].contains(QStringLiteral("\"rápida\" não é um número")),
+                     qPrintable(E.Record.Messages[0]));
+            QVERIFY(J.FrameLeitura->BtnAtivar->isEnabled() && !DataBalanca->Balanca.Ativo());
+            TypeText(J.FrameLeitura->EditPeso, QStringLiteral("15000"));
+            QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QVERIFY(!J.isVisible());
+        });
+        QCOMPARE(E.Value(QStringLiteral("SELECT ENTRADA_PESO FROM PESAGEM")), QStringLiteral("15000"));
+    }
+
     // Tab walks the window as it reads, top to bottom and left to right, with no hidden stop;
     // Enter presses the focused button, and no button is drawn as a default one.
     void KeyboardWalksTheWindow() {
