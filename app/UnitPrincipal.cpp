@@ -1,5 +1,6 @@
 #include "UnitPrincipal.h"
 
+#include "AreaClicavel.h"
 #include "BarraBusca.h"
 #include "BuscaPesagem.h"
 #include "ElidedLabel.h"
@@ -14,6 +15,7 @@
 #include "UnitDataLocal.h"
 #include "UnitDataPesagem.h"
 #include "UnitDataReport.h"
+#include "UnitEmpresa.h"
 #include "UnitPesagem.h"
 
 #include <QCoreApplication>
@@ -87,7 +89,14 @@ QWidget* TFormPrincipal::CriaColunaEsquerda() {
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
 
-    auto* Empresa = new QWidget(Coluna);
+    // The company's data open from its name: a click, Enter or Space on it, or Ctrl+E anywhere.
+    auto* Empresa = new TAreaClicavel(Coluna);
+    AreaEmpresa = Empresa;
+    Empresa->setAccessibleName(QStringLiteral("Dados da empresa"));
+    Empresa->setToolTip(QStringLiteral("Dados da empresa (Ctrl+E)"));
+    connect(Empresa, &TAreaClicavel::Clicked, this, Protegido(this, &TFormPrincipal::AbreEmpresa));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this), &QShortcut::activated, this,
+            Protegido(this, &TFormPrincipal::AbreEmpresa));
     Empresa->setFixedHeight(60);
     auto* EmpresaLayout = new QHBoxLayout(Empresa);
     EmpresaLayout->setContentsMargins(8, 6, 8, 6);
@@ -471,4 +480,11 @@ void TFormPrincipal::MenuItemConfiguracaoClick() {
     FDataBalanca->Balanca.Desativar();
     TFormConfiguracao Janela(FDataLocal->Conexao, this);
     Janela.ShowModal();
+}
+
+void TFormPrincipal::AbreEmpresa() {
+    // Before the start-up checks found the company there is none to edit.
+    if (FIdcEmpresa <= 0) return;
+    TFormEmpresa Janela(FDataLocal->Conexao, FIdcEmpresa, this);
+    if (Janela.ShowModal() == ModalForm::mrOk) SetIdcEmpresa(FIdcEmpresa);
 }

@@ -41,6 +41,7 @@ public:
     TPesagemListModel* ListaPesagem() const { return FListaPesagem; }
 
     // Components the window is built of.
+    QWidget* AreaEmpresa; // the company's name and caption, which open its data
     ElidedLabel* TextEmpresaNome;
     ElidedLabel* TextUsuarioNome;
     QWidget* LayModulo;
@@ -73,6 +74,8 @@ private:
     void BtnModPesagSaidaClick();
     void AbrePesagem(int FIdcPesagem, TPsgLeituraTipo FTipoLeitura);
     void BtnModPesagImprimirClick();
+    // The company's window; its name is shown again once stored.
+    void AbreEmpresa();
     void BarraBuscaFiltroMudou();
     // The keys of the weighings module: Ctrl+F the search, F2, F4 and F5 the action buttons.
     void CriaAtalhos();

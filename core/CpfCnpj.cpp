@@ -43,6 +43,7 @@ QString FormataCpfCnpj(const QString& Texto) {
     if (D.size() == 11)
         return QStringLiteral("%1.%2.%3-%4").arg(D.mid(0, 3), D.mid(3, 3), D.mid(6, 3), D.mid(9, 2));
     if (D.size() == 14)
-        return QStringLiteral("%1.%2.%3/%4-%5").arg(D.mid(0, 2), D.mid(2, 3), D.mid(5, 3), D.mid(8, 4), D.mid(12, 2));
+        return QStringLiteral("%1.%2.%3/%4-%5")
+            .arg(D.mid(0, 2), D.mid(2, 3), D.mid(5, 3), D.mid(8, 4), D.mid(12, 2));
     return Texto.trimmed();
 }

@@ -28,8 +28,10 @@ PreparedReport PreparedReport::Prepare(const ReportTemplate& Template, DbQuery& 
         QList<PreparedObject> Page;
         for (const ReportObject& Object : Template.Objects) {
             if (!Object.Output || !Object.Visible) continue;
-            Page.append(
-                {Object, Object.Type == ReportObject::Text ? Expression.Fill(Object.Content) : QString()});
+            QString Text;
+            if (Object.Type == ReportObject::Text)
+                Text = Object.Literal ? Object.Content : Expression.Fill(Object.Content);
+            Page.append({Object, Text});
         }
         Report.Pages.append(Page);
     }

@@ -37,7 +37,10 @@ ReportTemplate ReportTemplate::Load(const QString& JsonFile, const QString& Lett
         Object.Mm = QRectF(Json[QLatin1String("left")].toDouble(), Json[QLatin1String("top")].toDouble(),
                            Json[QLatin1String("width")].toDouble(), Json[QLatin1String("height")].toDouble());
         Object.Content = Json[QLatin1String("content")].toString();
-        if (Object.Content == QLatin1String("@letterhead")) Object.Content = Letterhead.trimmed();
+        if (Object.Content == QLatin1String("@letterhead")) {
+            Object.Content = Letterhead.trimmed();
+            Object.Literal = true;
+        }
         Object.Small = Json[QLatin1String("size")].toString() == QLatin1String("small");
         Object.Bold = Json[QLatin1String("bold")].toBool();
         Object.Underline = Json[QLatin1String("underline")].toBool();

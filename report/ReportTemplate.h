@@ -10,8 +10,9 @@ struct ReportObject {
     QString Name;
     Kind Type = Text;
     QRectF Mm;
-    QString Content;    // text with [expressions]
-    bool Small = false; // the small font, else the large one
+    QString Content;      // text with [expressions]
+    bool Literal = false; // Content prints as it stands, brackets too (the letterhead a site types)
+    bool Small = false;   // the small font, else the large one
     bool Bold = false;
     bool Underline = false;
     Qt::Alignment Align = Qt::AlignLeft | Qt::AlignTop;
@@ -36,6 +37,7 @@ struct ReportTemplate {
     int Copies = 1;
     QList<ReportObject> Objects;
 
-    // Reads a template stored as JSON; "@letterhead" in a text stands for Letterhead.
+    // Reads a template stored as JSON; "@letterhead" in a text stands for Letterhead, printed as it
+    // stands.
     static ReportTemplate Load(const QString& JsonFile, const QString& Letterhead);
 };

@@ -1,10 +1,12 @@
 #include "UnitDataReport.h"
 
+#include "CabecalhoTicket.h"
 #include "ReportPreview.h"
 #include "UnitDataLocal.h"
 #include "uAux.h"
 
-TDataReport::TDataReport(TDataLocal& Local) : QryPrintPesagem(&Local.Conexao), FLocal(Local) {
+TDataReport::TDataReport(TDataLocal& Local)
+    : QryPrintPesagem(&Local.Conexao), FormReport(CabecalhoTicket::EmVigor(Local.Conexao)), FLocal(Local) {
     QryPrintPesagem.SQL =
         QStringList{QStringLiteral("SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM IS NULL;")};
 }

@@ -10,7 +10,7 @@ class TDataLocal;
 
 // The ticket module: reads one weighing from the grid view, prepares its ticket and shows it in
 // the print preview, from which the operator prints it (two copies on one A4 sheet) or exports it.
-// It reads through the database module Local.
+// It reads through the database module Local, the letterhead in force too.
 class TDataReport {
 public:
     explicit TDataReport(TDataLocal& Local);

@@ -6,10 +6,9 @@
 // the dataset named "DBDataset01", and an empty A4 report that nothing uses yet.
 class TFormReport {
 public:
-    TFormReport();
+    // Letterhead: the lines the ticket prints at its top (CabecalhoTicket.h).
+    explicit TFormReport(const QString& Letterhead);
 
     ReportTemplate Report083;
     ReportTemplate Report; // one empty A4 page, margins 10 mm
-
-    static QString Letterhead();
 };

@@ -24,7 +24,9 @@ std::optional<QString> TConfiguracao::Le(const QString& Chave) const {
 }
 
 void TConfiguracao::Grava(const Valores& Novos) {
-    TransactionGuard Transacao(FConexao);
+    // Stored with whatever the caller stores in the same transaction, when it opened one.
+    std::optional<TransactionGuard> Transacao;
+    if (!FConexao.InTransaction()) Transacao.emplace(FConexao);
     FConexao.ExecSQL(LocalSettingsStatement());
     for (const auto& [Chave, Valor] : Novos) {
         DbQuery Qry(&FConexao);
@@ -38,5 +40,5 @@ void TConfiguracao::Grava(const Valores& Novos) {
         }
         Qry.Open();
     }
-    Transacao.Commit();
+    if (Transacao) Transacao->Commit();
 }

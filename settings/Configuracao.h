@@ -32,8 +32,8 @@ public:
     std::optional<QString> Le(const QString& Chave) const;
     QString Valor(const QString& Chave, const QString& Padrao) const { return Le(Chave).value_or(Padrao); }
 
-    // Stores all the values or none of them; an empty optional removes the key, so that the
-    // setting goes back to its default.
+    // Stores all the values or none of them, in the caller's transaction when one is open; an empty
+    // optional removes the key, so that the setting goes back to its default.
     using Valores = QList<std::pair<QString, std::optional<QString>>>;
     void Grava(const Valores& Novos);
 

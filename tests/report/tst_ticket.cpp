@@ -1,9 +1,11 @@
 // The weighing ticket: texts filled from the view, options, where everything lands on the page,
 // and the printed sheet with two tickets.
 #include "BancoDeTeste.h"
+#include "Configuracao.h"
 #include "ReportExport.h"
 #include "ReportPreview.h"
 #include "ReportRenderer.h"
+#include "TopoTicket.h"
 #include "UnitDataLocal.h"
 #include "UnitDataReport.h"
 
@@ -79,6 +81,18 @@ QRect AreaComTinta(const QImage& Image, QRect Within = {}) {
 }
 
 constexpr double PxPorMm = 10; // 254 dpi, so whole millimetres fall on whole pixels
+
+// The first page of a prepared ticket on a white half sheet.
+QImage Pagina(const PreparedReport& Report) {
+    QImage Page = FolhaBranca(210, 148.5, PxPorMm);
+    QPainter Painter(&Page);
+    ReportRenderer(Report).DrawPage(Painter, 0);
+    return Page;
+}
+
+// Where the letterhead prints on the page: TextEmpresa's 180 x 20 mm, 16 mm down, between the
+// border's top and the first line across.
+const QRect AreaCabecalho(150, 160, 1800, 200);
 
 // A bold text alone on a white sheet, its object of SizeMm placed 10 mm from the corner, the large
 // font LargePx high (13 on the ticket; 8 is 6 pt).
@@ -287,6 +301,51 @@ INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (3,
         SalvaArtefato(Sheet, QStringLiteral("ticket_folha_a4.png"));
         QVERIFY(Escuro(Sheet, 100, 5 + 32, PxPerMm) > 100);
         QVERIFY(Escuro(Sheet, 100, 148.5 + 5 + 32, PxPerMm) > 100);
+    }
+
+    // The stored letterhead is printed as it was typed, brackets too; an empty one leaves its place
+    // blank; the rest of the ticket stays as it was.
+    void StoredLetterheadPrints() {
+        Ticket T;
+        T.Report->Prepara(1);
+        const QImage Exemplo = Pagina(T.Report->Prepared);
+        QVERIFY(!AreaComTinta(Exemplo, AreaCabecalho).isEmpty());
+        const QString Cabecalho = QStringLiteral("CEREAIS SÃO JOÃO [MATRIZ]\nRODOVIA GO-060, KM 12");
+        TConfiguracao Config(T.Local->Conexao);
+        Config.Grava({{ChaveConfig::TicketCabecalho, Cabecalho}});
+        T.Report = std::make_unique<TDataReport>(*T.Local);
+        T.Report->Prepara(1);
+        QCOMPARE(T.Texto("TextEmpresa"), Cabecalho);
+        const QImage Armazenado = Pagina(T.Report->Prepared);
+        SalvaArtefato(Armazenado, QStringLiteral("ticket_cabecalho.png"));
+        QVERIFY(!AreaComTinta(Armazenado, AreaCabecalho).isEmpty());
+        QVERIFY(Armazenado.copy(AreaCabecalho) != Exemplo.copy(AreaCabecalho));
+        const QRect AbaixoDoCabecalho(0, 365, Exemplo.width(), Exemplo.height() - 365);
+        QVERIFY(Armazenado.copy(AbaixoDoCabecalho) == Exemplo.copy(AbaixoDoCabecalho));
+
+        Config.Grava({{ChaveConfig::TicketCabecalho, QString()}});
+        T.Report = std::make_unique<TDataReport>(*T.Local);
+        T.Report->Prepara(1);
+        QVERIFY(AreaComTinta(Pagina(T.Report->Prepared), AreaCabecalho).isEmpty());
+    }
+
+    // The top the letterhead's editor shows is the newest weighing's ticket as it prints; without
+    // weighings it is drawn all the same.
+    void TopOfTheTicketAsItPrints() {
+        Ticket T;
+        const QString Cabecalho = QStringLiteral("ARMAZÉNS GERAIS\nFONE (62) 3333-4444");
+        const QImage Topo = TTopoTicket(T.Local->Conexao).Desenha(Cabecalho, PxPorMm);
+        TConfiguracao(T.Local->Conexao).Grava({{ChaveConfig::TicketCabecalho, Cabecalho}});
+        T.Report = std::make_unique<TDataReport>(*T.Local);
+        T.Report->Prepara(2);
+        const QImage Page = Pagina(T.Report->Prepared);
+        QCOMPARE(Topo.size(), QSize(2040, 400));
+        QVERIFY(Topo == Page.copy(QRect(30, 130, 2040, 400)));
+
+        BancoDeTeste Vazio;
+        const QImage SemPesagem = TTopoTicket(Vazio.Local->Conexao).Desenha(Cabecalho, PxPorMm);
+        QVERIFY(!AreaComTinta(SemPesagem, AreaCabecalho.translated(-30, -130)).isEmpty());
+        QVERIFY(Vazio.Record.Messages.isEmpty());
     }
 
     void ExportsOfAFullWeighing() {
