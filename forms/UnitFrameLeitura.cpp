@@ -105,8 +105,6 @@ void TFrameLeitura::BtnAtivarClick() {
     TVtmBAL& Balanca = FDataBalanca.Balanca;
     if (Balanca.Ativo()) Balanca.Desativar();
     FDataBalanca.ConfiguraBalanca();
-    // The scale monitors as the check box shows.
-    Balanca.SetMonitorarBalanca(CheckBalMonitorar->isChecked());
     Balanca.Ativar();
     BtnAtivar->setEnabled(false);
     BtnDesativar->setEnabled(true);
