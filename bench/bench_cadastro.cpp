@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     Tempo.start();
     Lista.Carrega();
     std::printf("lista lida: %d linhas em %.0f ms\n", Lista.Linhas(), Ms(Tempo));
-    for (const char* Procurado : {"j", "joao", "d'avila ltda 4711", "529", "nada assim"}) {
+    for (const char* Procurado : {"j", "joao", "celia silva ltda 4711", "529", "nada assim"}) {
         Tempo.restart();
         const std::size_t Achadas = Lista.Filtra(QString::fromUtf8(Procurado)).size();
         std::printf("busca \"%s\": %zu linhas em %.1f ms\n", Procurado, Achadas, Ms(Tempo));
