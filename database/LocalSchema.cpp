@@ -206,6 +206,22 @@ const QStringList& LocalIndexStatements() {
         // A plate typed in a new weighing is looked up among the open weighings as it is compared.
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS IX_PESAGEM_VEICULO_PLACA ON PESAGEM_VEICULO (upper(trim(PLACA)));"),
+        // The registers: a row found by its natural key as the register's lookup compares it
+        // (ProcuraCadastro.cpp), its list read in name order, and the weighings that name a row
+        // counted before it is deleted.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESSOA_CPFCNPJ ON PESSOA (CPFCNPJ);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_VEICULO_PLACA ON VEICULO (upper(trim(PLACA)));"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PRODUTO_NOME ON PRODUTO (upper(trim(NOME)));"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_LOCAL_NOME ON LOCAL (upper(trim(NOME)));"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESSOA_NOME ON PESSOA (NOME);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_MOTORISTA_MOTORISTA ON PESAGEM_MOTORISTA "
+                       "(IDC_MOTORISTA);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_PESSOA_PESSOA ON PESAGEM_PESSOA (IDC_PESSOA);"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS IX_PESAGEM_VEICULO_VEICULO ON PESAGEM_VEICULO (IDC_VEICULO);"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS IX_PESAGEM_PRODUTO_PRODUTO ON PESAGEM_PRODUTO (IDC_PRODUTO);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_LOCAL_LOCAL ON PESAGEM_LOCAL (IDC_LOCAL);"),
     };
     return Statements;
 }

@@ -13,6 +13,16 @@ QString QuotedStr(const QString& Text) {
     return QLatin1Char('\'') + Quoted + QLatin1Char('\'');
 }
 
+void ExecutaTolerante(DbConnection& Conexao, const QStringList& Comandos) {
+    for (const QString& Comando : Comandos) {
+        try {
+            Conexao.ExecSQL(Comando);
+        } catch (const std::exception& E) {
+            AdicionaLog(ExceptionText(E));
+        }
+    }
+}
+
 TDataLocal::TDataLocal(TContextoTrabalho* Contexto) : FContexto(Contexto) {
     Conexao.BeforeConnect = [this] { ConexaoBeforeConnect(); };
     Conexao.AfterConnect = [this] { ConexaoAfterConnect(); };
@@ -44,22 +54,13 @@ void TDataLocal::ConexaoAfterConnect() {
     // Indexes only speed things up, the search's too: one that cannot be made (a file whose
     // tables differ, an engine without FTS5) is skipped, and the program goes on without it. So is
     // the settings table: without it every setting keeps its default.
-    auto Tolerante = [this](const QStringList& Statements) {
-        for (const QString& Statement : Statements) {
-            try {
-                Conexao.ExecSQL(Statement);
-            } catch (const std::exception& E) {
-                AdicionaLog(ExceptionText(E));
-            }
-        }
-    };
-    Tolerante(LocalIndexStatements());
-    Tolerante({LocalSettingsStatement()});
+    ExecutaTolerante(Conexao, LocalIndexStatements());
+    ExecutaTolerante(Conexao, {LocalSettingsStatement()});
     // The search index and its first filling go in together: a file left with the triggers but
     // not the filling would never find its older weighings.
     try {
         TransactionGuard Transacao(Conexao);
-        Tolerante(LocalSearchStatements());
+        ExecutaTolerante(Conexao, LocalSearchStatements());
         Transacao.Commit();
     } catch (const std::exception& E) {
         AdicionaLog(ExceptionText(E));

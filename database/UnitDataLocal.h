@@ -46,3 +46,7 @@ extern TDataLocal* DataLocal;
 
 // A text as an SQL string literal: in single quotes, embedded quotes doubled.
 QString QuotedStr(const QString& Text);
+
+// Runs each statement on its own; one that fails is logged and skipped. For what only speeds
+// things up, such as indexes.
+void ExecutaTolerante(DbConnection& Conexao, const QStringList& Comandos);

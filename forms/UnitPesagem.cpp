@@ -22,6 +22,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TFormPesagem* FormPesagem = nullptr;
 
 TFormPesagem::TFormPesagem(TDataLocal& Local, TDataBalanca& Balanca, QWidget* Parent)
@@ -88,6 +90,7 @@ void TFormPesagem::FormCreate(TDataLocal& Local) {
     // Connected after the panel's own link, so that the plate is already in the field.
     connect(FrameVeiculo->EditPlaca, &QLineEdit::editingFinished, this,
             Protegido(this, &TFormPesagem::EditPlacaExit));
+    connect(FrameVeiculo->EditPlaca, &QLineEdit::textEdited, this, [this] { FPlacaDigitada = true; });
 }
 
 void TFormPesagem::FormDestroy() {
@@ -114,6 +117,9 @@ void TFormPesagem::CarregaPesagem() {
 }
 
 void TFormPesagem::EditPlacaExit() {
+    // Only a plate the operator typed brings the register's vehicle: passing through the edit
+    // leaves a stored weighing's vehicle as it was saved.
+    if (std::exchange(FPlacaDigitada, false)) FDataPesagem->VeiculoDaPlaca();
     // A truck back on the scale is usually the exit of the weighing it entered with; a stored
     // weighing reopened is never switched.
     if (IdcPesagem != 0 || TipoLeitura != tpsleiInicial) return;

@@ -76,7 +76,8 @@ private:
     void BtnGravarClick();
     // Loads the weighing the window is on and puts the focus where its work starts.
     void CarregaPesagem();
-    // A plate taken in a new weighing: when it has an open weighing, offers to weigh its exit.
+    // A plate taken: a typed one brings the register's vehicle; in a new weighing, when it has an
+    // open weighing, offers to weigh its exit.
     void EditPlacaExit();
     void AbrePesquisa(TTipoPesquisa Tipo);
     void EditPesquisaTyping();
@@ -90,6 +91,7 @@ private:
     TDataPesagem* FDataPesagem;
     std::optional<TTipoPesquisa> FTipoPesquisa;
     QSet<QString> FPlacasRecusadas; // the operator keeps the new weighing for these
+    bool FPlacaDigitada = false;    // the plate was typed since it was last taken
     QScrollArea* VertScrollBox;
 };
 

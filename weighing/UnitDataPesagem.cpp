@@ -2,6 +2,9 @@
 
 #include "UnitDataLocal.h"
 
+#include "Placa.h"
+#include "ProcuraCadastro.h"
+
 #include <QDateTime>
 
 TDataPesagem* DataPesagem = nullptr;
@@ -86,7 +89,10 @@ const TDataPesagem::TPesquisa& TDataPesagem::Pesquisa(TTipoPesquisa Tipo) {
         {TTipoPesquisa::Motorista,
          &TDataPesagem::CdsPesqMotorista,
          &TDataPesagem::CdsMotorista,
-         "SELECT * FROM PESSOA WHERE IDC_PESSOA IN (SELECT IDC_PESSOA FROM PESSOA_MOTORISTA) ORDER BY NOME; ",
+         // An inactive driver stays in the register for the weighings that name him, and is
+         // no longer offered.
+         "SELECT * FROM PESSOA WHERE IDC_PESSOA IN (SELECT IDC_PESSOA FROM PESSOA_MOTORISTA"
+         " WHERE coalesce(INATIVO, 0) = 0) ORDER BY NOME; ",
          {{"IDC_MOTORISTA", "IDC_PESSOA", true},
           {"CPF", "CPFCNPJ", false},
           {"NOME", "NOME", false},
@@ -254,6 +260,28 @@ int TDataPesagem::PesagemAbertaDaPlaca(const QString& Placa, qint64* Numero) {
     if (Qry.Eof()) return 0;
     if (Numero) *Numero = Qry.FieldByName(Texto("NUMERO")).AsLargeInt();
     return Qry.FieldByName(IdcPesagem).AsInteger();
+}
+
+bool TDataPesagem::VeiculoDaPlaca() {
+    const QString Placa = CdsVeiculo.FieldByName(Texto("PLACA")).AsString();
+    std::optional<TLinhaCadastro> Veiculo;
+    if (PlacaValida(Placa))
+        Veiculo = TProcuraCadastro(FLocal.Conexao, Cadastro(TTipoCadastro::Veiculos))
+                      .Procura(NormalizaPlaca(Placa));
+    if (!Veiculo && ChaveAusente(CdsVeiculo, Texto("IDC_VEICULO"))) return false;
+    // Without a vehicle the query has no row, and every column reads as empty.
+    DbQuery Registro(&FLocal.Conexao);
+    Registro.SQL = QStringList{QStringLiteral("SELECT * FROM VEICULO WHERE IDC_VEICULO = ?;")};
+    Registro.Params = {Veiculo ? Veiculo->Chave : 0};
+    Registro.Open();
+    CdsVeiculo.Edit();
+    for (int Indice = 0; Indice < Registro.FieldCount(); ++Indice) {
+        const DbField& De = Registro.Fields(Indice);
+        DbField* Para = CdsVeiculo.FindField(De.FieldName());
+        if (Para && (Veiculo || De.FieldName() != Texto("PLACA"))) Para->SetAsVariant(De.AsVariant());
+    }
+    CdsVeiculo.Post();
+    return Veiculo.has_value();
 }
 
 bool TDataPesagem::PesagemGravaDados() {

@@ -55,6 +55,11 @@ public:
     // The newest entry/exit weighing of the plate still waiting for its exit weight (the plate
     // compared without case and surrounding spaces): its key, 0 when there is none, and its number.
     int PesagemAbertaDaPlaca(const QString& Placa, qint64* Numero = nullptr);
+    // The vehicle snapshot takes the register's vehicle of its plate: key, plate as registered,
+    // state, RENAVAM, tare, capacities and types. A plate the register does not hold stays as
+    // typed, and what was taken from the register for another plate is cleared. Returns whether
+    // the register holds the plate.
+    bool VeiculoDaPlaca();
     bool PesagemGravaDados();
 
     // What each kind of search works on: the register listed, the snapshot a pick is copied

@@ -169,6 +169,44 @@ private slots:
         QVERIFY(E.Record.Messages.isEmpty());
     }
 
+    // A plate the register holds brings its vehicle, so the state need not be typed again; a plate
+    // only passed through leaves the vehicle of a stored weighing as it was saved.
+    void RegisteredPlateBringsItsVehicle() {
+        Estacao E;
+        ExecOnFile(E.Folder.DatabasePath(),
+                   QStringLiteral("INSERT INTO VEICULO (IDC_VEICULO, PLACA, UF, TARA)"
+                                  " VALUES (7, 'ABC1D23', 'MT', 15000)"));
+        E.Simulador->SetWeight(30000);
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            DigitaPlaca(J, QStringLiteral("abc-1d23"));
+            QCOMPARE(J.FrameVeiculo->EditPlaca->text(), QStringLiteral("ABC1D23"));
+            QCOMPARE(J.FrameVeiculo->EditPlacaUF->text(), QStringLiteral("MT"));
+            QCOMPARE(J.focusWidget(), J.FrameVeiculo->EditPlacaUF);
+            QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
+            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QVERIFY(!J.isVisible());
+        });
+        const QString Veiculo =
+            QStringLiteral("SELECT IDC_VEICULO || '|' || PLACA || '|' || UF || '|' || TARA"
+                           " FROM PESAGEM_VEICULO");
+        QCOMPARE(E.Value(Veiculo), QStringLiteral("7|ABC1D23|MT|15000"));
+
+        ExecOnFile(E.Folder.DatabasePath(), QStringLiteral("UPDATE VEICULO SET UF = 'GO', TARA = 14000"));
+        E.Simulador->SetWeight(12000);
+        E.Clica(0);
+        E.NaJanela(E.Form.BtnModPesagSaida, [&](TFormPesagem& J) {
+            J.FrameVeiculo->EditPlaca->setFocus();
+            QTest::keyClick(J.FrameVeiculo->EditPlaca, Qt::Key_Return);
+            QCOMPARE(J.FrameVeiculo->EditPlacaUF->text(), QStringLiteral("MT"));
+            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QVERIFY(!J.isVisible());
+        });
+        QCOMPARE(E.Value(Veiculo), QStringLiteral("7|ABC1D23|MT|15000"));
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
     // A new weighing typed with the plate of an open weighing turns into that weighing's exit;
     // what was typed into the new one is dropped.
     void OpenPlateAcceptedWeighsItsExit() {

@@ -22,8 +22,9 @@ INSERT INTO PESSOA (IDC_PESSOA, NOME, CPFCNPJ, RG, CEP, CMUN, INSCRICAO) VALUES
   (2, 'JOÃO DA SILVA', '123.456.789-01', '55', 74000000, 5208707, 'IE2'),
   (3, 'MARIA JOANA', '98.765.432/0001-10', NULL, NULL, NULL, 'IE3'),
   (4, 'D''AVILA TRANSPORTES', '111', NULL, NULL, NULL, NULL),
-  (5, 'joaozinho', '222', NULL, NULL, NULL, NULL);
-INSERT INTO PESSOA_MOTORISTA (IDC_PESSOA) VALUES (2), (4), (5);
+  (5, 'joaozinho', '222', NULL, NULL, NULL, NULL),
+  (6, 'ZÉ INATIVO', '333', NULL, NULL, NULL, NULL);
+INSERT INTO PESSOA_MOTORISTA (IDC_PESSOA, INATIVO) VALUES (2, 0), (4, 0), (5, NULL), (6, 1);
 INSERT INTO LOCAL (IDC_LOCAL, NOME, DESCRICAO, LOCALIZACAO) VALUES (1, 'ARMAZÉM CENTRAL', 'SILO 3', 'RIO VERDE');
 INSERT INTO PRODUTO (IDC_PRODUTO, NOME, DESCRICAO, UN) VALUES (1, 'SOJA', 'SOJA EM GRÃOS', 'KG'), (2, 'MILHO', NULL, 'KG');
 )SQL";
@@ -68,6 +69,7 @@ private slots:
         Estacao E;
         E.NaJanela([](TFormPesagem& J) {
             const QList<std::tuple<QLineEdit*, TTipoPesquisa, QStringList>> Casos = {
+                // The inactive driver is no longer offered as a driver; he is still a person.
                 {J.FrameMotorista->EditNome,
                  TTipoPesquisa::Motorista,
                  {QStringLiteral("D'AVILA TRANSPORTES"), QStringLiteral("JOÃO DA SILVA"),
@@ -76,7 +78,7 @@ private slots:
                  TTipoPesquisa::Pessoa,
                  {QStringLiteral("D'AVILA TRANSPORTES"), QStringLiteral("EMPRESA"),
                   QStringLiteral("JOÃO DA SILVA"), QStringLiteral("MARIA JOANA"),
-                  QStringLiteral("joaozinho")}},
+                  QStringLiteral("ZÉ INATIVO"), QStringLiteral("joaozinho")}},
                 {J.FrameLocal->EditNome, TTipoPesquisa::Local, {QStringLiteral("ARMAZÉM CENTRAL")}},
                 {J.FrameProduto->EditNome,
                  TTipoPesquisa::Produto,

@@ -179,6 +179,62 @@ private slots:
         QVERIFY(M.Record.Messages.isEmpty());
     }
 
+    // A plate the register holds brings its vehicle into the snapshot, however it was typed; an
+    // unknown plate stays as typed, and takes out what a registered plate had brought.
+    void VehicleOfThePlate_data() {
+        QTest::addColumn<QString>("Antes"); // a plate taken before, or none
+        QTest::addColumn<QString>("Placa");
+        QTest::addColumn<bool>("Registrada");
+        QTest::addColumn<QString>("Veiculo");
+        const QString Sete = QStringLiteral("7|ABC1234|MT|01234567890|15000.5|45000|60|2|02|03"),
+                      Oito = QStringLiteral("8|ABC1D23|GO|||||||");
+        QTest::newRow("old plate with hyphen, lower case")
+            << QString() << QStringLiteral("abc-1234") << true << Sete;
+        QTest::newRow("Mercosul plate") << QString() << QStringLiteral("ABC1D23") << true << Oito;
+        QTest::newRow("unknown plate")
+            << QString() << QStringLiteral("QWE1R23") << false << QStringLiteral("|QWE1R23|SP|||||||");
+        QTest::newRow("not a plate") << QString() << QStringLiteral("ABC-12") << false
+                                     << QStringLiteral("|ABC-12|SP|||||||");
+        QTest::newRow("registered, then unknown") << QStringLiteral("ABC1234") << QStringLiteral("QWE1R23")
+                                                  << false << QStringLiteral("|QWE1R23||||||||");
+        QTest::newRow("registered, then another")
+            << QStringLiteral("ABC1234") << QStringLiteral("abc1d23") << true << Oito;
+    }
+    void VehicleOfThePlate() {
+        QFETCH(QString, Antes);
+        QFETCH(QString, Placa);
+        QFETCH(bool, Registrada);
+        QFETCH(QString, Veiculo);
+        Modulo M;
+        ExecOnFile(M.Folder.DatabasePath(),
+                   QStringLiteral("INSERT INTO VEICULO (IDC_VEICULO, PLACA, UF, RENAVAM, TARA, CAPACIDADE_KG,"
+                                  " CAPACIDADE_M3, TIPO, TPROD, TPCAR) VALUES"
+                                  " (7, 'ABC1234', 'MT', '01234567890', 15000.5, 45000, 60, 2, '02', '03'),"
+                                  " (8, 'ABC1D23', 'GO', NULL, NULL, NULL, NULL, NULL, NULL, NULL);"));
+        TDataPesagem& D = *M.Data;
+        D.PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        M.Set(D.CdsVeiculo, "UF", QStringLiteral("SP"));
+        if (!Antes.isEmpty()) {
+            M.Set(D.CdsVeiculo, "PLACA", Antes);
+            QVERIFY(D.VeiculoDaPlaca());
+        }
+        M.Set(D.CdsVeiculo, "PLACA", Placa);
+        QCOMPARE(D.VeiculoDaPlaca(), Registrada);
+        QStringList Valores;
+        for (const char* Coluna : {"IDC_VEICULO", "PLACA", "UF", "RENAVAM", "TARA", "CAPACIDADE_KG",
+                                   "CAPACIDADE_M3", "TIPO", "TPROD", "TPCAR"})
+            Valores << D.CdsVeiculo.FieldByName(QLatin1String(Coluna)).AsVariant().toString();
+        QCOMPARE(Valores.join(QLatin1Char('|')), Veiculo);
+
+        // The weighing keeps the register's key.
+        M.Set(D.CdsLeitura, "PESO", 30000);
+        QVERIFY(D.PesagemDadosOK() && D.PesagemGravaDados());
+        QCOMPARE(
+            M.Value(QStringLiteral("SELECT ifnull(IDC_VEICULO, '') || '|' || PLACA FROM PESAGEM_VEICULO")),
+            Veiculo.section(QLatin1Char('|'), 0, 1));
+        QVERIFY(M.Record.Messages.isEmpty());
+    }
+
     void StoredTypeChangesOnLoad() {
         Modulo M;
         const int Chave = M.GravaNova();

@@ -18,4 +18,8 @@ struct BancoDeTeste {
         Local->VerificaEmpresa();
         Local->VerificaUsuario();
     }
+    // SQL on the file beside the program's connection: setting up, and reading what was stored.
+    void Executa(const QString& Sql) const { ExecOnFile(Folder.DatabasePath(), Sql); }
+    QString Valor(const QString& Sql) const { return ValueFromFile(Folder.DatabasePath(), Sql); }
+    QStringList Linhas(const QString& Sql) const { return RowsFromFile(Folder.DatabasePath(), Sql); }
 };

@@ -1,0 +1,68 @@
+#include "GravacaoCadastro.h"
+
+#include "FieldValue.h"
+#include "uAux.h"
+
+#include <sqlite3.h>
+
+QString CadastroNaoEncontrado(const TCadastro& Cadastro, qint64 Chave) {
+    return QStringLiteral("%1 de código %2 não existe mais: atualize a lista.")
+        .arg(QString::fromUtf8(Cadastro.Singular))
+        .arg(Chave);
+}
+
+TGravacaoCadastro::TGravacaoCadastro(DbConnection& Conexao, const TCadastro& Cadastro,
+                                     const QStringList& Colunas)
+    : FConexao(Conexao), FCadastro(Cadastro) {
+    QStringList Nomes, Marcas, Atribuicoes;
+    for (const TCampoCadastro& Campo : Cadastro.Campos) {
+        if (!Colunas.contains(Campo.Coluna)) continue;
+        FCampos << &Campo;
+        Nomes << Campo.Coluna;
+        Marcas << QStringLiteral("?%1").arg(FCampos.size());
+        Atribuicoes << QStringLiteral("%1 = ?%2").arg(Campo.Coluna).arg(FCampos.size());
+    }
+    const QString Tabela = Cadastro.NomeTabela(), Chave = Cadastro.NomeChave();
+    FInsere = Conexao.Prepare(Nomes.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Tabela)
+                                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                    .arg(Tabela, Nomes.join(QStringLiteral(", ")),
+                                                         Marcas.join(QStringLiteral(", "))));
+    if (Cadastro.Papel)
+        FPapel = Conexao.Prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (?1)").arg(QLatin1String(Cadastro.Papel), Chave));
+    // The key alone keeps the row as it is, but still tells whether it is there.
+    FAtualiza = Conexao.Prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
+                                    .arg(Tabela,
+                                         Atribuicoes.isEmpty() ? QStringLiteral("%1 = %1").arg(Chave)
+                                                               : Atribuicoes.join(QStringLiteral(", ")),
+                                         Chave)
+                                    .arg(FCampos.size() + 1));
+}
+
+void TGravacaoCadastro::Vincula(sqlite3_stmt* Comando, const TValoresCadastro& Valores) {
+    sqlite3_reset(Comando);
+    for (int Indice = 0; Indice < FCampos.size(); ++Indice) {
+        const TCampoCadastro& Campo = *FCampos[Indice];
+        BindValue(Comando, Indice + 1, Valores.value(Campo.Coluna),
+                  Campo.Tipo == TTipoCampo::Decimal ? FieldKind::Decimal : FieldKind::Unknown);
+    }
+}
+
+qint64 TGravacaoCadastro::Insere(const TValoresCadastro& Valores) {
+    Vincula(FInsere.get(), Valores);
+    FConexao.StepToEnd(FInsere.get());
+    const qint64 Chave = FConexao.GetLastAutoGenValue();
+    if (FPapel) {
+        sqlite3_reset(FPapel.get());
+        sqlite3_bind_int64(FPapel.get(), 1, Chave);
+        FConexao.StepToEnd(FPapel.get());
+    }
+    return Chave;
+}
+
+void TGravacaoCadastro::Atualiza(qint64 Chave, const TValoresCadastro& Valores) {
+    Vincula(FAtualiza.get(), Valores);
+    sqlite3_bind_int64(FAtualiza.get(), int(FCampos.size()) + 1, Chave);
+    FConexao.StepToEnd(FAtualiza.get());
+    if (FConexao.RowsChanged() == 0) throw EVtmError(CadastroNaoEncontrado(FCadastro, Chave));
+}

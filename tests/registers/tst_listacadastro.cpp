@@ -1,0 +1,108 @@
+// A register's list as its window shows it: the rows in name order, and the search.
+#include "BancoDeTeste.h"
+#include "ListaCadastro.h"
+
+namespace {
+const char* const Motoristas = R"SQL(
+INSERT INTO PESSOA (IDC_PESSOA, NOME, CPFCNPJ, RG, TELEFONE) VALUES
+  (2, 'joãozinho', '111.444.777-35', NULL, NULL),
+  (3, 'JOÃO DA SILVA', '529.982.247-25', 'MG-12.345', '(62) 3333-4444'),
+  (4, 'ANA D''ÁVILA', '123.456.789-09', NULL, NULL),
+  (5, 'MARIA SOUZA', NULL, NULL, NULL),
+  (6, 'CLIENTE JOÃO', '222', NULL, NULL);
+INSERT INTO PESSOA_MOTORISTA (IDC_PESSOA, INATIVO) VALUES (2, 0), (3, NULL), (4, 1), (5, 0);
+)SQL";
+
+// The names of the rows, in the order given.
+QStringList Nomes(const TListaCadastro& Lista, const std::vector<int>& Linhas) {
+    QStringList Resultado;
+    for (int Linha : Linhas)
+        Resultado << Lista.Texto(Linha, 0);
+    return Resultado;
+}
+} // namespace
+
+class TestListaCadastro : public QObject {
+    Q_OBJECT
+private slots:
+    void RowsInNameOrder() {
+        BancoDeTeste B;
+        B.Executa(QString::fromUtf8(Motoristas));
+        TListaCadastro Lista(B.Local->Conexao, TTipoCadastro::Motoristas);
+        QCOMPARE(Lista.Linhas(), 0);
+        Lista.Carrega();
+        QStringList Rotulos;
+        for (const TCampoCadastro* Campo : Lista.Colunas())
+            Rotulos << Campo->Rotulo;
+        QCOMPARE(Rotulos, (QStringList{QStringLiteral("Nome"), QStringLiteral("CPF"), QStringLiteral("RG"),
+                                       QStringLiteral("Telefone")}));
+        QCOMPARE(Nomes(Lista, Lista.Filtra(QString())),
+                 (QStringList{QStringLiteral("ANA D'ÁVILA"), QStringLiteral("JOÃO DA SILVA"),
+                              QStringLiteral("MARIA SOUZA"), QStringLiteral("joãozinho")}));
+        QCOMPARE(Lista.Chave(1), qint64(3));
+        QCOMPARE(Lista.Texto(1, 1), QStringLiteral("529.982.247-25"));
+        QCOMPARE(Lista.Texto(1, 3), QStringLiteral("(62) 3333-4444"));
+        QCOMPARE(Lista.Texto(2, 1), QString());
+        QCOMPARE(Lista.Inativo(0), true);
+        QCOMPARE(Lista.Inativo(1), false); // INATIVO left null
+        QCOMPARE(Lista.LinhaDaChave(5), 2);
+        QCOMPARE(Lista.LinhaDaChave(6), -1); // a customer, not a driver
+
+        // Read anew, the list shows what changed since.
+        B.Executa(QStringLiteral("DELETE FROM PESSOA_MOTORISTA WHERE IDC_PESSOA = 4"));
+        Lista.Carrega();
+        QCOMPARE(Lista.Linhas(), 3);
+        QCOMPARE(Lista.Filtra(QStringLiteral("ávila")), std::vector<int>());
+    }
+
+    // Any part of any listed field, letter case and accents ignored; never across two fields or
+    // two rows.
+    void Search_data() {
+        QTest::addColumn<QString>("Texto");
+        QTest::addColumn<QStringList>("Achados");
+        const QString Ana = QStringLiteral("ANA D'ÁVILA"), Joao = QStringLiteral("JOÃO DA SILVA"),
+                      Maria = QStringLiteral("MARIA SOUZA"), Joaozinho = QStringLiteral("joãozinho");
+        QTest::newRow("without accent") << QStringLiteral("joao") << QStringList{Joao, Joaozinho};
+        QTest::newRow("with accent, upper case") << QStringLiteral("JOÃO") << QStringList{Joao, Joaozinho};
+        QTest::newRow("apostrophe") << QStringLiteral("d'av") << QStringList{Ana};
+        QTest::newRow("part of a CPF") << QStringLiteral("982.247") << QStringList{Joao};
+        QTest::newRow("RG") << QStringLiteral("mg-12") << QStringList{Joao};
+        QTest::newRow("telephone") << QStringLiteral("3333") << QStringList{Joao};
+        QTest::newRow("one letter") << QStringLiteral("z") << QStringList{Maria, Joaozinho};
+        QTest::newRow("name then CPF") << QStringLiteral("silva529") << QStringList();
+        QTest::newRow("end of one row, start of the next") << QStringLiteral("09joão") << QStringList();
+        QTest::newRow("nothing") << QStringLiteral("pedro") << QStringList();
+        QTest::newRow("first and last characters") << QStringLiteral("ana d'ávila") << QStringList{Ana};
+        QTest::newRow("last row's end") << QStringLiteral("inho") << QStringList{Joaozinho};
+    }
+    void Search() {
+        QFETCH(QString, Texto);
+        QFETCH(QStringList, Achados);
+        // One list for every case: searching changes nothing.
+        static BancoDeTeste B;
+        static TListaCadastro Lista = [] {
+            B.Executa(QString::fromUtf8(Motoristas));
+            TListaCadastro Carregada(B.Local->Conexao, TTipoCadastro::Motoristas);
+            Carregada.Carrega();
+            return Carregada;
+        }();
+        QCOMPARE(Nomes(Lista, Lista.Filtra(Texto)), Achados);
+    }
+
+    // Texts whose folding changes their length (a Hangul syllable decomposes into its letters)
+    // leave the rows after them where they were.
+    void FoldingThatChangesLength() {
+        BancoDeTeste B;
+        B.Executa(
+            QStringLiteral("INSERT INTO PRODUTO (NOME, DESCRICAO) VALUES ('ALPHA', '한국어'), ('BETA', 'X'),"
+                           " ('GAMMA', 'Y')"));
+        TListaCadastro Lista(B.Local->Conexao, TTipoCadastro::Produtos);
+        Lista.Carrega();
+        QCOMPARE(Nomes(Lista, Lista.Filtra(QStringLiteral("국어"))), QStringList{QStringLiteral("ALPHA")});
+        QCOMPARE(Nomes(Lista, Lista.Filtra(QStringLiteral("beta"))), QStringList{QStringLiteral("BETA")});
+        QCOMPARE(Nomes(Lista, Lista.Filtra(QStringLiteral("gamma"))), QStringList{QStringLiteral("GAMMA")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListaCadastro)
+#include "tst_listacadastro.moc"
