@@ -10,6 +10,7 @@
 #include "Frame.MenuModuloGrid.h"
 #include "PesagemListModel.h"
 #include "Protegido.h"
+#include "UnitCadastro.h"
 #include "UnitConfiguracao.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataLocal.h"
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -121,7 +123,11 @@ QWidget* TFormPrincipal::CriaColunaEsquerda() {
     Menu->setSpacing(0);
     MenuItemPesagem = new TFrameMenuItem(QStringLiteral("Pesagem"), QStringLiteral(":/pictures/scale.svg"),
                                          ModServicoAgroPesagem, LayModulo);
-    // Not a module: it opens the settings window.
+    // Not modules: they open windows of their own.
+    MenuItemCadastros = new TFrameMenuItem(QStringLiteral("Cadastros"),
+                                           QStringLiteral(":/pictures/folders.svg"), 0, LayModulo);
+    connect(MenuItemCadastros, &TFrameMenuItem::Clicked, this,
+            Protegido([this] { MenuItemCadastrosClick(); }));
     MenuItemConfiguracao = new TFrameMenuItem(QStringLiteral("Configuração"),
                                               QStringLiteral(":/pictures/gear.svg"), 0, LayModulo);
     connect(MenuItemConfiguracao, &TFrameMenuItem::Clicked, this,
@@ -131,7 +137,7 @@ QWidget* TFormPrincipal::CriaColunaEsquerda() {
     MenuItemRelatorio->setVisible(false);
     for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemRelatorio})
         connect(Item, &TFrameMenuItem::Clicked, this, Protegido(this, &TFormPrincipal::MenuItemClick));
-    for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemConfiguracao, MenuItemRelatorio})
+    for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemCadastros, MenuItemConfiguracao, MenuItemRelatorio})
         Menu->addWidget(Item);
     Menu->addStretch(1);
     LayModulo->setEnabled(false);
@@ -473,6 +479,17 @@ void TFormPrincipal::BtnModPesagImprimirClick() {
 }
 
 void TFormPrincipal::MenuItemClick(TFrameMenuItem* Sender) { SetModulo(Sender->Tag()); }
+
+void TFormPrincipal::MenuItemCadastrosClick() {
+    QMenu Menu(this);
+    for (const TTipoCadastro Tipo : TiposCadastro())
+        Menu.addAction(Cadastro(Tipo).NomeTitulo())->setData(int(Tipo));
+    const QAction* Escolhido =
+        Menu.exec(MenuItemCadastros->mapToGlobal(QPoint(MenuItemCadastros->width() / 2, 0)));
+    if (!Escolhido) return;
+    TFormCadastro Janela(FDataLocal->Conexao, TTipoCadastro(Escolhido->data().toInt()), this);
+    Janela.ShowModal();
+}
 
 void TFormPrincipal::MenuItemConfiguracaoClick() {
     // The scale in use lets go of its port, which the window's test may need; the next "+" takes

@@ -46,6 +46,7 @@ public:
     ElidedLabel* TextUsuarioNome;
     QWidget* LayModulo;
     TFrameMenuItem* MenuItemPesagem;
+    TFrameMenuItem* MenuItemCadastros;
     TFrameMenuItem* MenuItemConfiguracao;
     TFrameMenuItem* MenuItemRelatorio;
     QWidget* LayGrid;
@@ -68,6 +69,8 @@ private:
     void FormDestroy();
     void MenuItemClick(TFrameMenuItem* Sender);
     void MenuItemConfiguracaoClick();
+    // Offers the registers under the menu entry and opens the one chosen.
+    void MenuItemCadastrosClick();
     void ModuloPesagemListGridItemClick(const QModelIndex& Item);
     void ModuloPesagemListGridCurrentChanged(const QModelIndex& Atual);
     void BtnModNovoClick();

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ImportacaoCadastro.h"
+#include "ListaCadastro.h"
+#include "ModalForm.h"
+#include "OperacoesCadastro.h"
+
+class DbConnection;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TCadastroListModel;
+
+// A register's window: its rows in a list searched as the operator types (any part of a listed
+// field, letter case and accents ignored), and the row's actions: Insert adds, Enter edits, Delete
+// deletes, Esc closes. "Importar" reads a CSV file into the register.
+class TFormCadastro : public ModalForm {
+    Q_OBJECT
+public:
+    TFormCadastro(DbConnection& Conexao, TTipoCadastro Tipo, QWidget* Parent = nullptr);
+
+    TCadastroListModel* Modelo() const { return FModelo; }
+    // Reads the file into the register with the progress shown, then shows what came of it.
+    void ImportaArquivo(const QString& Caminho);
+
+    QLineEdit* EditBusca;
+    QLabel* TextTotal;
+    QTableView* Grade;
+    QPushButton* BtnNovo;
+    QPushButton* BtnEditar;
+    QPushButton* BtnExcluir;
+    QPushButton* BtnInativar = nullptr; // drivers only
+    QPushButton* BtnImportar;
+    QPushButton* BtnFechar;
+
+protected:
+    void FormKeyDown(QKeyEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void BtnNovoClick();
+    void BtnEditarClick();
+    void BtnExcluirClick();
+    void BtnInativarClick();
+    void BtnImportarClick();
+    void Edita(qint64 Chave);
+    // The current row's key; 0, after saying so, when no row is current.
+    qint64 ChaveAtual();
+    void Mostra(qint64 Chave);
+    void AtualizaTotal();
+
+    TListaCadastro FLista;
+    TOperacoesCadastro FOperacoes;
+    DbConnection& FConexao;
+    TCadastroListModel* FModelo;
+};
+
+// What an import came to, as the operator is told: the counts, then what was ignored and the
+// refused lines, the first of them when there are many.
+QString ResumoImportacao(const TResultadoImportacao& Resultado);

@@ -1,0 +1,164 @@
+// The registers' windows: adding and editing from the keyboard, the search, deleting, and an
+// import, as the operator does them; opened from the main window's menu.
+#include "CadastroListModel.h"
+#include "Frame.MenuItem.h"
+#include "TestSupportUi.h"
+#include "UnitCadastro.h"
+#include "UnitDataLocal.h"
+#include "UnitEdicaoCadastro.h"
+#include "UnitPrincipal.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+struct Estacao {
+    TestFolder Folder;
+    Recorder Record;
+    TFormPrincipal Form;
+    Estacao() { Form.show(); }
+    QString Value(const QString& Sql) const { return ValueFromFile(Folder.DatabasePath(), Sql); }
+};
+
+// Runs Work in the modal window of type T once Abre has opened it (looked for until it is there,
+// for five seconds at most), then closes it.
+template <typename T> void NaJanela(const std::function<void()>& Abre, const std::function<void(T&)>& Work) {
+    auto Procura = std::make_shared<std::function<void(int)>>();
+    *Procura = [Work, Procura](int Tentativas) {
+        auto* Janela = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!Janela && Tentativas > 0) {
+            QTimer::singleShot(10, [Procura, Tentativas] { (*Procura)(Tentativas - 1); });
+            return;
+        }
+        *Procura = nullptr; // ends the cycle the function keeps with itself
+        QVERIFY(Janela);
+        Work(*Janela);
+        if (Janela->isVisible()) Janela->done(ModalForm::mrClose);
+    };
+    QTimer::singleShot(0, [Procura] { (*Procura)(500); });
+    Abre();
+}
+
+void Digita(TFormEdicaoCadastro& J, const char* Coluna, const QString& Texto) {
+    QLineEdit* Edit = J.Edit(QLatin1String(Coluna));
+    QVERIFY(Edit);
+    Edit->clear();
+    TypeText(Edit, Texto);
+}
+} // namespace
+
+class TestJanelaCadastro : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+
+    // From the menu to the drivers' window; Insert adds, a wrong CPF is refused in the form.
+    void DriversFromTheMenu() {
+        Estacao E;
+        QTimer::singleShot(0, [&] {
+            auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(Menu);
+            QCOMPARE(Menu->actions().first()->text(), QStringLiteral("Motoristas"));
+            QTest::keyClick(Menu, Qt::Key_Down); // the first entry
+            // The register's window opens once the menu has closed.
+            NaJanela<TFormCadastro>([Menu] { QTest::keyClick(Menu, Qt::Key_Return); },
+                                    [&](TFormCadastro& C) {
+                                        QCOMPARE(C.windowTitle(), QStringLiteral("Motoristas"));
+                                        NaJanela<TFormEdicaoCadastro>(
+                                            [&] { QTest::keyClick(C.Grade, Qt::Key_Insert); },
+                                            [&](TFormEdicaoCadastro& J) {
+                                                Digita(J, "NOME", QStringLiteral("JOÃO DA SILVA"));
+                                                Digita(J, "CPFCNPJ", QStringLiteral("123.456.789-00"));
+                                                QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+                                                QVERIFY(J.isVisible());
+                                                QVERIFY2(J.TextErros->text().contains(QStringLiteral("CPF")),
+                                                         qPrintable(J.TextErros->text()));
+                                                Digita(J, "CPFCNPJ", QStringLiteral("52998224725"));
+                                                QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+                                                QVERIFY(!J.isVisible());
+                                            });
+                                        QCOMPARE(C.TextTotal->text(), QStringLiteral("1 registro"));
+                                        QCOMPARE(C.Grade->currentIndex().data().toString(),
+                                                 QStringLiteral("JOÃO DA SILVA"));
+                                    });
+        });
+        QTest::keyClick(E.Form.MenuItemCadastros, Qt::Key_Return);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(E.Value(QStringLiteral(
+                     "SELECT p.CPFCNPJ FROM PESSOA p JOIN PESSOA_MOTORISTA m USING (IDC_PESSOA)")),
+                 QStringLiteral("529.982.247-25"));
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
+    // Vehicles: a plate typed in lower case with a hyphen, the search, Enter to edit, and Delete
+    // refused for a vehicle that weighings name, done for one they do not.
+    void VehiclesSearchEditDelete() {
+        Estacao E;
+        ExecOnFile(
+            E.Folder.DatabasePath(),
+            QStringLiteral(
+                "INSERT INTO VEICULO (IDC_VEICULO, PLACA, UF) VALUES (1, 'ABC1234', 'GO'),"
+                " (2, 'XYZ9A88', 'SP');"
+                "INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (1, 1, 0);"
+                "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, IDC_VEICULO, PLACA) VALUES (1, 1, 'ABC1234');"));
+        TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Veiculos);
+        C.show();
+        QCOMPARE(C.TextTotal->text(), QStringLiteral("2 registros"));
+        NaJanela<TFormEdicaoCadastro>([&] { QTest::keyClick(C.Grade, Qt::Key_Insert); },
+                                      [&](TFormEdicaoCadastro& J) {
+                                          Digita(J, "PLACA", QStringLiteral("qwe-1d23"));
+                                          Digita(J, "UF", QStringLiteral("go"));
+                                          QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+                                          QVERIFY2(!J.isVisible(), qPrintable(J.TextErros->text()));
+                                      });
+        TypeText(C.EditBusca, QStringLiteral("1d2"));
+        QCOMPARE(C.TextTotal->text(), QStringLiteral("1 registro"));
+        QCOMPARE(C.Grade->currentIndex().data().toString(), QStringLiteral("QWE1D23"));
+        QVERIFY(C.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/cadastro_veiculos.png")));
+        NaJanela<TFormEdicaoCadastro>(
+            [&] { QTest::keyClick(C.Grade, Qt::Key_Return); },
+            [&](TFormEdicaoCadastro& J) {
+                QCOMPARE(J.Edit(QStringLiteral("UF"))->text(), QStringLiteral("GO"));
+                QVERIFY(J.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/cadastro_veiculo.png")));
+            });
+
+        C.EditBusca->clear();
+        C.Grade->setCurrentIndex(C.Modelo()->index(C.Modelo()->RowDaChave(1), 0));
+        E.Record.Answer = true;
+        QTest::keyClick(C.Grade, Qt::Key_Delete);
+        QCOMPARE(E.Record.Messages.size(), 1);
+        QVERIFY2(E.Record.Messages[0].contains(QStringLiteral("1 pesage")), qPrintable(E.Record.Messages[0]));
+        C.Grade->setCurrentIndex(C.Modelo()->index(C.Modelo()->RowDaChave(2), 0));
+        QTest::keyClick(C.Grade, Qt::Key_Delete);
+        QCOMPARE(C.TextTotal->text(), QStringLiteral("2 registros"));
+        QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM VEICULO WHERE IDC_VEICULO = 2")),
+                 QStringLiteral("0"));
+    }
+
+    void ImportShowsWhatCameOfIt() {
+        Estacao E;
+        QFile Arquivo(E.Folder.Path() + QStringLiteral("/produtos.csv"));
+        QVERIFY(Arquivo.open(QIODevice::WriteOnly));
+        Arquivo.write("nome;un;prc_venda\nMILHO;kg;1,20\nSOJA;kg;2,5\nFEIJÃO;kg;-3\n");
+        Arquivo.close();
+        TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Produtos);
+        C.show();
+        C.ImportaArquivo(Arquivo.fileName());
+        QCOMPARE(C.TextTotal->text(), QStringLiteral("2 registros"));
+        QCOMPARE(E.Record.Messages.size(), 1);
+        QVERIFY2(
+            E.Record.Messages[0].startsWith(QStringLiteral("Importados: 2. Atualizados: 0. Rejeitados: 1.")),
+            qPrintable(E.Record.Messages[0]));
+        QVERIFY2(E.Record.Messages[0].contains(QStringLiteral("Linha 4: ")),
+                 qPrintable(E.Record.Messages[0]));
+    }
+};
+
+VTM_TEST_MAIN(TestJanelaCadastro)
+#include "tst_janelacadastro.moc"
