@@ -1,19 +1,25 @@
-// The registers at a large station: a CSV file of N customers imported into an empty register,
-// the same file again (every line an update), and the register's list read and searched.
+// The registers at a large station: N customers in the register, its window opened until its
+// first screen is drawn, searched for a name a few rows hold until they are shown, then a CSV file
+// of N other customers imported.
 //   bench_cadastro [N]
+// The last line: n=<N> open_ms=<a> search_ms=<b> import_ms=<c> rss_mb=<d>
+#include "BenchSupport.h"
+#include "CadastroListModel.h"
 #include "ContextoTrabalho.h"
 #include "CpfCnpj.h"
 #include "ImportacaoCadastro.h"
-#include "ListaCadastro.h"
+#include "UnitCadastro.h"
 #include "UnitDataLocal.h"
+#include "VtmApplication.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
+#include <memory>
 
 namespace {
 // The base's number with the check digits that make it valid.
@@ -26,12 +32,12 @@ QString ComDigitos(const QString& Base, bool (*Valido)(const QString&)) {
 }
 
 // Half persons with a CPF, half firms with a CNPJ, with their address, as a spreadsheet saves them.
-QByteArray Arquivo(int Quantos) {
+QByteArray Arquivo(int Inicio, int Quantos) {
     static const char* const Nomes[] = {"JOÃO",    "MARIA",     "JOSÉ",   "ANA",
                                         "ANTÔNIO", "FRANCISCA", "CARLOS", "CÉLIA"};
     static const char* const Sobrenomes[] = {"SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "D'ÁVILA", "CONCEIÇÃO"};
     QString Texto = QStringLiteral("NOME;CPF;INSCRICAO;RUA;NRO;BAIRRO;CEP;CMUN;TELEFONE;EMAIL\r\n");
-    for (int Linha = 0; Linha < Quantos; ++Linha) {
+    for (int Linha = Inicio; Linha < Inicio + Quantos; ++Linha) {
         const bool Firma = Linha % 2;
         const QString Documento =
             Firma ? ComDigitos(QStringLiteral("%1").arg(10000000 + Linha, 8, 10, QLatin1Char('0')) +
@@ -50,12 +56,23 @@ QByteArray Arquivo(int Quantos) {
 
 double Ms(const QElapsedTimer& Tempo) { return double(Tempo.nsecsElapsed()) / 1e6; }
 
-// This process's processor time in ms: on a busy machine it says more than the clock.
-double CpuMs() { return double(std::clock()) * 1000.0 / CLOCKS_PER_SEC; }
+// The best of three runs of Work, Prepare run before each, untimed.
+template <typename Preparo, typename Trabalho> double MelhorDeTres(Preparo Prepare, Trabalho Work) {
+    double Melhor = 1e9;
+    for (int Vez = 0; Vez < 3; ++Vez) {
+        Prepare();
+        QElapsedTimer Tempo;
+        Tempo.start();
+        Work();
+        Melhor = qMin(Melhor, Ms(Tempo));
+    }
+    return Melhor;
+}
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication Application(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    VtmApplication Application(argc, argv);
     const int Quantos = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir Pasta;
     QDir(Pasta.path()).mkdir(QStringLiteral("Base"));
@@ -64,28 +81,40 @@ int main(int argc, char** argv) {
     TDataLocal Local(&Contexto);
     Local.VerificaEmpresa();
     Local.VerificaUsuario();
-    const QByteArray Csv = Arquivo(Quantos);
-    std::printf("arquivo: %d pessoas, %.1f MB\n", Quantos, double(Csv.size()) / 1e6);
+    const TResultadoImportacao Inicial =
+        ImportaCadastro(Local.Conexao, TTipoCadastro::Pessoas, Arquivo(0, Quantos));
+    std::fprintf(stderr, "register ready: %d customers\n", Inicial.Adicionados);
 
-    for (const char* Vez : {"importação (todas novas)", "importação (todas atualizadas)"}) {
-        QElapsedTimer Tempo;
-        Tempo.start();
-        const double Cpu = CpuMs();
-        const TResultadoImportacao Resultado = ImportaCadastro(Local.Conexao, TTipoCadastro::Pessoas, Csv);
-        std::printf("%s: %.0f ms, %.0f ms de processador (importados=%d atualizados=%d rejeitados=%d)\n", Vez,
-                    Ms(Tempo), CpuMs() - Cpu, Resultado.Adicionados, Resultado.Atualizados,
-                    int(Resultado.Rejeitadas.size()));
-    }
+    std::unique_ptr<TFormCadastro> Janela;
+    auto Pinta = [&] {
+        Janela->Grade->viewport()->repaint();
+        QCoreApplication::processEvents();
+    };
+    const double Abre =
+        MelhorDeTres([&] { Janela.reset(); },
+                     [&] {
+                         Janela = std::make_unique<TFormCadastro>(Local.Conexao, TTipoCadastro::Pessoas);
+                         Janela->show();
+                         Pinta();
+                     });
+    // "CÉLIA SILVA LTDA 4711" and the ten after it whose numbers begin the same.
+    const QString Procurado = QStringLiteral("celia silva ltda 4711");
+    const double Procura = MelhorDeTres([&] { Janela->EditBusca->clear(); },
+                                        [&] {
+                                            Janela->EditBusca->setText(Procurado);
+                                            Pinta();
+                                        });
+    std::fprintf(stderr, "search \"%s\": %d rows\n", qPrintable(Procurado), Janela->Modelo()->rowCount());
+    Janela.reset();
 
-    TListaCadastro Lista(Local.Conexao, TTipoCadastro::Pessoas);
+    const QByteArray Csv = Arquivo(Quantos, Quantos);
     QElapsedTimer Tempo;
     Tempo.start();
-    Lista.Carrega();
-    std::printf("lista lida: %d linhas em %.0f ms\n", Lista.Linhas(), Ms(Tempo));
-    for (const char* Procurado : {"j", "joao", "celia silva ltda 4711", "529", "nada assim"}) {
-        Tempo.restart();
-        const std::size_t Achadas = Lista.Filtra(QString::fromUtf8(Procurado)).size();
-        std::printf("busca \"%s\": %zu linhas em %.1f ms\n", Procurado, Achadas, Ms(Tempo));
-    }
-    return 0;
+    const TResultadoImportacao Resultado = ImportaCadastro(Local.Conexao, TTipoCadastro::Pessoas, Csv);
+    const double Importa = Ms(Tempo);
+    std::fprintf(stderr, "import: %.1f MB, added=%d updated=%d rejected=%d\n", double(Csv.size()) / 1e6,
+                 Resultado.Adicionados, Resultado.Atualizados, int(Resultado.Rejeitadas.size()));
+    std::printf("n=%d open_ms=%.1f search_ms=%.1f import_ms=%.0f rss_mb=%.1f\n", Quantos, Abre, Procura,
+                Importa, PeakResidentMb());
+    return Resultado.Adicionados == Quantos ? 0 : 1;
 }
