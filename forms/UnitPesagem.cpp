@@ -106,6 +106,7 @@ void TFormPesagem::FormShow() {
 
 void TFormPesagem::CarregaPesagem() {
     FDataPesagem->PesagemDados(IdcPesagem, TipoPesagem, TipoLeitura);
+    FDataBalanca.NovaLeitura();
     // An exit weighing starts where its work is, at the reading; a new one at the plate.
     if (TipoLeitura == tpsleiFinal)
         FrameLeitura->EditPeso->setFocus();
@@ -137,10 +138,8 @@ void TFormPesagem::EditPlacaExit() {
 }
 
 void TFormPesagem::BtnGravarClick() {
-    // A scale state (no weight, unstable, negative, failed read, overload) is never a weight; a
-    // weight typed into the reading panel is one.
-    if (FDataPesagem->CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat() <= 0) {
-        Mensagem(QStringLiteral("Sem leitura válida da balança."));
+    if (const std::optional<QString> Recusa = FDataBalanca.ConfereGravacao(FDataPesagem->CdsLeitura)) {
+        Mensagem(*Recusa);
         return;
     }
     if (!FDataPesagem->PesagemDadosOK()) return;

@@ -123,6 +123,7 @@ private slots:
             QCOMPARE(Leitura.FieldByName(QStringLiteral("MONITORADO")).AsInteger(), 0);
             QCOMPARE(J.FrameLeitura->EditPeso->text(), QStringLiteral("30000"));
             QCOMPARE(J.FrameLeitura->TextBalMensagem->text(), QStringLiteral("Leitura OK !"));
+            QCOMPARE(J.FrameLeitura->TextEstavel->text(), QStringLiteral("ESTÁVEL"));
             Salva(J, QStringLiteral("pesagem_nova.png"));
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(!J.isVisible());
@@ -288,6 +289,32 @@ private slots:
         QVERIFY(E.Record.Messages.isEmpty());
     }
 
+    // The link as the panel shows it: off, on, and silent once a transmitting indicator stops; a
+    // silent indicator's last weight is no longer saved.
+    void LinkStateTexts() {
+        Estacao E;
+        E.Simulador->SetWeight(25000);
+        E.Simulador->SetContinuousMs(50);
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            TFrameLeitura& Leitura = *J.FrameLeitura;
+            DigitaPlaca(J, QStringLiteral("ABC1D23"));
+            QCOMPARE(Leitura.TextLigacao->text(), QStringLiteral("Balança desligada"));
+            QTest::mouseClick(Leitura.BtnAtivar, Qt::LeftButton);
+            QCOMPARE(Leitura.TextLigacao->text(), QStringLiteral("Balança ligada"));
+            QTRY_COMPARE_WITH_TIMEOUT(Leitura.TextEstavel->text(), QStringLiteral("ESTÁVEL"), 5000);
+            E.Simulador->SetContinuousMs(0);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                Leitura.TextLigacao->text().startsWith(QStringLiteral("Sem resposta há ")), 8000);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QCOMPARE(E.Record.Messages,
+                     QStringList{QStringLiteral("Leitura antiga: leia o peso novamente.")});
+            Salva(J, QStringLiteral("pesagem_sem_resposta.png"));
+            QTest::mouseClick(Leitura.BtnDesativar, Qt::LeftButton);
+            QCOMPARE(Leitura.TextLigacao->text(), QStringLiteral("Balança desligada"));
+        });
+        QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
+    }
+
     void SearchPanelTakesTheFirstEsc() {
         Estacao E;
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
@@ -362,6 +389,79 @@ private slots:
             QVERIFY(!J.isVisible());
         });
         QCOMPARE(E.Value(QStringLiteral("SELECT ENTRADA_PESO FROM PESAGEM")), QStringLiteral("15000"));
+    }
+
+    // "Gravar" stores a stable weight read a moment ago, or a weight typed by hand while the station
+    // allows it; otherwise it says why and stores nothing.
+    void SavingGuard_data() {
+        QTest::addColumn<QStringList>("Ajustes"); // key=value stored before the window opens
+        QTest::addColumn<QString>("Acao");        // "ler", "ler e esperar", "digitar"
+        QTest::addColumn<QString>("Recusa");      // empty: saved
+        QTest::newRow("stable and fresh") << QStringList{} << "ler" << QString();
+        QTest::newRow("never stable")
+            << QStringList{"balanca.estavel.leituras=50", "balanca.estavel.timeout.ms=500"} << "ler"
+            << QStringLiteral("Peso instável: aguarde a balança estabilizar.");
+        QTest::newRow("stable, then old") << QStringList{"balanca.validade.s=1"} << "ler e esperar"
+                                          << QStringLiteral("Leitura antiga: leia o peso novamente.");
+        QTest::newRow("typed, allowed by default") << QStringList{} << "digitar" << QString();
+        QTest::newRow("typed, refused")
+            << QStringList{"balanca.peso_manual=0"} << "digitar"
+            << QStringLiteral("Peso digitado não é permitido nesta estação: leia o peso na balança.");
+        QTest::newRow("typed over a reading, refused")
+            << QStringList{"balanca.peso_manual=0"} << "ler e digitar"
+            << QStringLiteral("Peso digitado não é permitido nesta estação: leia o peso na balança.");
+    }
+    void SavingGuard() {
+        QFETCH(QStringList, Ajustes);
+        QFETCH(QString, Acao);
+        QFETCH(QString, Recusa);
+        Estacao E;
+        E.Simulador->SetWeight(30000);
+        for (const QString& Ajuste : Ajustes)
+            TConfiguracao(DataLocal->Conexao)
+                .Grava({{Ajuste.section(QLatin1Char('='), 0, 0), Ajuste.section(QLatin1Char('='), 1)}});
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            TFrameLeitura& Leitura = *J.FrameLeitura;
+            DigitaPlaca(J, QStringLiteral("ABC1D23"));
+            Leitura.CheckBalMonitorar->setChecked(false);
+            QCOMPARE(Leitura.TextEstavel->text(), QString());
+            if (Acao.startsWith(QLatin1String("ler"))) {
+                QTest::mouseClick(Leitura.BtnAtivar, Qt::LeftButton);
+                QTest::mouseClick(Leitura.BtnLerPeso, Qt::LeftButton);
+                QCOMPARE(Leitura.EditPeso->text(), QStringLiteral("30000"));
+                const bool Estavel =
+                    Recusa != QStringLiteral("Peso instável: aguarde a balança estabilizar.");
+                QCOMPARE(Leitura.TextEstavel->text(),
+                         Estavel ? QStringLiteral("ESTÁVEL") : QStringLiteral("INSTÁVEL"));
+                QCOMPARE(Leitura.TextIdade->text(), QStringLiteral("há 0 s"));
+                if (!Estavel)
+                    QCOMPARE(Leitura.TextBalMensagem->text(),
+                             QStringLiteral("Peso instável: a balança não estabilizou em 0,5 s."));
+            }
+            if (Acao == QLatin1String("ler e esperar"))
+                QTRY_VERIFY_WITH_TIMEOUT(DataBalanca->IdadeLeitura() >= 1000, 3000);
+            if (Acao.endsWith(QLatin1String("digitar"))) {
+                Leitura.EditPeso->setFocus();
+                Leitura.EditPeso->selectAll();
+                TypeText(Leitura.EditPeso, QStringLiteral("15000"));
+                QTest::keyClick(Leitura.EditPeso, Qt::Key_Return);
+            }
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QCOMPARE(J.isVisible(), !Recusa.isEmpty());
+            QCOMPARE(E.Record.Messages, Recusa.isEmpty() ? QStringList() : QStringList{Recusa});
+        });
+        const QString Guardada =
+            E.Value(QStringLiteral("SELECT CAST(PESO AS INTEGER) || '|' || MENSAGEM || '|' || CONECTADO"
+                                   " FROM PESAGEM_LEITURA"));
+        if (!Recusa.isEmpty()) QCOMPARE(Guardada, QString());
+        if (Recusa.isEmpty()) {
+            const bool Digitado = Acao == QLatin1String("digitar");
+            QCOMPARE(Guardada, Digitado ? QStringLiteral("15000|Peso digitado|0")
+                                        : QStringLiteral("30000|Leitura OK !|1"));
+            // The card marks a typed weight beside it.
+            QCOMPARE(E.Form.ListaPesagem()->Card(0).EntradaPeso,
+                     Digitado ? QStringLiteral("PESO DIGITADO 15000 Kg") : QStringLiteral("30000 Kg"));
+        }
     }
 
     // An error in a handler reaches the operator once, and the window goes on as it was.

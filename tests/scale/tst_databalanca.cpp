@@ -35,6 +35,13 @@ private slots:
         Servico S;
         QCOMPARE(S.Balanca.Balanca.Modelo(), balToledo);
         QCOMPARE(S.Balanca.Balanca.ArqLOG(), S.Folder.Path() + QStringLiteral("/Log/Balanca.txt"));
+        QCOMPARE(S.Balanca.Balanca.LimiteLOG().Bytes, 10 * 1024 * 1024);
+        TConfiguracao(S.Local->Conexao)
+            .Grava({{ChaveConfig::BalancaLogMb, QStringLiteral("2")},
+                    {ChaveConfig::BalancaLogArquivos, QStringLiteral("7")}});
+        S.Balanca.ConfiguraBalanca();
+        QCOMPARE(S.Balanca.Balanca.LimiteLOG().Bytes, 2 * 1024 * 1024);
+        QCOMPARE(S.Balanca.Balanca.LimiteLOG().Arquivos, 7);
         BancoDeTeste Vazio;
         TDataBalanca Novo{Vazio.Local->Conexao};
         QCOMPARE(Novo.Balanca.Porta(), QStringLiteral("COM1")); // until "+" configures it
