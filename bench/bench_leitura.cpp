@@ -38,6 +38,7 @@ class PeerAtrasado : public QObject {
 public:
     PeerAtrasado(int DelayMs, bool Silencioso) : FDelay(DelayMs), FSilencioso(Silencioso) {
         ToledoSimulator Quadro;
+        Quadro.SetLayout(Toledo::Layout::C); // whole kilograms, room for a truck
         Quadro.SetWeight(30000);
         FQuadro = Quadro.CurrentFrame();
         moveToThread(&FThread);
