@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
         Estacao(Porta.Porta());
         Medidor.Inicia();
         Painel.BtnAtivar->click();
-        Processa([&] { return Painel.BtnAtivar->isEnabled() && !Balanca.Balanca.Ativo(); }, 5000);
+        Processa([&] { return Painel.BtnAtivar->isEnabled() && !Balanca.Ativo(); }, 5000);
         std::printf("peer=sem_conexao max_stall_ms=%lld\n", Medidor.Para());
         Painel.BtnDesativar->click();
     }
@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
         PeerAtrasado Silencioso(Atraso, true);
         Estacao(Silencioso.Porta());
         Painel.BtnAtivar->click();
+        Processa([&] { return Balanca.Ligacao() == QStringLiteral("Balança ligada"); }, 5000);
         Medidor.Inicia();
         Painel.BtnLerPeso->click();
         Processa([&] { return Painel.BtnLerPeso->isEnabled() && Peso.AsFloat() != 0; }, 8000);
@@ -191,6 +192,7 @@ int main(int argc, char** argv) {
     PeerAtrasado Peer(Atraso, false);
     Estacao(Peer.Porta());
     Painel.BtnAtivar->click();
+    Processa([&] { return Balanca.Ligacao() == QStringLiteral("Balança ligada"); }, 5000);
     Pesagem.CdsLeitura.Edit();
     Peso.SetAsFloat(0);
     QElapsedTimer Relogio;

@@ -3,6 +3,7 @@
 #include "FieldLinks.h"
 #include "Protegido.h"
 #include "UnitDataBalanca.h"
+#include "uAux.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,6 +123,11 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
     connect(CheckBalMonitorar, &QCheckBox::toggled, this,
             Protegido(this, &TFrameLeitura::CheckBalMonitorarChange));
     connect(&FDataBalanca, &TDataBalanca::Leu, this, &TFrameLeitura::MostraLeitura);
+    connect(&FDataBalanca, &TDataBalanca::Mudou, this, &TFrameLeitura::MostraLeitura);
+    connect(&FDataBalanca, &TDataBalanca::Falhou, this, [this](const QString& Texto) {
+        BtnAtivar->setEnabled(true);
+        Mensagem(Texto);
+    });
     FIdade.setInterval(1000);
     connect(&FIdade, &QTimer::timeout, this, &TFrameLeitura::MostraLeitura);
     FIdade.start();
@@ -130,6 +136,7 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
 
 void TFrameLeitura::MostraLeitura() {
     TextLigacao->setText(FDataBalanca.Ligacao());
+    BtnLerPeso->setEnabled(FLerPermitido && !FDataBalanca.Lendo());
     const std::optional<qint64> Idade = FDataBalanca.IdadeLeitura();
     if (!Idade) {
         TextEstavel->clear();
@@ -141,34 +148,32 @@ void TFrameLeitura::MostraLeitura() {
         TextEstavel->setProperty("estavel", Estavel ? QStringLiteral("sim") : QStringLiteral("nao"));
         TextIdade->setText(QStringLiteral("há %1 s").arg(*Idade / 1000));
     }
+    if (FDataBalanca.Lendo()) TextIdade->setText(QStringLiteral("Lendo…"));
     // The style sheet colours the label by its property, read again only when polished.
     TextEstavel->style()->unpolish(TextEstavel);
     TextEstavel->style()->polish(TextEstavel);
 }
 
 void TFrameLeitura::BtnAtivarClick() {
-    TVtmBAL& Balanca = FDataBalanca.Balanca;
-    if (Balanca.Ativo()) Balanca.Desativar();
-    FDataBalanca.ConfiguraBalanca();
-    // The scale monitors as the check box shows.
-    Balanca.SetMonitorarBalanca(CheckBalMonitorar->isChecked());
-    Balanca.Ativar();
-    MostraLeitura();
+    // The scale monitors as the check box shows; the connection is made away from the window.
+    FDataBalanca.Ativar(CheckBalMonitorar->isChecked());
+    FLerPermitido = true;
     BtnAtivar->setEnabled(false);
     BtnDesativar->setEnabled(true);
-    BtnLerPeso->setEnabled(true);
+    MostraLeitura();
 }
 
 void TFrameLeitura::BtnDesativarClick() {
-    FDataBalanca.Balanca.Desativar();
-    MostraLeitura();
+    FDataBalanca.Desativar();
+    FLerPermitido = false;
     BtnAtivar->setEnabled(true);
     BtnDesativar->setEnabled(false);
-    BtnLerPeso->setEnabled(false);
+    MostraLeitura();
 }
 
-void TFrameLeitura::BtnLerPesoClick() { FDataBalanca.LePesoEstavel(); }
-
-void TFrameLeitura::CheckBalMonitorarChange(bool Marcado) {
-    FDataBalanca.Balanca.SetMonitorarBalanca(Marcado);
+void TFrameLeitura::BtnLerPesoClick() {
+    FDataBalanca.LePeso();
+    MostraLeitura();
 }
+
+void TFrameLeitura::CheckBalMonitorarChange(bool Marcado) { FDataBalanca.SetMonitorar(Marcado); }

@@ -41,5 +41,6 @@ private:
     void MostraLeitura();
 
     TDataBalanca& FDataBalanca;
-    QTimer FIdade; // the age and the silence shown grow between readings
+    QTimer FIdade;             // the age and the silence shown grow between readings
+    bool FLerPermitido = true; // "=" while no request is under way
 };

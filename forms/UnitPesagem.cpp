@@ -91,6 +91,8 @@ void TFormPesagem::FormCreate(TDataLocal& Local) {
 }
 
 void TFormPesagem::FormDestroy() {
+    // A reading asked for this weighing ends; one arriving after the window closed is dropped.
+    FDataBalanca.CancelaLeitura();
     // The panels go before the record sets they show.
     for (QWidget* Frame : std::initializer_list<QWidget*>{
              FramePesagem, FrameVeiculo, FrameMotorista, FramePessoa, FrameLocal, FrameProduto, FrameLeitura})
@@ -101,7 +103,7 @@ void TFormPesagem::FormDestroy() {
 
 void TFormPesagem::FormShow() {
     CarregaPesagem();
-    FDataBalanca.Balanca.SetMonitorarBalanca(FrameLeitura->CheckBalMonitorar->isChecked());
+    FDataBalanca.SetMonitorar(FrameLeitura->CheckBalMonitorar->isChecked());
 }
 
 void TFormPesagem::CarregaPesagem() {

@@ -222,13 +222,17 @@ QStringList TConfigBalanca::NomesParidade() { return Nomes(OpcoesParidade); }
 QStringList TConfigBalanca::NomesParada() { return Nomes(OpcoesParada); }
 QStringList TConfigBalanca::NomesControle() { return Nomes(OpcoesControle); }
 
-void TConfigBalanca::Aplica(TVtmBAL& Balanca) const {
+void TConfigBalanca::Confere() const {
     const QStringList Erros = Problemas();
     if (!Erros.isEmpty())
         throw EVtmError(
             QStringLiteral("A balança não pode ser ativada com a configuração gravada:\n") +
             Erros.join(QLatin1Char('\n')) +
             QStringLiteral("\nCorrija-a em Configuração. A pesagem pode ser digitada e gravada."));
+}
+
+void TConfigBalanca::Aplica(TVtmBAL& Balanca) const {
+    Confere();
     Balanca.SetModelo(TVtmBALModelo(*::Modelo(Modelo)));
     // The model's serial settings first: the same model kept from an earlier activation still has
     // the settings given then.

@@ -53,6 +53,8 @@ struct TConfigBalanca {
     int Silencio() const; // ms
     TLimiteLog LimiteLog() const;
 
+    // Raises, saying what to correct, when a setting cannot be used for the scale.
+    void Confere() const;
     // Sets the model, its serial settings, the port and the log's limit on the scale, which must not be
     // active. Raises, saying what to correct, when a setting cannot be used; the scale is then left as it
     // was.

@@ -84,6 +84,13 @@ QString PerguntaSaida(const QString& Placa, const QString& Numero) {
         .arg(Placa, Numero);
 }
 
+// "=" as the operator presses it, and the wait for its answer, which comes from the scale's thread.
+void LePeso(TFrameLeitura& Leitura) {
+    QTest::mouseClick(Leitura.BtnLerPeso, Qt::LeftButton);
+    QVERIFY(DataBalanca->Lendo() && !Leitura.BtnLerPeso->isEnabled());
+    QVERIFY(QTest::qWaitFor([] { return !DataBalanca->Lendo(); }, 15000));
+}
+
 void Salva(QWidget& Janela, const QString& Nome) {
     QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
     Janela.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/") + Nome);
@@ -115,9 +122,9 @@ private slots:
             QTest::keyClicks(J.FrameVeiculo->EditPlacaUF, QStringLiteral("go"));
             QTest::keyClick(J.FrameVeiculo->EditPlacaUF, Qt::Key_Return);
             QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
-            QVERIFY(DataBalanca->Balanca.Ativo());
+            QTRY_COMPARE(J.FrameLeitura->TextLigacao->text(), QStringLiteral("Balança ligada"));
             QVERIFY(!J.FrameLeitura->BtnAtivar->isEnabled() && J.FrameLeitura->BtnLerPeso->isEnabled());
-            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            LePeso(*J.FrameLeitura);
             CachedRecordSet& Leitura = J.Dados()->CdsLeitura;
             QCOMPARE(Leitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 30000.0);
             QCOMPARE(Leitura.FieldByName(QStringLiteral("MONITORADO")).AsInteger(), 0);
@@ -151,7 +158,7 @@ private slots:
             QCOMPARE(J.FramePesagem->EditEntrPeso->text(), QStringLiteral("30000"));
             // A new window starts with every button enabled, whatever the scale's state.
             QVERIFY(J.FrameLeitura->BtnAtivar->isEnabled() && J.FrameLeitura->BtnDesativar->isEnabled());
-            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            LePeso(*J.FrameLeitura);
             QCOMPARE(J.FrameLeitura->EditPeso->text(), QStringLiteral("12000"));
             Salva(J, QStringLiteral("pesagem_saida.png"));
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
@@ -191,7 +198,7 @@ private slots:
             QCOMPARE(J.FramePesagem->EditNumero->text(), QStringLiteral("000000123"));
             QCOMPARE(J.FrameVeiculo->EditPlacaUF->text(), QStringLiteral("GO"));
             QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
-            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            LePeso(*J.FrameLeitura);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(!J.isVisible());
         });
@@ -218,7 +225,7 @@ private slots:
             QCOMPARE(J.TipoLeitura, tpsleiInicial);
             QCOMPARE(J.focusWidget(), J.FrameVeiculo->EditPlacaUF);
             QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
-            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            LePeso(*J.FrameLeitura);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(!J.isVisible());
         });
@@ -278,13 +285,13 @@ private slots:
             E.Simulador->SetWeight(26000);
             QTest::qWait(400);
             QCOMPARE(Peso.AsFloat(), 25500.0);
-            QVERIFY(DataBalanca->Balanca.Ativo());
+            QVERIFY(DataBalanca->Ativo());
             QTest::keyClick(&J, Qt::Key_Escape);
             QCOMPARE(J.ModalResult(), ModalForm::mrClose);
         });
         // Closed with Esc: nothing saved, the list rebuilt, and late readings change nothing.
         QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
-        DataBalanca->Balanca.SetMonitorarBalanca(true);
+        DataBalanca->SetMonitorar(true);
         QTest::qWait(300);
         QVERIFY(E.Record.Messages.isEmpty());
     }
@@ -300,7 +307,7 @@ private slots:
             DigitaPlaca(J, QStringLiteral("ABC1D23"));
             QCOMPARE(Leitura.TextLigacao->text(), QStringLiteral("Balança desligada"));
             QTest::mouseClick(Leitura.BtnAtivar, Qt::LeftButton);
-            QCOMPARE(Leitura.TextLigacao->text(), QStringLiteral("Balança ligada"));
+            QTRY_COMPARE(Leitura.TextLigacao->text(), QStringLiteral("Balança ligada"));
             QTRY_COMPARE_WITH_TIMEOUT(Leitura.TextEstavel->text(), QStringLiteral("ESTÁVEL"), 5000);
             E.Simulador->SetContinuousMs(0);
             QTRY_VERIFY_WITH_TIMEOUT(
@@ -310,7 +317,7 @@ private slots:
                      QStringList{QStringLiteral("Leitura antiga: leia o peso novamente.")});
             Salva(J, QStringLiteral("pesagem_sem_resposta.png"));
             QTest::mouseClick(Leitura.BtnDesativar, Qt::LeftButton);
-            QCOMPARE(Leitura.TextLigacao->text(), QStringLiteral("Balança desligada"));
+            QTRY_COMPARE(Leitura.TextLigacao->text(), QStringLiteral("Balança desligada"));
         });
         QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
     }
@@ -376,7 +383,7 @@ private slots:
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
             J.FrameLeitura->CheckBalMonitorar->setChecked(false);
             QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
-            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            LePeso(*J.FrameLeitura);
             QCOMPARE(J.Dados()->CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), Lido);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(J.isVisible());
@@ -427,7 +434,7 @@ private slots:
             QCOMPARE(Leitura.TextEstavel->text(), QString());
             if (Acao.startsWith(QLatin1String("ler"))) {
                 QTest::mouseClick(Leitura.BtnAtivar, Qt::LeftButton);
-                QTest::mouseClick(Leitura.BtnLerPeso, Qt::LeftButton);
+                LePeso(Leitura);
                 QCOMPARE(Leitura.EditPeso->text(), QStringLiteral("30000"));
                 const bool Estavel =
                     Recusa != QStringLiteral("Peso instável: aguarde a balança estabilizar.");
@@ -477,12 +484,12 @@ private slots:
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
             TFrameLeitura& Leitura = *J.FrameLeitura;
             QTest::mouseClick(Leitura.BtnAtivar, Qt::LeftButton);
-            QCOMPARE(E.Record.Messages.size(), 1);
+            QTRY_COMPARE(E.Record.Messages.size(), 1);
             QVERIFY2(E.Record.Messages[0].startsWith(QStringLiteral("Erro de socket")),
                      qPrintable(E.Record.Messages[0]));
             QVERIFY(Leitura.BtnAtivar->isEnabled() && Leitura.BtnDesativar->isEnabled() &&
                     Leitura.BtnLerPeso->isEnabled());
-            QVERIFY(!DataBalanca->Balanca.Ativo());
+            QVERIFY(!DataBalanca->Ativo());
         });
     }
 
@@ -496,7 +503,7 @@ private slots:
             QCOMPARE(E.Record.Messages.size(), 1);
             QVERIFY2(E.Record.Messages[0].contains(QStringLiteral("\"rápida\" não é um número")),
                      qPrintable(E.Record.Messages[0]));
-            QVERIFY(J.FrameLeitura->BtnAtivar->isEnabled() && !DataBalanca->Balanca.Ativo());
+            QVERIFY(J.FrameLeitura->BtnAtivar->isEnabled() && !DataBalanca->Ativo());
             TypeText(J.FrameLeitura->EditPeso, QStringLiteral("15000"));
             QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);

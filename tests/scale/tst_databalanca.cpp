@@ -18,12 +18,22 @@ struct Servico : BancoDeTeste {
     Servico() {
         Pesagem = std::make_unique<TDataPesagem>(*Local);
         Pesagem->PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        // The first weight counts as stable, and a state is asked for a second at most.
         TConfiguracao(Local->Conexao)
-            .Grava({{ChaveConfig::BalancaPorta, QStringLiteral("TCP:127.0.0.1:%1").arg(Simulador.Port())}});
+            .Grava({{ChaveConfig::BalancaPorta, QStringLiteral("TCP:127.0.0.1:%1").arg(Simulador.Port())},
+                    {ChaveConfig::BalancaEstavelLeituras, QStringLiteral("1")},
+                    {ChaveConfig::BalancaEstavelMs, QStringLiteral("0")},
+                    {ChaveConfig::BalancaEstavelTimeoutMs, QStringLiteral("1000")}});
         Balanca.ConfiguraBalanca();
     }
     DbField& Campo(const char* Name) { return Pesagem->CdsLeitura.FieldByName(QLatin1String(Name)); }
 };
+
+// "=" on the scale's thread, waited for.
+void Le(TDataBalanca& Balanca) {
+    Balanca.LePeso();
+    QVERIFY(QTest::qWaitFor([&] { return !Balanca.Lendo(); }, 15000));
+}
 } // namespace
 
 class TestDataBalanca : public QObject {
@@ -33,20 +43,19 @@ private slots:
 
     void Configuration() {
         Servico S;
-        QCOMPARE(S.Balanca.Balanca.Modelo(), balToledo);
-        QCOMPARE(S.Balanca.Balanca.ArqLOG(), S.Folder.Path() + QStringLiteral("/Log/Balanca.txt"));
-        QCOMPARE(S.Balanca.Balanca.LimiteLOG().Bytes, 10 * 1024 * 1024);
+        QCOMPARE(S.Balanca.Configuracao().Modelo, QStringLiteral("2"));
+        QCOMPARE(S.Balanca.ArqLog(), S.Folder.Path() + QStringLiteral("/Log/Balanca.txt"));
+        QCOMPARE(S.Balanca.Configuracao().LimiteLog().Bytes, 10 * 1024 * 1024);
         TConfiguracao(S.Local->Conexao)
             .Grava({{ChaveConfig::BalancaLogMb, QStringLiteral("2")},
                     {ChaveConfig::BalancaLogArquivos, QStringLiteral("7")}});
         S.Balanca.ConfiguraBalanca();
-        QCOMPARE(S.Balanca.Balanca.LimiteLOG().Bytes, 2 * 1024 * 1024);
-        QCOMPARE(S.Balanca.Balanca.LimiteLOG().Arquivos, 7);
+        QCOMPARE(S.Balanca.Configuracao().LimiteLog().Bytes, 2 * 1024 * 1024);
+        QCOMPARE(S.Balanca.Configuracao().LimiteLog().Arquivos, 7);
         BancoDeTeste Vazio;
         TDataBalanca Novo{Vazio.Local->Conexao};
-        QCOMPARE(Novo.Balanca.Porta(), QStringLiteral("COM1")); // until "+" configures it
         Novo.ConfiguraBalanca();
-        QCOMPARE(Novo.Balanca.Porta(), QStringLiteral("TCP:127.0.0.1:8080"));
+        QCOMPARE(Novo.Configuracao().Porta, QStringLiteral("TCP:127.0.0.1:8080"));
         QVERIFY(Novo.MonitorarInicial());
     }
 
@@ -60,12 +69,13 @@ private slots:
         TConfiguracao(Banco.Local->Conexao)
             .Grava({{ChaveConfig::BalancaModelo, QStringLiteral("1")},
                     {ChaveConfig::BalancaPorta, Peer.PortaTCP()},
-                    {ChaveConfig::BalancaMonitorar, QStringLiteral("0")}});
+                    {ChaveConfig::BalancaMonitorar, QStringLiteral("0")},
+                    {ChaveConfig::BalancaEstavelLeituras, QStringLiteral("1")},
+                    {ChaveConfig::BalancaEstavelMs, QStringLiteral("0")}});
         TDataBalanca Balanca{Banco.Local->Conexao};
         QVERIFY(!Balanca.MonitorarInicial());
         Balanca.ConfiguraBalanca();
-        QCOMPARE(Balanca.Balanca.Modelo(), balFilizola);
-        Balanca.LePeso();
+        Le(Balanca);
         QCOMPARE(Pesagem.CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 12.345);
         QCOMPARE(Peer.Received(1), QByteArray("\x05"));
     }
@@ -82,13 +92,13 @@ private slots:
             QVERIFY2(E.Message().contains(QStringLiteral("\"99\" não existe")), qPrintable(E.Message()));
             QVERIFY(E.Message().contains(QStringLiteral("Corrija-a em Configuração")));
         }
-        QCOMPARE(S.Balanca.Balanca.Modelo(), balToledo);
+        QCOMPARE(S.Balanca.Configuracao().Modelo, QStringLiteral("2"));
     }
 
     void ReadingOnRequest() {
         Servico S;
         S.Simulador->SetWeight(12.345);
-        S.Balanca.LePeso();
+        Le(S.Balanca);
         QCOMPARE(S.Campo("PESO").AsFloat(), 12.345);
         QCOMPARE(S.Campo("ULTIMO").AsFloat(), 12.345);
         QCOMPARE(S.Campo("MENSAGEM").AsString(), QStringLiteral("Leitura OK !"));
@@ -121,11 +131,11 @@ private slots:
         QFETCH(QString, Mensagem);
         Servico S;
         S.Simulador->SetWeight(1);
-        S.Balanca.LePeso(); // a first good reading
+        Le(S.Balanca); // a first good reading
         S.Simulador->SetWeight(0);
         S.Simulador->SetState(Toledo::State(State));
         S.Simulador->SetNoAnswer(NoAnswer);
-        S.Balanca.LePeso();
+        Le(S.Balanca);
         QCOMPARE(S.Campo("PESO").AsFloat(), Peso);
         QCOMPARE(S.Campo("MENSAGEM").AsString(), Mensagem);
     }
@@ -151,7 +161,7 @@ private slots:
         BancoDeTeste Banco;
         TDataBalanca Balanca{Banco.Local->Conexao};
         QVERIFY(!DataPesagem);
-        Balanca.BalancaLePeso(12.5, "x"); // dropped, and no failure
+        Balanca.BalancaLePeso(12.5, "x", 12.5, true, false); // dropped, and no failure
     }
 
     void Rendering_data() {
