@@ -322,6 +322,25 @@ private slots:
         QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
     }
 
+    // A window closed while "=" waits for a silent indicator: the request ends by itself, and what
+    // it still reads goes nowhere.
+    void ClosedDuringARequest() {
+        Estacao E;
+        E.Simulador->SetNoAnswer(true);
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            J.FrameLeitura->CheckBalMonitorar->setChecked(false);
+            QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
+            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            QVERIFY(DataBalanca->Lendo());
+            QCOMPARE(J.FrameLeitura->TextIdade->text(), QStringLiteral("Lendo…"));
+            QVERIFY(!J.FrameLeitura->BtnLerPeso->isEnabled());
+            QTest::keyClick(&J, Qt::Key_Escape);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!DataBalanca->Lendo(), 10000);
+        QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
     void SearchPanelTakesTheFirstEsc() {
         Estacao E;
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {

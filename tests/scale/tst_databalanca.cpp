@@ -7,6 +7,7 @@
 #include "UnitDataLocal.h"
 #include "UnitDataPesagem.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 
 namespace {
@@ -155,6 +156,59 @@ private slots:
         QFETCH(double, Peso);
         QFETCH(QString, Mensagem);
         QCOMPARE(TDataBalanca::MensagemDoPeso(Peso, Peso), Mensagem);
+    }
+
+    // While monitoring, a connection the indicator closes is made again by itself, the link's state
+    // saying so in order, and its readings come in again with no key pressed.
+    void ReconnectsAfterTheIndicatorCloses() {
+        BancoDeTeste Banco;
+        TDataPesagem Pesagem(*Banco.Local);
+        Pesagem.PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        LoopbackPeer Peer;
+        TConfiguracao(Banco.Local->Conexao)
+            .Grava({{ChaveConfig::BalancaModelo, QStringLiteral("1")},
+                    {ChaveConfig::BalancaPorta, Peer.PortaTCP()}});
+        TDataBalanca Balanca{Banco.Local->Conexao};
+        QStringList Estados;
+        connect(&Balanca, &TDataBalanca::Mudou, this, [&] {
+            if (Estados.isEmpty() || Estados.last() != Balanca.Ligacao()) Estados << Balanca.Ligacao();
+        });
+        Balanca.Ativar(true);
+        QTRY_COMPARE(Estados.value(1), QStringLiteral("Balança ligada"));
+        Peer.Send("\x02 012345\x03");
+        QTRY_COMPARE(Pesagem.CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 12.345);
+        QCOMPARE(Pesagem.CdsLeitura.FieldByName(QStringLiteral("MONITORADO")).AsInteger(), 1);
+        Peer.CloseClient();
+        QTRY_COMPARE_WITH_TIMEOUT(Estados.size(), 5, 10000);
+        QCOMPARE(Estados, (QStringList{QStringLiteral("Conectando…"), QStringLiteral("Balança ligada"),
+                                       QStringLiteral("Sem resposta há 0 s"), QStringLiteral("Conectando…"),
+                                       QStringLiteral("Balança ligada")}));
+        Peer.Send("\x02 054321\x03");
+        QTRY_COMPARE(Pesagem.CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 54.321);
+        QVERIFY(Banco.Record.Messages.isEmpty()); // the operator asked for none of these attempts
+    }
+
+    // Asking an indicator that never answers holds the scale's thread, never this one.
+    void SilentIndicatorLeavesTheWindowFree() {
+        BancoDeTeste Banco;
+        LoopbackPeer Peer; // reads the requests and answers none
+        TConfiguracao(Banco.Local->Conexao)
+            .Grava({{ChaveConfig::BalancaPorta, Peer.PortaTCP()},
+                    {ChaveConfig::BalancaEstavelTimeoutMs, QStringLiteral("1000")}});
+        TDataBalanca Balanca{Banco.Local->Conexao};
+        Balanca.ConfiguraBalanca();
+        QElapsedTimer Pedido, Volta;
+        qint64 MaiorVolta = 0;
+        Pedido.start();
+        Balanca.LePeso();
+        Volta.start();
+        while (Balanca.Lendo() && Pedido.elapsed() < 15000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            MaiorVolta = qMax(MaiorVolta, Volta.restart());
+        }
+        QVERIFY(!Balanca.Lendo());
+        QVERIFY2(Pedido.elapsed() >= 2000, "the request waited for an answer"); // the driver's wait
+        QVERIFY2(MaiorVolta < 200, qPrintable(QString::number(MaiorVolta)));
     }
 
     void NoWindowNoChange() {
