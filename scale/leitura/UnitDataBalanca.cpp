@@ -9,7 +9,6 @@
 #include "uAux.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocale>
 

@@ -188,6 +188,39 @@ private slots:
         QVERIFY(Banco.Record.Messages.isEmpty()); // the operator asked for none of these attempts
     }
 
+    // An indicator gone for good is tried again 1, 2, 4 … s apart, the waits growing while it does not
+    // answer.
+    void ReconnectionWaitsGrow() {
+        BancoDeTeste Banco;
+        auto Peer = std::make_unique<LoopbackPeer>();
+        TConfiguracao(Banco.Local->Conexao)
+            .Grava({{ChaveConfig::BalancaModelo, QStringLiteral("1")},
+                    {ChaveConfig::BalancaPorta, Peer->PortaTCP()}});
+        TDataBalanca Balanca{Banco.Local->Conexao};
+        QElapsedTimer Relogio;
+        QList<qint64> Tentativas;
+        connect(&Balanca, &TDataBalanca::Mudou, this, [&] {
+            if (Balanca.Ligacao() == QStringLiteral("Conectando…")) Tentativas << Relogio.elapsed();
+        });
+        Balanca.Ativar(true);
+        QTRY_COMPARE(Balanca.Ligacao(), QStringLiteral("Balança ligada"));
+        Relogio.start();
+        Tentativas.clear();
+        Peer.reset(); // the connection closes and nobody listens any more
+        QTRY_COMPARE_WITH_TIMEOUT(Tentativas.size(), 3, 15000);
+        QVERIFY(Balanca.Ligacao().startsWith(QStringLiteral("Sem resposta há ")) ||
+                Balanca.Ligacao() == QStringLiteral("Conectando…"));
+        // Timers fire late on a busy machine, never early.
+        const qint64 Esperas[] = {Tentativas[0], Tentativas[1] - Tentativas[0],
+                                  Tentativas[2] - Tentativas[1]};
+        const qint64 Previstas[] = {1000, 2000, 4000};
+        for (int Indice = 0; Indice < 3; ++Indice)
+            QVERIFY2(Esperas[Indice] >= Previstas[Indice] - 50 && Esperas[Indice] < Previstas[Indice] + 1500,
+                     qPrintable(QStringLiteral("%1: %2 ms").arg(Indice).arg(Esperas[Indice])));
+        Balanca.Desativar();
+        QTRY_COMPARE(Balanca.Ligacao(), QStringLiteral("Balança desligada"));
+    }
+
     // Asking an indicator that never answers holds the scale's thread, never this one.
     void SilentIndicatorLeavesTheWindowFree() {
         BancoDeTeste Banco;
