@@ -72,11 +72,12 @@ void TLeitorBalanca::Desativar() {
 void TLeitorBalanca::SetMonitorar(bool Monitorar) {
     FMonitorar = Monitorar;
     FArmado = false;
-    // Not monitoring, nobody waits for the link: a reconnection under way stops where it is.
-    if (!Monitorar && FReconexao.isActive()) {
+    // A lost link is sought again only while monitoring, and again as soon as monitoring resumes.
+    if (FEstado != TLigacao::Silencio) return;
+    if (!Monitorar)
         FReconexao.stop();
-        Estado(TLigacao::Desligada);
-    }
+    else if (!FReconexao.isActive())
+        Espera();
 }
 
 void TLeitorBalanca::Vigia() {
