@@ -10,7 +10,7 @@ constexpr int LarguraFoto = 32;
 constexpr int LarguraPesagem = 150;
 constexpr int LarguraVeiculo = 100;
 constexpr int LarguraMotorista = 150;
-constexpr int LarguraPeso = 100;
+constexpr int LarguraPeso = 150; // room for "PESO DIGITADO" beside the weight
 constexpr int Margem = 4;
 
 // Three single-line texts stacked as the card's columns: 11, 12 and 12 pixels high.

@@ -1,6 +1,7 @@
 #include "PesagemListModel.h"
 
 #include "DbConnection.h"
+#include "PesoDigitado.h"
 #include "uAux.h"
 
 #include <sqlite3.h>
@@ -127,11 +128,16 @@ TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
     for (int Row = Primeira; Row <= Ultima; ++Row)
         Chaves << QString::number(Chave(Row));
     try {
-        StatementPtr Statement = FConexao.Prepare(QStringLiteral(
-            "SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM IN (SELECT value FROM json_each(?1))"
-            " ORDER BY IDC_PESAGEM;"));
-        const QByteArray Lista = '[' + Chaves.join(QLatin1Char(',')).toLatin1() + ']';
-        sqlite3_bind_text(Statement.get(), 1, Lista.constData(), int(Lista.size()), SQLITE_TRANSIENT);
+        StatementPtr Statement = FConexao.Prepare(SelectComPesoDigitado(QStringLiteral(
+            "VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM IN (SELECT value FROM json_each(:chaves))"
+            " ORDER BY grd.IDC_PESAGEM;")));
+        QByteArrayList Textos;
+        for (const QVariant& Valor : ParametrosPesoDigitado())
+            Textos << Valor.toString().toUtf8();
+        Textos << '[' + Chaves.join(QLatin1Char(',')).toLatin1() + ']';
+        for (int Indice = 0; Indice < Textos.size(); ++Indice)
+            sqlite3_bind_text(Statement.get(), Indice + 1, Textos[Indice].constData(),
+                              int(Textos[Indice].size()), SQLITE_TRANSIENT);
         Lida.Result = QueryResult::Read(FConexao, Statement.get());
     } catch (const std::exception& E) {
         // A page that cannot be read shows empty cards; the next paint tries again.
@@ -145,7 +151,8 @@ TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
             ColumnOf(R, "TIPO"),           ColumnOf(R, "ENTRADA_DATAHORA"), ColumnOf(R, "ENTRADA_PESO"),
             ColumnOf(R, "SAIDA_DATAHORA"), ColumnOf(R, "SAIDA_PESO"),       ColumnOf(R, "PESO_LIQUIDO"),
             ColumnOf(R, "PESO_LIQCORR"),   ColumnOf(R, "VEIC_PLACA"),       ColumnOf(R, "VEIC_UF"),
-            ColumnOf(R, "MOT_NOME"),       ColumnOf(R, "MOT_CPF")};
+            ColumnOf(R, "MOT_NOME"),       ColumnOf(R, "MOT_CPF"),          ColumnOf(R, "ENTRADA_DIGITADA"),
+            ColumnOf(R, "SAIDA_DIGITADA")};
         FCampos = R.Fields();
         FColunasLidas = true;
     }
@@ -210,9 +217,14 @@ TCardPesagem TPesagemListModel::Card(int Row) const {
     Card.MotCPF = QStringLiteral("CPF: ") + Text(Row, C.MotCpf);
     const QString Kg = QStringLiteral(" Kg");
     Card.EntradaData = Text(Row, C.EntradaDataHora);
-    Card.EntradaPeso = Text(Row, C.EntradaPeso) + Kg;
+    // A typed weight shows its mark beside it.
+    auto Peso = [&](int Coluna, int Marca) {
+        const QString Digitado = Text(Row, Marca);
+        return (Digitado.isEmpty() ? QString() : Digitado + QLatin1Char(' ')) + Text(Row, Coluna) + Kg;
+    };
+    Card.EntradaPeso = Peso(C.EntradaPeso, C.EntradaDigitada);
     Card.SaidaData = Text(Row, C.SaidaDataHora);
-    Card.SaidaPeso = Text(Row, C.SaidaPeso) + Kg;
+    Card.SaidaPeso = Peso(C.SaidaPeso, C.SaidaDigitada);
     Card.LiquidoPeso = Text(Row, C.PesoLiquido) + Kg;
     Card.LiquidoCorrigido = Text(Row, C.PesoLiqCorr) + Kg;
     const bool TipoEntradaSaida = Tipo.isValid() && !Tipo.isNull() && Tipo.toLongLong() == 1;

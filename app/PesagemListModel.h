@@ -58,7 +58,7 @@ private:
     struct Columns {
         int IdcPesagem = -1, DataHora = -1, Numero = -1, Tipo = -1, EntradaDataHora = -1, EntradaPeso = -1,
             SaidaDataHora = -1, SaidaPeso = -1, PesoLiquido = -1, PesoLiqCorr = -1, VeicPlaca = -1,
-            VeicUf = -1, MotNome = -1, MotCpf = -1;
+            VeicUf = -1, MotNome = -1, MotCpf = -1, EntradaDigitada = -1, SaidaDigitada = -1;
     };
     struct Pagina {
         std::shared_ptr<const QueryResult> Result; // empty when it could not be read

@@ -494,7 +494,7 @@ void TFormPrincipal::MenuItemCadastrosClick() {
 void TFormPrincipal::MenuItemConfiguracaoClick() {
     // The scale in use lets go of its port, which the window's test may need; the next "+" takes
     // the settings stored here.
-    FDataBalanca->Balanca.Desativar();
+    FDataBalanca->Desativar();
     TFormConfiguracao Janela(FDataLocal->Conexao, this);
     Janela.ShowModal();
 }

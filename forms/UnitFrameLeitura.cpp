@@ -3,6 +3,7 @@
 #include "FieldLinks.h"
 #include "Protegido.h"
 #include "UnitDataBalanca.h"
+#include "uAux.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBalanca& ModuloBalanca)
@@ -35,6 +37,21 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
     TextBalMensagem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     TextBalResposta = new QLabel(this);
     TextBalResposta->setVisible(false);
+    TextEstavel = new QLabel(this);
+    TextEstavel->setObjectName(QStringLiteral("TextEstavel"));
+    TextIdade = new QLabel(this);
+    TextIdade->setObjectName(QStringLiteral("TextIdade"));
+    TextLigacao = new QLabel(this);
+    TextLigacao->setObjectName(QStringLiteral("TextLigacao"));
+    // Room for the longest texts from the start: a reading shown before the layout's next pass
+    // keeps its place.
+    QFont Negrito = TextEstavel->font();
+    Negrito.setBold(true);
+    TextEstavel->setMinimumWidth(QFontMetrics(Negrito).horizontalAdvance(QStringLiteral("INSTÁVEL")) + 10);
+    TextEstavel->setAlignment(Qt::AlignCenter);
+    TextIdade->setMinimumWidth(TextIdade->fontMetrics().horizontalAdvance(QStringLiteral("há 9999 s")));
+    TextLigacao->setMinimumWidth(
+        TextLigacao->fontMetrics().horizontalAdvance(QStringLiteral("Sem resposta há 999 s")));
     BtnAtivar = new QPushButton(QStringLiteral("+"), this);
     BtnDesativar = new QPushButton(QStringLiteral("-"), this);
     BtnLerPeso = new QPushButton(QStringLiteral("="), this);
@@ -64,6 +81,12 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
     auto* Balanca = new QVBoxLayout;
     auto* Mensagens = new QHBoxLayout;
     auto* Textos = new QVBoxLayout;
+    auto* Situacao = new QHBoxLayout;
+    Situacao->addWidget(TextEstavel);
+    Situacao->addWidget(TextIdade);
+    Situacao->addStretch(1);
+    Situacao->addWidget(TextLigacao);
+    Textos->addLayout(Situacao);
     Textos->addWidget(TextBalResposta);
     Textos->addWidget(TextBalMensagem, 1);
     Mensagens->addLayout(Textos, 1);
@@ -99,27 +122,58 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
     connect(BtnLerPeso, &QPushButton::clicked, this, Protegido(this, &TFrameLeitura::BtnLerPesoClick));
     connect(CheckBalMonitorar, &QCheckBox::toggled, this,
             Protegido(this, &TFrameLeitura::CheckBalMonitorarChange));
+    connect(&FDataBalanca, &TDataBalanca::Leu, this, &TFrameLeitura::MostraLeitura);
+    connect(&FDataBalanca, &TDataBalanca::Mudou, this, &TFrameLeitura::MostraLeitura);
+    connect(&FDataBalanca, &TDataBalanca::Falhou, this, [this](const QString& Texto) {
+        BtnAtivar->setEnabled(true);
+        Mensagem(Texto);
+    });
+    FIdade.setInterval(1000);
+    connect(&FIdade, &QTimer::timeout, this, &TFrameLeitura::MostraLeitura);
+    FIdade.start();
+    MostraLeitura();
+}
+
+void TFrameLeitura::MostraLeitura() {
+    TextLigacao->setText(FDataBalanca.Ligacao());
+    BtnLerPeso->setEnabled(FLerPermitido && !FDataBalanca.Lendo());
+    const std::optional<qint64> Idade = FDataBalanca.IdadeLeitura();
+    if (!Idade) {
+        TextEstavel->clear();
+        TextEstavel->setProperty("estavel", QVariant());
+        TextIdade->clear();
+    } else {
+        const bool Estavel = FDataBalanca.Estavel();
+        TextEstavel->setText(Estavel ? QStringLiteral("ESTÁVEL") : QStringLiteral("INSTÁVEL"));
+        TextEstavel->setProperty("estavel", Estavel ? QStringLiteral("sim") : QStringLiteral("nao"));
+        TextIdade->setText(QStringLiteral("há %1 s").arg(*Idade / 1000));
+    }
+    if (FDataBalanca.Lendo()) TextIdade->setText(QStringLiteral("Lendo…"));
+    // The style sheet colours the label by its property, read again only when polished.
+    TextEstavel->style()->unpolish(TextEstavel);
+    TextEstavel->style()->polish(TextEstavel);
 }
 
 void TFrameLeitura::BtnAtivarClick() {
-    TVtmBAL& Balanca = FDataBalanca.Balanca;
-    if (Balanca.Ativo()) Balanca.Desativar();
-    FDataBalanca.ConfiguraBalanca();
-    Balanca.Ativar();
+    // The scale monitors as the check box shows; the connection is made away from the window.
+    FDataBalanca.Ativar(CheckBalMonitorar->isChecked());
+    FLerPermitido = true;
     BtnAtivar->setEnabled(false);
     BtnDesativar->setEnabled(true);
-    BtnLerPeso->setEnabled(true);
+    MostraLeitura();
 }
 
 void TFrameLeitura::BtnDesativarClick() {
-    FDataBalanca.Balanca.Desativar();
+    FDataBalanca.Desativar();
+    FLerPermitido = false;
     BtnAtivar->setEnabled(true);
     BtnDesativar->setEnabled(false);
-    BtnLerPeso->setEnabled(false);
+    MostraLeitura();
 }
 
-void TFrameLeitura::BtnLerPesoClick() { FDataBalanca.LePeso(); }
-
-void TFrameLeitura::CheckBalMonitorarChange(bool Marcado) {
-    FDataBalanca.Balanca.SetMonitorarBalanca(Marcado);
+void TFrameLeitura::BtnLerPesoClick() {
+    FDataBalanca.LePeso();
+    MostraLeitura();
 }
+
+void TFrameLeitura::CheckBalMonitorarChange(bool Marcado) { FDataBalanca.SetMonitorar(Marcado); }

@@ -2,6 +2,8 @@
 
 #include "FramePainel.h"
 
+#include <QTimer>
+
 class CachedRecordSet;
 class QCheckBox;
 class QComboBox;
@@ -23,6 +25,9 @@ public:
     QLineEdit* EditTipo;
     QLabel* TextBalMensagem;
     QLabel* TextBalResposta;
+    QLabel* TextEstavel; // "ESTÁVEL" or "INSTÁVEL", the last reading as the stability rule takes it
+    QLabel* TextIdade;   // how long ago the last reading came: "há 2 s"
+    QLabel* TextLigacao; // the link: "Balança ligada", "Sem resposta há 4 s"…
     QPushButton* BtnAtivar;
     QPushButton* BtnDesativar;
     QPushButton* BtnLerPeso;
@@ -33,6 +38,9 @@ private:
     void BtnDesativarClick();
     void BtnLerPesoClick();
     void CheckBalMonitorarChange(bool Marcado);
+    void MostraLeitura();
 
     TDataBalanca& FDataBalanca;
+    QTimer FIdade;             // the age and the silence shown grow between readings
+    bool FLerPermitido = true; // "=" while no request is under way
 };

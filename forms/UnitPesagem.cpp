@@ -94,6 +94,8 @@ void TFormPesagem::FormCreate(TDataLocal& Local) {
 }
 
 void TFormPesagem::FormDestroy() {
+    // A reading asked for this weighing ends; one arriving after the window closed is dropped.
+    FDataBalanca.CancelaLeitura();
     // The panels go before the record sets they show.
     for (QWidget* Frame : std::initializer_list<QWidget*>{
              FramePesagem, FrameVeiculo, FrameMotorista, FramePessoa, FrameLocal, FrameProduto, FrameLeitura})
@@ -104,11 +106,12 @@ void TFormPesagem::FormDestroy() {
 
 void TFormPesagem::FormShow() {
     CarregaPesagem();
-    FDataBalanca.Balanca.SetMonitorarBalanca(FrameLeitura->CheckBalMonitorar->isChecked());
+    FDataBalanca.SetMonitorar(FrameLeitura->CheckBalMonitorar->isChecked());
 }
 
 void TFormPesagem::CarregaPesagem() {
     FDataPesagem->PesagemDados(IdcPesagem, TipoPesagem, TipoLeitura);
+    FDataBalanca.NovaLeitura();
     // An exit weighing starts where its work is, at the reading; a new one at the plate.
     if (TipoLeitura == tpsleiFinal)
         FrameLeitura->EditPeso->setFocus();
@@ -143,10 +146,8 @@ void TFormPesagem::EditPlacaExit() {
 }
 
 void TFormPesagem::BtnGravarClick() {
-    // A scale state (no weight, unstable, negative, failed read, overload) is never a weight; a
-    // weight typed into the reading panel is one.
-    if (FDataPesagem->CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat() <= 0) {
-        Mensagem(QStringLiteral("Sem leitura válida da balança."));
+    if (const std::optional<QString> Recusa = FDataBalanca.ConfereGravacao(FDataPesagem->CdsLeitura)) {
+        Mensagem(*Recusa);
         return;
     }
     if (!FDataPesagem->PesagemDadosOK()) return;

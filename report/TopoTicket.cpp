@@ -1,5 +1,6 @@
 #include "TopoTicket.h"
 
+#include "PesoDigitado.h"
 #include "PreparedReport.h"
 #include "ReportRenderer.h"
 #include "UnitFormReport.h"
@@ -12,14 +13,16 @@ const QRectF AreaMm(3, 13, 204, 40);
 } // namespace
 
 TTopoTicket::TTopoTicket(DbConnection& Conexao) : FPesagem(&Conexao) {
-    FPesagem.SQL = QStringList{QStringLiteral(
-        "SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM = (SELECT max(IDC_PESAGEM) FROM PESAGEM);")};
+    // The ticket's own columns, as it prints them.
+    FPesagem.Params = ParametrosPesoDigitado();
+    FPesagem.SQL = QStringList{SelectComPesoDigitado(QStringLiteral(
+        "VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM = (SELECT max(IDC_PESAGEM) FROM PESAGEM);"))};
     FPesagem.Open();
     if (!FPesagem.Eof()) return;
     // A row of the view's columns, all null.
     FPesagem.Close();
     FPesagem.SQL =
-        QStringList{QStringLiteral("SELECT v.* FROM (SELECT 1) LEFT JOIN VW_GRID_PESAGEM v ON 0;")};
+        QStringList{SelectComPesoDigitado(QStringLiteral("(SELECT 1) LEFT JOIN VW_GRID_PESAGEM grd ON 0;"))};
     FPesagem.Open();
 }
 

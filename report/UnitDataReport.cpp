@@ -1,6 +1,7 @@
 #include "UnitDataReport.h"
 
 #include "CabecalhoTicket.h"
+#include "PesoDigitado.h"
 #include "ReportPreview.h"
 #include "UnitDataLocal.h"
 #include "uAux.h"
@@ -12,8 +13,10 @@ TDataReport::TDataReport(TDataLocal& Local)
 }
 
 void TDataReport::Prepara(int FIdcPesagem) {
+    QryPrintPesagem.Params = ParametrosPesoDigitado();
     FLocal.Consulta(QryPrintPesagem,
-                    QStringLiteral("SELECT * FROM VW_GRID_PESAGEM WHERE IDC_PESAGEM = %1; ").arg(FIdcPesagem),
+                    SelectComPesoDigitado(
+                        QStringLiteral("VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM = %1; ").arg(FIdcPesagem)),
                     true);
     Copies = FormReport.Report083.Copies;
     Join = true; // two half-sheet tickets on each A4 sheet

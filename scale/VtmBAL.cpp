@@ -31,6 +31,7 @@ void TVtmBAL::SetModelo(TVtmBALModelo Value) {
     if (Value == fsModelo) return;
     if (fsAtivo) throw EVtmError(QStringLiteral("Não é possível mudar o Modelo com VtmBAL Ativo"));
     const QString Log = fsBAL->ArqLOG;
+    const TLimiteLog Limite = fsBAL->LimiteLOG;
     const int Ini = fsBAL->PosIni, Fim = fsBAL->PosFim;
     fsBAL.reset();
     fsBAL = CriaDriver(Value);
@@ -40,6 +41,7 @@ void TVtmBAL::SetModelo(TVtmBALModelo Value) {
         fsBAL->PosFim = Fim;
     }
     fsBAL->ArqLOG = Log;
+    fsBAL->LimiteLOG = Limite;
     fsModelo = Value;
 }
 

@@ -68,6 +68,8 @@ public:
     void SetMonitorarBalanca(bool Value);
     QString ArqLOG() const { return fsBAL->ArqLOG; }
     void SetArqLOG(const QString& Value) { fsBAL->ArqLOG = Value; }
+    TLimiteLog LimiteLOG() const { return fsBAL->LimiteLOG; }
+    void SetLimiteLOG(const TLimiteLog& Value) { fsBAL->LimiteLOG = Value; }
     int PosIni() const { return fsBAL->PosIni; }
     void SetPosIni(int Value) { fsBAL->PosIni = Value; }
     int PosFim() const { return fsBAL->PosFim; }

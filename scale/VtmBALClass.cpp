@@ -36,7 +36,9 @@ QByteArray TVtmBALClass::Hora() {
     return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss:zzz")).toUtf8();
 }
 
-void TVtmBALClass::GravaLog(const QByteArray& AString, bool Traduz) { WriteLog(ArqLOG, AString, Traduz); }
+void TVtmBALClass::GravaLog(const QByteArray& AString, bool Traduz) {
+    WriteLog(ArqLOG, AString, Traduz, LimiteLOG);
+}
 
 void TVtmBALClass::SetAtivo(bool Value) {
     if (Value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VtmLog.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -37,6 +39,7 @@ public:
     bool Ativo() const { return fpAtivo; }
     void SetAtivo(bool Value);
     QString ArqLOG;
+    TLimiteLog LimiteLOG;
     int PosIni = 0;
     int PosFim = 0;
     const QByteArray& UltimaResposta() const { return fpUltimaResposta; }

@@ -18,6 +18,15 @@ inline const QString BalancaParidade = QStringLiteral("balanca.paridade");
 inline const QString BalancaParada = QStringLiteral("balanca.parada");
 inline const QString BalancaControle = QStringLiteral("balanca.controle");
 inline const QString BalancaMonitorar = QStringLiteral("balanca.monitorar");
+inline const QString BalancaEstavelLeituras = QStringLiteral("balanca.estavel.leituras");
+inline const QString BalancaEstavelTolerancia = QStringLiteral("balanca.estavel.tolerancia");
+inline const QString BalancaEstavelMs = QStringLiteral("balanca.estavel.ms");
+inline const QString BalancaEstavelTimeoutMs = QStringLiteral("balanca.estavel.timeout.ms");
+inline const QString BalancaValidadeS = QStringLiteral("balanca.validade.s");
+inline const QString BalancaPesoManual = QStringLiteral("balanca.peso_manual");
+inline const QString BalancaSilencioS = QStringLiteral("balanca.silencio.s");
+inline const QString BalancaLogMb = QStringLiteral("balanca.log.mb");
+inline const QString BalancaLogArquivos = QStringLiteral("balanca.log.arquivos");
 inline const QString TicketCabecalho = QStringLiteral("ticket.cabecalho");
 } // namespace ChaveConfig
 

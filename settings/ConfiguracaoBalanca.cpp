@@ -4,6 +4,8 @@
 #include "VtmBAL.h"
 #include "uAux.h"
 
+#include <QLocale>
+
 #include <optional>
 
 namespace {
@@ -58,6 +60,53 @@ std::optional<int> Baud(const QString& Texto) {
     return Valor;
 }
 
+// A numeric setting: its key, its field, the values it takes and what it is, for the operator.
+struct Numerico {
+    const QString* Chave;
+    QString TConfigBalanca::*Campo;
+    double Minimo, Maximo;
+    bool Inteiro;
+    const char* Descricao;
+    const char* Uso = nullptr; // how to fill it, when not just "a number from Minimo to Maximo"
+};
+const Numerico Numericos[] = {
+    {&ChaveConfig::BalancaEstavelLeituras, &TConfigBalanca::EstavelLeituras, 1, 100, true,
+     "o número de leituras do peso estável"},
+    {&ChaveConfig::BalancaEstavelTolerancia, &TConfigBalanca::EstavelTolerancia, 0, 100000, false,
+     "a tolerância do peso estável (kg)"},
+    {&ChaveConfig::BalancaEstavelMs, &TConfigBalanca::EstavelMs, 0, 60000, true,
+     "o tempo do peso estável (ms)"},
+    {&ChaveConfig::BalancaEstavelTimeoutMs, &TConfigBalanca::EstavelTimeoutMs, 100, 600000, true,
+     "a espera pelo peso estável (ms)"},
+    {&ChaveConfig::BalancaValidadeS, &TConfigBalanca::ValidadeS, 1, 3600, true,
+     "a validade da leitura (segundos)"},
+    {&ChaveConfig::BalancaPesoManual, &TConfigBalanca::PesoManual, 0, 1, true, "o peso digitado",
+     "1 (permitido) ou 0 (recusado)"},
+    {&ChaveConfig::BalancaSilencioS, &TConfigBalanca::SilencioS, 1, 600, true,
+     "o silêncio da balança (segundos)"},
+    {&ChaveConfig::BalancaLogMb, &TConfigBalanca::LogMb, 1, 1024, true, "o tamanho do log da balança (MB)"},
+    {&ChaveConfig::BalancaLogArquivos, &TConfigBalanca::LogArquivos, 1, 100, true,
+     "o número de arquivos de log guardados"},
+};
+
+std::optional<double> LeNumerico(const Numerico& Item, const QString& Texto) {
+    bool Numero = false;
+    const double Valor =
+        QString(Texto).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&Numero);
+    if (!Numero || Valor < Item.Minimo || Valor > Item.Maximo ||
+        (Item.Inteiro && Valor != double(qint64(Valor))))
+        return std::nullopt;
+    return Valor;
+}
+
+// The setting's value on Config, its default when it cannot be used.
+double ValorNumerico(const TConfigBalanca& Config, QString TConfigBalanca::*Campo) {
+    for (const Numerico& Item : Numericos)
+        if (Item.Campo == Campo)
+            return LeNumerico(Item, Config.*Campo).value_or(*LeNumerico(Item, TConfigBalanca{}.*Campo));
+    return 0;
+}
+
 // The port string as the scale's port reads it: TCP:host[:port] or a serial port.
 std::optional<QString> ProblemaPorta(const QString& Porta) {
     const QString Uso =
@@ -90,6 +139,8 @@ TConfigBalanca TConfigBalanca::Le(const TConfiguracao& Configuracao) {
                                 {&ChaveConfig::BalancaControle, &Config.Controle},
                                 {&ChaveConfig::BalancaMonitorar, &Config.Monitorar}})
         *Campo = Configuracao.Valor(*Chave, *Campo);
+    for (const Numerico& Item : Numericos)
+        Config.*Item.Campo = Configuracao.Valor(*Item.Chave, Config.*Item.Campo);
     return Config;
 }
 
@@ -98,15 +149,18 @@ void TConfigBalanca::Grava(TConfiguracao& Configuracao) const {
     if (!Erros.isEmpty())
         throw EVtmError(QStringLiteral("A configuração da balança não foi gravada:\n") +
                         Erros.join(QLatin1Char('\n')));
-    Configuracao.Grava(
-        {{ChaveConfig::BalancaModelo, Modelo.trimmed()},
-         {ChaveConfig::BalancaPorta, Porta.trimmed()},
-         {ChaveConfig::BalancaBaud, Baud.trimmed()},
-         {ChaveConfig::BalancaDados, Dados.trimmed()},
-         {ChaveConfig::BalancaParidade, Paridade.trimmed().toUpper()},
-         {ChaveConfig::BalancaParada, Parada.trimmed()},
-         {ChaveConfig::BalancaControle, Controle.trimmed().toLower()},
-         {ChaveConfig::BalancaMonitorar, MonitorarInicial() ? QStringLiteral("1") : QStringLiteral("0")}});
+    TConfiguracao::Valores Novos{
+        {ChaveConfig::BalancaModelo, Modelo.trimmed()},
+        {ChaveConfig::BalancaPorta, Porta.trimmed()},
+        {ChaveConfig::BalancaBaud, Baud.trimmed()},
+        {ChaveConfig::BalancaDados, Dados.trimmed()},
+        {ChaveConfig::BalancaParidade, Paridade.trimmed().toUpper()},
+        {ChaveConfig::BalancaParada, Parada.trimmed()},
+        {ChaveConfig::BalancaControle, Controle.trimmed().toLower()},
+        {ChaveConfig::BalancaMonitorar, MonitorarInicial() ? QStringLiteral("1") : QStringLiteral("0")}};
+    for (const Numerico& Item : Numericos)
+        Novos.append({*Item.Chave, (this->*Item.Campo).trimmed()});
+    Configuracao.Grava(Novos);
 }
 
 QStringList TConfigBalanca::Problemas() const {
@@ -128,7 +182,39 @@ QStringList TConfigBalanca::Problemas() const {
     const QString Monitor = Monitorar.trimmed();
     if (Monitor != QLatin1String("0") && Monitor != QLatin1String("1"))
         Lista << QStringLiteral("\"Monitorar\" deve ser 1 (sim) ou 0 (não), e não \"%1\".").arg(Monitorar);
+    for (const Numerico& Item : Numericos) {
+        if (LeNumerico(Item, this->*Item.Campo)) continue;
+        const QString Uso = Item.Uso
+                                ? QString::fromUtf8(Item.Uso)
+                                : QStringLiteral("um número de %1 a %2")
+                                      .arg(QLocale().toString(Item.Minimo), QLocale().toString(Item.Maximo));
+        Lista << QStringLiteral("O valor \"%1\" não serve para %2: use %3.")
+                     .arg(this->*Item.Campo, QString::fromUtf8(Item.Descricao), Uso);
+    }
     return Lista;
+}
+
+TPesoEstavel::TRegra TConfigBalanca::RegraEstavel() const {
+    return {int(ValorNumerico(*this, &TConfigBalanca::EstavelLeituras)),
+            ValorNumerico(*this, &TConfigBalanca::EstavelTolerancia),
+            int(ValorNumerico(*this, &TConfigBalanca::EstavelMs))};
+}
+
+int TConfigBalanca::EstavelTimeout() const {
+    return int(ValorNumerico(*this, &TConfigBalanca::EstavelTimeoutMs));
+}
+
+int TConfigBalanca::Validade() const { return int(ValorNumerico(*this, &TConfigBalanca::ValidadeS)) * 1000; }
+
+bool TConfigBalanca::PesoManualPermitido() const {
+    return ValorNumerico(*this, &TConfigBalanca::PesoManual) != 0;
+}
+
+int TConfigBalanca::Silencio() const { return int(ValorNumerico(*this, &TConfigBalanca::SilencioS)) * 1000; }
+
+TLimiteLog TConfigBalanca::LimiteLog() const {
+    return {qint64(ValorNumerico(*this, &TConfigBalanca::LogMb)) * 1024 * 1024,
+            int(ValorNumerico(*this, &TConfigBalanca::LogArquivos))};
 }
 
 QStringList TConfigBalanca::NomesDados() { return Nomes(OpcoesDados); }
@@ -136,13 +222,17 @@ QStringList TConfigBalanca::NomesParidade() { return Nomes(OpcoesParidade); }
 QStringList TConfigBalanca::NomesParada() { return Nomes(OpcoesParada); }
 QStringList TConfigBalanca::NomesControle() { return Nomes(OpcoesControle); }
 
-void TConfigBalanca::Aplica(TVtmBAL& Balanca) const {
+void TConfigBalanca::Confere() const {
     const QStringList Erros = Problemas();
     if (!Erros.isEmpty())
         throw EVtmError(
             QStringLiteral("A balança não pode ser ativada com a configuração gravada:\n") +
             Erros.join(QLatin1Char('\n')) +
             QStringLiteral("\nCorrija-a em Configuração. A pesagem pode ser digitada e gravada."));
+}
+
+void TConfigBalanca::Aplica(TVtmBAL& Balanca) const {
+    Confere();
     Balanca.SetModelo(TVtmBALModelo(*::Modelo(Modelo)));
     // The model's serial settings first: the same model kept from an earlier activation still has
     // the settings given then.
@@ -154,4 +244,5 @@ void TConfigBalanca::Aplica(TVtmBAL& Balanca) const {
     if (const auto Valor = Procura(OpcoesParada, Parada)) Device.Stop = *Valor;
     if (const auto Valor = Procura(OpcoesControle, Controle)) Device.HandShake = *Valor;
     Balanca.SetPorta(Porta.trimmed());
+    Balanca.SetLimiteLOG(LimiteLog());
 }

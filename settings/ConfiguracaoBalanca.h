@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PesoEstavel.h"
+#include "VtmLog.h"
+
 #include <QStringList>
 
 class TConfiguracao;
@@ -14,6 +17,17 @@ struct TConfigBalanca {
     // Serial settings; empty keeps the model's own.
     QString Baud, Dados, Paridade, Parada, Controle;
     QString Monitorar = QStringLiteral("1");
+    // When a weight counts as stable, how long "=" tries for one, and how long it may be saved.
+    QString EstavelLeituras = QStringLiteral("3");
+    QString EstavelTolerancia = QStringLiteral("0"); // kg
+    QString EstavelMs = QStringLiteral("1000");
+    QString EstavelTimeoutMs = QStringLiteral("5000");
+    QString ValidadeS = QStringLiteral("10");
+    QString PesoManual = QStringLiteral("1"); // a weight typed by hand may be saved
+    // An indicator that transmits by itself and sends nothing this long is taken as silent.
+    QString SilencioS = QStringLiteral("3");
+    QString LogMb = QStringLiteral("10");
+    QString LogArquivos = QStringLiteral("5");
 
     // The stored settings, defaults where a key is missing.
     static TConfigBalanca Le(const TConfiguracao& Configuracao);
@@ -30,8 +44,19 @@ struct TConfigBalanca {
     static QStringList NomesControle();
 
     bool MonitorarInicial() const { return Monitorar.trimmed() != QLatin1String("0"); }
+    // The numeric settings as used; a value that cannot be used counts as its default here (Problemas
+    // names it).
+    TPesoEstavel::TRegra RegraEstavel() const;
+    int EstavelTimeout() const; // ms
+    int Validade() const;       // ms
+    bool PesoManualPermitido() const;
+    int Silencio() const; // ms
+    TLimiteLog LimiteLog() const;
 
-    // Sets the model, its serial settings and the port on the scale, which must not be active.
-    // Raises, saying what to correct, when a setting cannot be used; the scale is then left as it was.
+    // Raises, saying what to correct, when a setting cannot be used for the scale.
+    void Confere() const;
+    // Sets the model, its serial settings, the port and the log's limit on the scale, which must not be
+    // active. Raises, saying what to correct, when a setting cannot be used; the scale is then left as it
+    // was.
     void Aplica(TVtmBAL& Balanca) const;
 };

@@ -48,6 +48,8 @@ public:
     void Desativar();
     bool Ativo() const { return fsAtivo; }
     void SetAtivo(bool Value);
+    // Active, and the link still up.
+    bool Conectado() const { return fsAtivo && fsDeviceAtivo->Conectado(); }
 
     void EnviaString(const QByteArray& AString);
     void EnviaByte(quint8 AByte);

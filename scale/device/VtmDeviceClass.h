@@ -24,6 +24,8 @@ public:
     virtual void Conectar(const QString& APorta, int ATimeOutMilissegundos);
     virtual void Desconectar(bool IgnorarErros = false);
     virtual bool EmLinha(int) { return true; }
+    // Whether the link is still up: a stream's peer may close it or a cable be pulled.
+    virtual bool Conectado() const { return true; }
     virtual int BytesParaLer() { return 0; }
     virtual void EnviaString(const QByteArray&) {}
     virtual void EnviaByte(quint8 AByte);
@@ -63,6 +65,7 @@ public:
     int GetTimeOutMilissegundos() override { return fpTimeOut; }
     void SetTimeOutMilissegundos(int AValue) override { fpTimeOut = AValue; }
     int BytesParaLer() override;
+    bool Conectado() const override { return Aberto(); }
     void EnviaString(const QByteArray& AString) override;
     // NumBytes >= 1: exactly that many; else up to Terminador (consumed, not returned; what follows
     // stays buffered); else whatever has arrived, waiting for the first byte. Nothing in time raises.

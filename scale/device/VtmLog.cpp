@@ -1,7 +1,30 @@
 #include "VtmLog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+
+namespace {
+// The log's N-th moved-aside file: Balanca.txt gives Balanca.1.txt.
+QString ArquivoAntigo(const QFileInfo& Log, int N) {
+    const QString Sufixo = Log.suffix().isEmpty() ? QString() : QLatin1Char('.') + Log.suffix();
+    return Log.dir().filePath(QStringLiteral("%1.%2%3").arg(Log.completeBaseName()).arg(N).arg(Sufixo));
+}
+
+// Renames that fail (a file held open elsewhere) leave the log growing; writing goes on.
+void MoveLog(const QString& ArqTXT, int Arquivos) {
+    const QFileInfo Log(ArqTXT);
+    if (Arquivos < 1) {
+        QFile::remove(ArqTXT);
+        return;
+    }
+    QFile::remove(ArquivoAntigo(Log, Arquivos));
+    for (int N = Arquivos - 1; N >= 1; --N)
+        QFile::rename(ArquivoAntigo(Log, N), ArquivoAntigo(Log, N + 1));
+    QFile::rename(ArqTXT, ArquivoAntigo(Log, 1));
+}
+} // namespace
 
 QByteArray TranslateUnprintable(const QByteArray& Bytes) {
     static const char* const Names[32] = {
@@ -23,11 +46,14 @@ QByteArray TranslateUnprintable(const QByteArray& Bytes) {
     return Text;
 }
 
-void WriteLog(const QString& ArqTXT, const QByteArray& ABinaryString, bool Traduz) {
+void WriteLog(const QString& ArqTXT, const QByteArray& ABinaryString, bool Traduz, const TLimiteLog& Limite) {
     if (ArqTXT.isEmpty()) return;
     const QByteArray Bytes = Traduz ? TranslateUnprintable(ABinaryString) : ABinaryString;
     QFile File(ArqTXT);
     if (File.exists() && Bytes.isEmpty()) return;
+    if (const qint64 Tamanho = File.size();
+        Limite.Bytes > 0 && Tamanho > 0 && Tamanho + Bytes.size() + 2 > Limite.Bytes)
+        MoveLog(ArqTXT, Limite.Arquivos);
     // QFile creates a missing file but never its folder, which is what the log wants.
     if (!File.open(QIODevice::ReadWrite | QIODevice::Append)) return;
     File.write(Bytes + "\r\n");

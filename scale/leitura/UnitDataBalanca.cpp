@@ -2,44 +2,168 @@
 
 #include "Configuracao.h"
 #include "ConfiguracaoBalanca.h"
+#include "PesoDigitado.h"
 #include "UnitDataPesagem.h"
+#include "VtmBALClass.h"
 #include "Windows1252.h"
 #include "uAux.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QLocale>
 
 #include <cmath>
 
 TDataBalanca* DataBalanca = nullptr;
 
-namespace {
-constexpr int TempoLeitura = 2000;
-} // namespace
-
-TDataBalanca::TDataBalanca(DbConnection& Conexao, QObject* Owner) : QObject(Owner), FConexao(Conexao) {
-    Balanca.OnLePeso = [this](double Peso, const QByteArray& Resposta) { BalancaLePeso(Peso, Resposta); };
+TDataBalanca::TDataBalanca(DbConnection& Conexao, QObject* Owner)
+    : QObject(Owner), FConexao(Conexao), FLeitor(new TLeitorBalanca) {
+    FLeitor->moveToThread(&FThread);
+    connect(FLeitor, &TLeitorBalanca::Leu, this, &TDataBalanca::BalancaLePeso);
+    connect(FLeitor, &TLeitorBalanca::Ligacao, this, &TDataBalanca::LigacaoMudou);
+    connect(FLeitor, &TLeitorBalanca::Falhou, this, [this](const QString& Mensagem) {
+        FLeituraFalhou = true;
+        emit Falhou(Mensagem);
+    });
+    connect(FLeitor, &TLeitorBalanca::Terminou, this, &TDataBalanca::LeituraTerminada);
+    FThread.start();
+    FRelogio.start();
 }
 
 TDataBalanca::~TDataBalanca() {
-    DataModuleDestroy();
+    // The component goes on its own thread, letting go of its port; what it still sends is dropped.
+    FLeitor->Cancelar = true;
+    QMetaObject::invokeMethod(
+        FLeitor, [Leitor = FLeitor] { delete Leitor; }, Qt::BlockingQueuedConnection);
+    FThread.quit();
+    FThread.wait();
     if (DataBalanca == this) DataBalanca = nullptr;
 }
 
-void TDataBalanca::DataModuleDestroy() {
-    if (Balanca.Ativo()) Balanca.Desativar();
+void TDataBalanca::Ordena(std::function<void(TLeitorBalanca&)> Ordem) {
+    QMetaObject::invokeMethod(
+        FLeitor, [Leitor = FLeitor, Ordem = std::move(Ordem)] { Ordem(*Leitor); }, Qt::QueuedConnection);
 }
 
 void TDataBalanca::ConfiguraBalanca() {
-    TConfigBalanca::Le(TConfiguracao(FConexao)).Aplica(Balanca);
-    Balanca.SetArqLOG(QDir::current().filePath(QStringLiteral("Log/Balanca.txt")));
+    const TConfigBalanca Config = TConfigBalanca::Le(TConfiguracao(FConexao));
+    Config.Confere();
+    FConfig = Config;
+    FEstavel = TPesoEstavel(Config.RegraEstavel());
 }
+
+QString TDataBalanca::ArqLog() const { return QDir::current().filePath(QStringLiteral("Log/Balanca.txt")); }
 
 bool TDataBalanca::MonitorarInicial() const {
     return TConfigBalanca::Le(TConfiguracao(FConexao)).MonitorarInicial();
 }
 
-void TDataBalanca::LePeso() { Balanca.LePeso(TempoLeitura); }
+void TDataBalanca::Ativar(bool Monitorar) {
+    ConfiguraBalanca();
+    FLeitor->Cancelar = true; // a request of the earlier activation ends
+    Ordena([Config = FConfig, Log = ArqLog(), Monitorar](TLeitorBalanca& Leitor) {
+        Leitor.Ativar(Config, Log, Monitorar);
+    });
+}
+
+void TDataBalanca::Desativar() {
+    FLeitor->Cancelar = true;
+    Ordena([](TLeitorBalanca& Leitor) { Leitor.Desativar(); });
+}
+
+void TDataBalanca::SetMonitorar(bool Monitorar) {
+    Ordena([Monitorar](TLeitorBalanca& Leitor) { Leitor.SetMonitorar(Monitorar); });
+}
+
+void TDataBalanca::LePeso() {
+    const TConfigBalanca Config = TConfigBalanca::Le(TConfiguracao(FConexao));
+    // The record's rule starts with the request's, so that both take the same readings.
+    FEstavel = TPesoEstavel(Config.RegraEstavel());
+    FLendo = true;
+    FLeituraFalhou = false;
+    FLeitor->Cancelar = false;
+    emit Mudou();
+    // The stored rule, on the scale as configured last.
+    TConfigBalanca Pedido = FConfig;
+    for (auto Campo : {&TConfigBalanca::EstavelLeituras, &TConfigBalanca::EstavelTolerancia,
+                       &TConfigBalanca::EstavelMs, &TConfigBalanca::EstavelTimeoutMs})
+        Pedido.*Campo = Config.*Campo;
+    Ordena([Pedido, Log = ArqLog()](TLeitorBalanca& Leitor) {
+        Leitor.LeEstavel(Pedido, Log, Pedido.EstavelTimeout());
+    });
+}
+
+void TDataBalanca::CancelaLeitura() { FLeitor->Cancelar = true; }
+
+void TDataBalanca::LeituraTerminada(bool Aceito) {
+    FLendo = false;
+    // Timed out with a weight that never settled: the panel says so. A state the indicator reported
+    // already has its own message.
+    if (!Aceito && !FLeituraFalhou && !FLeitor->Cancelar && FUltima && FUltima->Peso > 0 && DataPesagem &&
+        DataPesagem->CdsLeitura.Active()) {
+        const TConfigBalanca Config = TConfigBalanca::Le(TConfiguracao(FConexao));
+        DataPesagem->CdsLeitura.Edit();
+        DataPesagem->CdsLeitura.FieldByName(QStringLiteral("MENSAGEM"))
+            .SetAsString(QStringLiteral("Peso instável: a balança não estabilizou em %1 s.")
+                             .arg(QLocale().toString(Config.EstavelTimeout() / 1000.0)));
+    }
+    emit Mudou();
+}
+
+void TDataBalanca::LigacaoMudou(TLigacao Estado, qint64 CaladoMs) {
+    FLigacao = Estado;
+    if (Estado == TLigacao::Silencio) {
+        FCaladoDesde = FRelogio.elapsed() - CaladoMs;
+        FPerdidaEm = FRelogio.elapsed();
+    }
+    emit Mudou();
+}
+
+QString TDataBalanca::Ligacao() const {
+    switch (FLigacao) {
+    case TLigacao::Desligada:
+        return QStringLiteral("Balança desligada");
+    case TLigacao::Conectando:
+        return QStringLiteral("Conectando…");
+    case TLigacao::Ligada:
+        return QStringLiteral("Balança ligada");
+    case TLigacao::Silencio:
+        break;
+    }
+    return QStringLiteral("Sem resposta há %1 s").arg((FRelogio.elapsed() - FCaladoDesde) / 1000);
+}
+
+void TDataBalanca::NovaLeitura() {
+    FUltima.reset();
+    emit Leu();
+}
+
+std::optional<qint64> TDataBalanca::IdadeLeitura() const {
+    if (!FUltima) return std::nullopt;
+    return FRelogio.elapsed() - FUltima->Momento;
+}
+
+std::optional<QString> TDataBalanca::ConfereGravacao(CachedRecordSet& Leitura) const {
+    const double Peso = Leitura.FieldByName(QStringLiteral("PESO")).AsFloat();
+    const TConfigBalanca Config = TConfigBalanca::Le(TConfiguracao(FConexao));
+    // The record keeps four decimal places of what the scale read.
+    const bool DaBalanca = FUltima && std::abs(FUltima->Peso - Peso) < 1e-4;
+    // A scale state (no weight, unstable, negative, failed read, overload) is never a weight.
+    if (Peso <= 0) return QStringLiteral("Sem leitura válida da balança.");
+    if (!DaBalanca) {
+        if (!Config.PesoManualPermitido())
+            return QStringLiteral("Peso digitado não é permitido nesta estação: leia o peso na balança.");
+        Leitura.Edit();
+        Leitura.FieldByName(QStringLiteral("MENSAGEM")).SetAsString(MensagemPesoDigitado);
+        Leitura.FieldByName(QStringLiteral("CONECTADO")).SetAsInteger(0);
+        return std::nullopt;
+    }
+    if (!FUltima->Estavel) return QStringLiteral("Peso instável: aguarde a balança estabilizar.");
+    // A link lost since the reading: the truck may have left meanwhile.
+    if (*IdadeLeitura() >= Config.Validade() || (FPerdidaEm && *FPerdidaEm >= FUltima->Momento))
+        return QStringLiteral("Leitura antiga: leia o peso novamente.");
+    return std::nullopt;
+}
 
 QString TDataBalanca::MensagemDoPeso(double Peso, double UltimoPesoLido) {
     if (Peso > 0) return QStringLiteral("Leitura OK !");
@@ -53,7 +177,8 @@ QString TDataBalanca::MensagemDoPeso(double Peso, double UltimoPesoLido) {
     return {};
 }
 
-void TDataBalanca::BalancaLePeso(double Peso, const QByteArray& Resposta) {
+void TDataBalanca::BalancaLePeso(double Peso, const QByteArray& Resposta, double Ultimo, bool Conectado,
+                                 bool Monitorado) {
     // Readings that arrive while no weighing window is open are dropped.
     if (!DataPesagem || !DataPesagem->CdsLeitura.Active()) return;
     CachedRecordSet& Leitura = DataPesagem->CdsLeitura;
@@ -61,11 +186,14 @@ void TDataBalanca::BalancaLePeso(double Peso, const QByteArray& Resposta) {
     Leitura.FieldByName(QStringLiteral("DATAHORA")).SetAsDateTime(QDateTime::currentDateTime());
     Leitura.FieldByName(QStringLiteral("PESO")).SetAsFloat(Peso);
     Leitura.FieldByName(QStringLiteral("RESPOSTA")).SetAsString(Converte(Resposta));
-    Leitura.FieldByName(QStringLiteral("ULTIMO")).SetAsFloat(Balanca.UltimoPesoLido());
-    Leitura.FieldByName(QStringLiteral("CONECTADO")).SetAsInteger(BoolToInt(Balanca.Ativo()));
-    Leitura.FieldByName(QStringLiteral("MONITORADO")).SetAsInteger(BoolToInt(Balanca.MonitorarBalanca()));
-    const QString Mensagem = MensagemDoPeso(Peso, Balanca.UltimoPesoLido());
+    Leitura.FieldByName(QStringLiteral("ULTIMO")).SetAsFloat(Ultimo);
+    Leitura.FieldByName(QStringLiteral("CONECTADO")).SetAsInteger(BoolToInt(Conectado));
+    Leitura.FieldByName(QStringLiteral("MONITORADO")).SetAsInteger(BoolToInt(Monitorado));
+    const QString Mensagem = MensagemDoPeso(Peso, Ultimo);
     if (!Mensagem.isEmpty()) Leitura.FieldByName(QStringLiteral("MENSAGEM")).SetAsString(Mensagem);
+    const qint64 Momento = FRelogio.elapsed();
+    FUltima = TUltima{Peso, Momento, FEstavel.Acrescenta(Peso, Momento)};
+    emit Leu();
 }
 
 QString TDataBalanca::Converte(const QByteArray& Resposta) {

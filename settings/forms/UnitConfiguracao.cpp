@@ -65,6 +65,7 @@ TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QWidget* Parent)
     TextProblemas->setWordWrap(true);
     Layout->addWidget(TextProblemas);
     Layout->addWidget(CriaGrupoBalanca());
+    Layout->addWidget(CriaGrupoLeitura());
     Layout->addWidget(CriaGrupoTeste());
     auto* Botoes = new QHBoxLayout;
     Botoes->addStretch(1);
@@ -163,6 +164,33 @@ QWidget* TFormConfiguracao::CriaGrupoBalanca() {
     return Grupo;
 }
 
+QWidget* TFormConfiguracao::CriaGrupoLeitura() {
+    auto* Grupo = new QGroupBox(QStringLiteral("Leitura do peso"), this);
+    auto* Form = new QFormLayout(Grupo);
+    auto Numero = [&](const QString& Rotulo, QString TConfigBalanca::*Campo) {
+        auto* Edit = new QLineEdit(Grupo);
+        Edit->setMaximumWidth(100);
+        Form->addRow(Rotulo, Edit);
+        FNumericos.append({Edit, Campo});
+        return Edit;
+    };
+    EditEstavelLeituras =
+        Numero(QStringLiteral("Leit&uras iguais para o peso estável:"), &TConfigBalanca::EstavelLeituras);
+    EditEstavelTolerancia =
+        Numero(QStringLiteral("Tolerância entre elas (&kg):"), &TConfigBalanca::EstavelTolerancia);
+    EditEstavelMs = Numero(QStringLiteral("Durante pelo menos (ms):"), &TConfigBalanca::EstavelMs);
+    EditEstavelTimeoutMs =
+        Numero(QStringLiteral("Espera pelo peso estável (ms):"), &TConfigBalanca::EstavelTimeoutMs);
+    EditValidadeS =
+        Numero(QStringLiteral("Validade da leitura para gravar (s):"), &TConfigBalanca::ValidadeS);
+    EditSilencioS = Numero(QStringLiteral("Balança em silêncio após (s):"), &TConfigBalanca::SilencioS);
+    EditLogMb = Numero(QStringLiteral("Tamanho do log da balança (MB):"), &TConfigBalanca::LogMb);
+    EditLogArquivos = Numero(QStringLiteral("Arquivos de log guardados:"), &TConfigBalanca::LogArquivos);
+    CheckPesoManual = new QCheckBox(QStringLiteral("Permitir gravar peso d&igitado"), Grupo);
+    Form->addRow(QString(), CheckPesoManual);
+    return Grupo;
+}
+
 QWidget* TFormConfiguracao::CriaGrupoTeste() {
     auto* Grupo = new QGroupBox(QStringLiteral("Teste da balança"), this);
     auto* Layout = new QHBoxLayout(Grupo);
@@ -212,6 +240,9 @@ void TFormConfiguracao::MostraConfig(const TConfigBalanca& Config) {
     Seleciona(CboxParada, Config.Parada);
     Seleciona(CboxControle, Config.Controle);
     CheckMonitorar->setChecked(Config.MonitorarInicial());
+    for (const auto& [Edit, Campo] : FNumericos)
+        Edit->setText(Config.*Campo);
+    CheckPesoManual->setChecked(Config.PesoManualPermitido());
     AtualizaConexao();
 }
 
@@ -237,6 +268,9 @@ TConfigBalanca TFormConfiguracao::ConfigNaTela() const {
     Config.Parada = Selecionado(CboxParada);
     Config.Controle = Selecionado(CboxControle);
     Config.Monitorar = CheckMonitorar->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    for (const auto& [Edit, Campo] : FNumericos)
+        Config.*Campo = Edit->text().trimmed();
+    Config.PesoManual = CheckPesoManual->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     return Config;
 }
 

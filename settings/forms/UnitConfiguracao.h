@@ -41,6 +41,15 @@ public:
     QComboBox* CboxParada;
     QComboBox* CboxControle;
     QCheckBox* CheckMonitorar;
+    QLineEdit* EditEstavelLeituras;
+    QLineEdit* EditEstavelTolerancia;
+    QLineEdit* EditEstavelMs;
+    QLineEdit* EditEstavelTimeoutMs;
+    QLineEdit* EditValidadeS;
+    QCheckBox* CheckPesoManual;
+    QLineEdit* EditSilencioS;
+    QLineEdit* EditLogMb;
+    QLineEdit* EditLogArquivos;
     QLabel* TextProblemas;
     QPushButton* BtnTestar;
     QLabel* TextPeso;
@@ -55,6 +64,7 @@ protected:
 
 private:
     QWidget* CriaGrupoBalanca();
+    QWidget* CriaGrupoLeitura();
     QWidget* CriaGrupoTeste();
     void MostraConfig(const TConfigBalanca& Config);
     void AtualizaConexao();
@@ -64,6 +74,8 @@ private:
     void BtnGravarClick();
 
     DbConnection& FConexao;
+    // The numeric settings' edits and the settings they show.
+    QList<std::pair<QLineEdit*, QString TConfigBalanca::*>> FNumericos;
     TVtmBAL FBalancaTeste;
     // Asks for the weight while testing: indicators that only answer a request answer it, and the
     // monitor reads what arrives without the window waiting.

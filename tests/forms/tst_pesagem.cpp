@@ -84,6 +84,13 @@ QString PerguntaSaida(const QString& Placa, const QString& Numero) {
         .arg(Placa, Numero);
 }
 
+// "=" as the operator presses it, and the wait for its answer, which comes from the scale's thread.
+void LePeso(TFrameLeitura& Leitura) {
+    QTest::mouseClick(Leitura.BtnLerPeso, Qt::LeftButton);
+    QVERIFY(DataBalanca->Lendo() && !Leitura.BtnLerPeso->isEnabled());
+    QVERIFY(QTest::qWaitFor([] { return !DataBalanca->Lendo(); }, 15000));
+}
+
 void Salva(QWidget& Janela, const QString& Nome) {
     QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
     Janela.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/") + Nome);
@@ -115,14 +122,15 @@ private slots:
             QTest::keyClicks(J.FrameVeiculo->EditPlacaUF, QStringLiteral("go"));
             QTest::keyClick(J.FrameVeiculo->EditPlacaUF, Qt::Key_Return);
             QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
-            QVERIFY(DataBalanca->Balanca.Ativo());
+            QTRY_COMPARE(J.FrameLeitura->TextLigacao->text(), QStringLiteral("Balança ligada"));
             QVERIFY(!J.FrameLeitura->BtnAtivar->isEnabled() && J.FrameLeitura->BtnLerPeso->isEnabled());
-            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            LePeso(*J.FrameLeitura);
             CachedRecordSet& Leitura = J.Dados()->CdsLeitura;
             QCOMPARE(Leitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 30000.0);
             QCOMPARE(Leitura.FieldByName(QStringLiteral("MONITORADO")).AsInteger(), 0);
             QCOMPARE(J.FrameLeitura->EditPeso->text(), QStringLiteral("30000"));
             QCOMPARE(J.FrameLeitura->TextBalMensagem->text(), QStringLiteral("Leitura OK !"));
+            QCOMPARE(J.FrameLeitura->TextEstavel->text(), QStringLiteral("ESTÁVEL"));
             Salva(J, QStringLiteral("pesagem_nova.png"));
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(!J.isVisible());
@@ -150,7 +158,7 @@ private slots:
             QCOMPARE(J.FramePesagem->EditEntrPeso->text(), QStringLiteral("30000"));
             // A new window starts with every button enabled, whatever the scale's state.
             QVERIFY(J.FrameLeitura->BtnAtivar->isEnabled() && J.FrameLeitura->BtnDesativar->isEnabled());
-            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            LePeso(*J.FrameLeitura);
             QCOMPARE(J.FrameLeitura->EditPeso->text(), QStringLiteral("12000"));
             Salva(J, QStringLiteral("pesagem_saida.png"));
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
@@ -228,7 +236,7 @@ private slots:
             QCOMPARE(J.FramePesagem->EditNumero->text(), QStringLiteral("000000123"));
             QCOMPARE(J.FrameVeiculo->EditPlacaUF->text(), QStringLiteral("GO"));
             QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
-            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            LePeso(*J.FrameLeitura);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(!J.isVisible());
         });
@@ -255,7 +263,7 @@ private slots:
             QCOMPARE(J.TipoLeitura, tpsleiInicial);
             QCOMPARE(J.focusWidget(), J.FrameVeiculo->EditPlacaUF);
             QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
-            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            LePeso(*J.FrameLeitura);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(!J.isVisible());
         });
@@ -315,14 +323,59 @@ private slots:
             E.Simulador->SetWeight(26000);
             QTest::qWait(400);
             QCOMPARE(Peso.AsFloat(), 25500.0);
-            QVERIFY(DataBalanca->Balanca.Ativo());
+            QVERIFY(DataBalanca->Ativo());
             QTest::keyClick(&J, Qt::Key_Escape);
             QCOMPARE(J.ModalResult(), ModalForm::mrClose);
         });
         // Closed with Esc: nothing saved, the list rebuilt, and late readings change nothing.
         QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
-        DataBalanca->Balanca.SetMonitorarBalanca(true);
+        DataBalanca->SetMonitorar(true);
         QTest::qWait(300);
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
+    // The link as the panel shows it: off, on, and silent once a transmitting indicator stops; a
+    // silent indicator's last weight is no longer saved.
+    void LinkStateTexts() {
+        Estacao E;
+        E.Simulador->SetWeight(25000);
+        E.Simulador->SetContinuousMs(50);
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            TFrameLeitura& Leitura = *J.FrameLeitura;
+            DigitaPlaca(J, QStringLiteral("ABC1D23"));
+            QCOMPARE(Leitura.TextLigacao->text(), QStringLiteral("Balança desligada"));
+            QTest::mouseClick(Leitura.BtnAtivar, Qt::LeftButton);
+            QTRY_COMPARE(Leitura.TextLigacao->text(), QStringLiteral("Balança ligada"));
+            QTRY_COMPARE_WITH_TIMEOUT(Leitura.TextEstavel->text(), QStringLiteral("ESTÁVEL"), 5000);
+            E.Simulador->SetContinuousMs(0);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                Leitura.TextLigacao->text().startsWith(QStringLiteral("Sem resposta há ")), 8000);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QCOMPARE(E.Record.Messages,
+                     QStringList{QStringLiteral("Leitura antiga: leia o peso novamente.")});
+            Salva(J, QStringLiteral("pesagem_sem_resposta.png"));
+            QTest::mouseClick(Leitura.BtnDesativar, Qt::LeftButton);
+            QTRY_COMPARE(Leitura.TextLigacao->text(), QStringLiteral("Balança desligada"));
+        });
+        QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
+    }
+
+    // A window closed while "=" waits for a silent indicator: the request ends by itself, and what
+    // it still reads goes nowhere.
+    void ClosedDuringARequest() {
+        Estacao E;
+        E.Simulador->SetNoAnswer(true);
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            J.FrameLeitura->CheckBalMonitorar->setChecked(false);
+            QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
+            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            QVERIFY(DataBalanca->Lendo());
+            QCOMPARE(J.FrameLeitura->TextIdade->text(), QStringLiteral("Lendo…"));
+            QVERIFY(!J.FrameLeitura->BtnLerPeso->isEnabled());
+            QTest::keyClick(&J, Qt::Key_Escape);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!DataBalanca->Lendo(), 10000);
+        QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
         QVERIFY(E.Record.Messages.isEmpty());
     }
 
@@ -387,7 +440,7 @@ private slots:
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
             J.FrameLeitura->CheckBalMonitorar->setChecked(false);
             QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
-            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            LePeso(*J.FrameLeitura);
             QCOMPARE(J.Dados()->CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), Lido);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(J.isVisible());
@@ -400,6 +453,79 @@ private slots:
             QVERIFY(!J.isVisible());
         });
         QCOMPARE(E.Value(QStringLiteral("SELECT ENTRADA_PESO FROM PESAGEM")), QStringLiteral("15000"));
+    }
+
+    // "Gravar" stores a stable weight read a moment ago, or a weight typed by hand while the station
+    // allows it; otherwise it says why and stores nothing.
+    void SavingGuard_data() {
+        QTest::addColumn<QStringList>("Ajustes"); // key=value stored before the window opens
+        QTest::addColumn<QString>("Acao");        // "ler", "ler e esperar", "digitar"
+        QTest::addColumn<QString>("Recusa");      // empty: saved
+        QTest::newRow("stable and fresh") << QStringList{} << "ler" << QString();
+        QTest::newRow("never stable")
+            << QStringList{"balanca.estavel.leituras=50", "balanca.estavel.timeout.ms=500"} << "ler"
+            << QStringLiteral("Peso instável: aguarde a balança estabilizar.");
+        QTest::newRow("stable, then old") << QStringList{"balanca.validade.s=1"} << "ler e esperar"
+                                          << QStringLiteral("Leitura antiga: leia o peso novamente.");
+        QTest::newRow("typed, allowed by default") << QStringList{} << "digitar" << QString();
+        QTest::newRow("typed, refused")
+            << QStringList{"balanca.peso_manual=0"} << "digitar"
+            << QStringLiteral("Peso digitado não é permitido nesta estação: leia o peso na balança.");
+        QTest::newRow("typed over a reading, refused")
+            << QStringList{"balanca.peso_manual=0"} << "ler e digitar"
+            << QStringLiteral("Peso digitado não é permitido nesta estação: leia o peso na balança.");
+    }
+    void SavingGuard() {
+        QFETCH(QStringList, Ajustes);
+        QFETCH(QString, Acao);
+        QFETCH(QString, Recusa);
+        Estacao E;
+        E.Simulador->SetWeight(30000);
+        for (const QString& Ajuste : Ajustes)
+            TConfiguracao(DataLocal->Conexao)
+                .Grava({{Ajuste.section(QLatin1Char('='), 0, 0), Ajuste.section(QLatin1Char('='), 1)}});
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            TFrameLeitura& Leitura = *J.FrameLeitura;
+            DigitaPlaca(J, QStringLiteral("ABC1D23"));
+            Leitura.CheckBalMonitorar->setChecked(false);
+            QCOMPARE(Leitura.TextEstavel->text(), QString());
+            if (Acao.startsWith(QLatin1String("ler"))) {
+                QTest::mouseClick(Leitura.BtnAtivar, Qt::LeftButton);
+                LePeso(Leitura);
+                QCOMPARE(Leitura.EditPeso->text(), QStringLiteral("30000"));
+                const bool Estavel =
+                    Recusa != QStringLiteral("Peso instável: aguarde a balança estabilizar.");
+                QCOMPARE(Leitura.TextEstavel->text(),
+                         Estavel ? QStringLiteral("ESTÁVEL") : QStringLiteral("INSTÁVEL"));
+                QCOMPARE(Leitura.TextIdade->text(), QStringLiteral("há 0 s"));
+                if (!Estavel)
+                    QCOMPARE(Leitura.TextBalMensagem->text(),
+                             QStringLiteral("Peso instável: a balança não estabilizou em 0,5 s."));
+            }
+            if (Acao == QLatin1String("ler e esperar"))
+                QTRY_VERIFY_WITH_TIMEOUT(DataBalanca->IdadeLeitura() >= 1000, 3000);
+            if (Acao.endsWith(QLatin1String("digitar"))) {
+                Leitura.EditPeso->setFocus();
+                Leitura.EditPeso->selectAll();
+                TypeText(Leitura.EditPeso, QStringLiteral("15000"));
+                QTest::keyClick(Leitura.EditPeso, Qt::Key_Return);
+            }
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QCOMPARE(J.isVisible(), !Recusa.isEmpty());
+            QCOMPARE(E.Record.Messages, Recusa.isEmpty() ? QStringList() : QStringList{Recusa});
+        });
+        const QString Guardada =
+            E.Value(QStringLiteral("SELECT CAST(PESO AS INTEGER) || '|' || MENSAGEM || '|' || CONECTADO"
+                                   " FROM PESAGEM_LEITURA"));
+        if (!Recusa.isEmpty()) QCOMPARE(Guardada, QString());
+        if (Recusa.isEmpty()) {
+            const bool Digitado = Acao == QLatin1String("digitar");
+            QCOMPARE(Guardada, Digitado ? QStringLiteral("15000|Peso digitado|0")
+                                        : QStringLiteral("30000|Leitura OK !|1"));
+            // The card marks a typed weight beside it.
+            QCOMPARE(E.Form.ListaPesagem()->Card(0).EntradaPeso,
+                     Digitado ? QStringLiteral("PESO DIGITADO 15000 Kg") : QStringLiteral("30000 Kg"));
+        }
     }
 
     // An error in a handler reaches the operator once, and the window goes on as it was.
@@ -415,12 +541,12 @@ private slots:
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
             TFrameLeitura& Leitura = *J.FrameLeitura;
             QTest::mouseClick(Leitura.BtnAtivar, Qt::LeftButton);
-            QCOMPARE(E.Record.Messages.size(), 1);
+            QTRY_COMPARE(E.Record.Messages.size(), 1);
             QVERIFY2(E.Record.Messages[0].startsWith(QStringLiteral("Erro de socket")),
                      qPrintable(E.Record.Messages[0]));
             QVERIFY(Leitura.BtnAtivar->isEnabled() && Leitura.BtnDesativar->isEnabled() &&
                     Leitura.BtnLerPeso->isEnabled());
-            QVERIFY(!DataBalanca->Balanca.Ativo());
+            QVERIFY(!DataBalanca->Ativo());
         });
     }
 
@@ -434,7 +560,7 @@ private slots:
             QCOMPARE(E.Record.Messages.size(), 1);
             QVERIFY2(E.Record.Messages[0].contains(QStringLiteral("\"rápida\" não é um número")),
                      qPrintable(E.Record.Messages[0]));
-            QVERIFY(J.FrameLeitura->BtnAtivar->isEnabled() && !DataBalanca->Balanca.Ativo());
+            QVERIFY(J.FrameLeitura->BtnAtivar->isEnabled() && !DataBalanca->Ativo());
             TypeText(J.FrameLeitura->EditPeso, QStringLiteral("15000"));
             QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);

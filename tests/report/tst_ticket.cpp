@@ -28,7 +28,8 @@ INSERT INTO PESAGEM_PRODUTO (IDC_PESAGEM, NOME) VALUES (1, 'SOJA');
 INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (1, 0, 30000, '2026-12-01 08:00:00.000');
 INSERT INTO PESAGEM (IDC_PESAGEM, DATAHORA, NUMERO, TIPO) VALUES (2, '2026-12-02 10:00:00.000', 43, 1);
 INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (2, 0, 31000, '2026-12-02 10:00:00.000');
-INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (2, 1, 12000.5, '2026-12-02 11:15:30.000');
+INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA, MENSAGEM, CONECTADO)
+  VALUES (2, 1, 12000.5, '2026-12-02 11:15:30.000', 'Peso digitado', 0);
 )SQL";
 
 struct Ticket : BancoDeTeste {
@@ -133,6 +134,7 @@ private slots:
         QCOMPARE(T.Texto("TextPesoInicial"), QStringLiteral("30000 KG"));
         QCOMPARE(T.Texto("TextPesoFinal"), QStringLiteral(" KG"));
         QCOMPARE(T.Texto("TextPesoLiquido"), QStringLiteral(" KG"));
+        QCOMPARE(T.Texto("TextPesoInicialDigitado"), QString());
         QCOMPARE(T.Texto("TextLote"), QString());
         QCOMPARE(T.Texto("TextObservacoes"), QStringLiteral("Obs.:"));
         QCOMPARE(T.Texto("TextEmpresa").count(QLatin1Char('\n')), 3);
@@ -153,6 +155,9 @@ private slots:
         QCOMPARE(T.Texto("TextPsgSaida"), QStringLiteral("SAÍDA: 02/12/2026 11:15:30 - Oper.:"));
         QCOMPARE(T.Texto("TextPesoFinal"), QStringLiteral("12000,5 KG"));
         QCOMPARE(T.Texto("TextPesoLiquido"), QStringLiteral("-18999,5 KG"));
+        // The exit weight was typed by hand: the ticket says so beside it.
+        QCOMPARE(T.Texto("TextPesoInicialDigitado"), QString());
+        QCOMPARE(T.Texto("TextPesoFinalDigitado"), QStringLiteral("PESO DIGITADO"));
         QCOMPARE(T.Report->Prepared.Author, QString()); // no company name in the snapshot
         // Prepared anew: a second call never adds to the first.
         T.Report->Prepara(2);

@@ -7,6 +7,7 @@
 #include "UnitDataLocal.h"
 #include "UnitDataPesagem.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 
 namespace {
@@ -18,12 +19,22 @@ struct Servico : BancoDeTeste {
     Servico() {
         Pesagem = std::make_unique<TDataPesagem>(*Local);
         Pesagem->PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        // The first weight counts as stable, and a state is asked for a second at most.
         TConfiguracao(Local->Conexao)
-            .Grava({{ChaveConfig::BalancaPorta, QStringLiteral("TCP:127.0.0.1:%1").arg(Simulador.Port())}});
+            .Grava({{ChaveConfig::BalancaPorta, QStringLiteral("TCP:127.0.0.1:%1").arg(Simulador.Port())},
+                    {ChaveConfig::BalancaEstavelLeituras, QStringLiteral("1")},
+                    {ChaveConfig::BalancaEstavelMs, QStringLiteral("0")},
+                    {ChaveConfig::BalancaEstavelTimeoutMs, QStringLiteral("1000")}});
         Balanca.ConfiguraBalanca();
     }
     DbField& Campo(const char* Name) { return Pesagem->CdsLeitura.FieldByName(QLatin1String(Name)); }
 };
+
+// "=" on the scale's thread, waited for.
+void Le(TDataBalanca& Balanca) {
+    Balanca.LePeso();
+    QVERIFY(QTest::qWaitFor([&] { return !Balanca.Lendo(); }, 15000));
+}
 } // namespace
 
 class TestDataBalanca : public QObject {
@@ -33,13 +44,19 @@ private slots:
 
     void Configuration() {
         Servico S;
-        QCOMPARE(S.Balanca.Balanca.Modelo(), balToledo);
-        QCOMPARE(S.Balanca.Balanca.ArqLOG(), S.Folder.Path() + QStringLiteral("/Log/Balanca.txt"));
+        QCOMPARE(S.Balanca.Configuracao().Modelo, QStringLiteral("2"));
+        QCOMPARE(S.Balanca.ArqLog(), S.Folder.Path() + QStringLiteral("/Log/Balanca.txt"));
+        QCOMPARE(S.Balanca.Configuracao().LimiteLog().Bytes, 10 * 1024 * 1024);
+        TConfiguracao(S.Local->Conexao)
+            .Grava({{ChaveConfig::BalancaLogMb, QStringLiteral("2")},
+                    {ChaveConfig::BalancaLogArquivos, QStringLiteral("7")}});
+        S.Balanca.ConfiguraBalanca();
+        QCOMPARE(S.Balanca.Configuracao().LimiteLog().Bytes, 2 * 1024 * 1024);
+        QCOMPARE(S.Balanca.Configuracao().LimiteLog().Arquivos, 7);
         BancoDeTeste Vazio;
         TDataBalanca Novo{Vazio.Local->Conexao};
-        QCOMPARE(Novo.Balanca.Porta(), QStringLiteral("COM1")); // until "+" configures it
         Novo.ConfiguraBalanca();
-        QCOMPARE(Novo.Balanca.Porta(), QStringLiteral("TCP:127.0.0.1:8080"));
+        QCOMPARE(Novo.Configuracao().Porta, QStringLiteral("TCP:127.0.0.1:8080"));
         QVERIFY(Novo.MonitorarInicial());
     }
 
@@ -53,12 +70,13 @@ private slots:
         TConfiguracao(Banco.Local->Conexao)
             .Grava({{ChaveConfig::BalancaModelo, QStringLiteral("1")},
                     {ChaveConfig::BalancaPorta, Peer.PortaTCP()},
-                    {ChaveConfig::BalancaMonitorar, QStringLiteral("0")}});
+                    {ChaveConfig::BalancaMonitorar, QStringLiteral("0")},
+                    {ChaveConfig::BalancaEstavelLeituras, QStringLiteral("1")},
+                    {ChaveConfig::BalancaEstavelMs, QStringLiteral("0")}});
         TDataBalanca Balanca{Banco.Local->Conexao};
         QVERIFY(!Balanca.MonitorarInicial());
         Balanca.ConfiguraBalanca();
-        QCOMPARE(Balanca.Balanca.Modelo(), balFilizola);
-        Balanca.LePeso();
+        Le(Balanca);
         QCOMPARE(Pesagem.CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 12.345);
         QCOMPARE(Peer.Received(1), QByteArray("\x05"));
     }
@@ -75,13 +93,13 @@ private slots:
             QVERIFY2(E.Message().contains(QStringLiteral("\"99\" não existe")), qPrintable(E.Message()));
             QVERIFY(E.Message().contains(QStringLiteral("Corrija-a em Configuração")));
         }
-        QCOMPARE(S.Balanca.Balanca.Modelo(), balToledo);
+        QCOMPARE(S.Balanca.Configuracao().Modelo, QStringLiteral("2"));
     }
 
     void ReadingOnRequest() {
         Servico S;
         S.Simulador->SetWeight(12.345);
-        S.Balanca.LePeso();
+        Le(S.Balanca);
         QCOMPARE(S.Campo("PESO").AsFloat(), 12.345);
         QCOMPARE(S.Campo("ULTIMO").AsFloat(), 12.345);
         QCOMPARE(S.Campo("MENSAGEM").AsString(), QStringLiteral("Leitura OK !"));
@@ -114,11 +132,11 @@ private slots:
         QFETCH(QString, Mensagem);
         Servico S;
         S.Simulador->SetWeight(1);
-        S.Balanca.LePeso(); // a first good reading
+        Le(S.Balanca); // a first good reading
         S.Simulador->SetWeight(0);
         S.Simulador->SetState(Toledo::State(State));
         S.Simulador->SetNoAnswer(NoAnswer);
-        S.Balanca.LePeso();
+        Le(S.Balanca);
         QCOMPARE(S.Campo("PESO").AsFloat(), Peso);
         QCOMPARE(S.Campo("MENSAGEM").AsString(), Mensagem);
     }
@@ -140,11 +158,97 @@ private slots:
         QCOMPARE(TDataBalanca::MensagemDoPeso(Peso, Peso), Mensagem);
     }
 
+    // While monitoring, a connection the indicator closes is made again by itself, the link's state
+    // saying so in order, and its readings come in again with no key pressed.
+    void ReconnectsAfterTheIndicatorCloses() {
+        BancoDeTeste Banco;
+        TDataPesagem Pesagem(*Banco.Local);
+        Pesagem.PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        LoopbackPeer Peer;
+        TConfiguracao(Banco.Local->Conexao)
+            .Grava({{ChaveConfig::BalancaModelo, QStringLiteral("1")},
+                    {ChaveConfig::BalancaPorta, Peer.PortaTCP()}});
+        TDataBalanca Balanca{Banco.Local->Conexao};
+        QStringList Estados;
+        connect(&Balanca, &TDataBalanca::Mudou, this, [&] {
+            if (Estados.isEmpty() || Estados.last() != Balanca.Ligacao()) Estados << Balanca.Ligacao();
+        });
+        Balanca.Ativar(true);
+        QTRY_COMPARE(Estados.value(1), QStringLiteral("Balança ligada"));
+        Peer.Send("\x02 012345\x03");
+        QTRY_COMPARE(Pesagem.CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 12.345);
+        QCOMPARE(Pesagem.CdsLeitura.FieldByName(QStringLiteral("MONITORADO")).AsInteger(), 1);
+        Peer.CloseClient();
+        QTRY_COMPARE_WITH_TIMEOUT(Estados.size(), 5, 10000);
+        QCOMPARE(Estados, (QStringList{QStringLiteral("Conectando…"), QStringLiteral("Balança ligada"),
+                                       QStringLiteral("Sem resposta há 0 s"), QStringLiteral("Conectando…"),
+                                       QStringLiteral("Balança ligada")}));
+        Peer.Send("\x02 054321\x03");
+        QTRY_COMPARE(Pesagem.CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 54.321);
+        QVERIFY(Banco.Record.Messages.isEmpty()); // the operator asked for none of these attempts
+    }
+
+    // An indicator gone for good is tried again 1, 2, 4 … s apart, the waits growing while it does not
+    // answer.
+    void ReconnectionWaitsGrow() {
+        BancoDeTeste Banco;
+        auto Peer = std::make_unique<LoopbackPeer>();
+        TConfiguracao(Banco.Local->Conexao)
+            .Grava({{ChaveConfig::BalancaModelo, QStringLiteral("1")},
+                    {ChaveConfig::BalancaPorta, Peer->PortaTCP()}});
+        TDataBalanca Balanca{Banco.Local->Conexao};
+        QElapsedTimer Relogio;
+        QList<qint64> Tentativas;
+        connect(&Balanca, &TDataBalanca::Mudou, this, [&] {
+            if (Balanca.Ligacao() == QStringLiteral("Conectando…")) Tentativas << Relogio.elapsed();
+        });
+        Balanca.Ativar(true);
+        QTRY_COMPARE(Balanca.Ligacao(), QStringLiteral("Balança ligada"));
+        Relogio.start();
+        Tentativas.clear();
+        Peer.reset(); // the connection closes and nobody listens any more
+        QTRY_COMPARE_WITH_TIMEOUT(Tentativas.size(), 3, 15000);
+        QVERIFY(Balanca.Ligacao().startsWith(QStringLiteral("Sem resposta há ")) ||
+                Balanca.Ligacao() == QStringLiteral("Conectando…"));
+        // Timers fire late on a busy machine, never early.
+        const qint64 Esperas[] = {Tentativas[0], Tentativas[1] - Tentativas[0],
+                                  Tentativas[2] - Tentativas[1]};
+        const qint64 Previstas[] = {1000, 2000, 4000};
+        for (int Indice = 0; Indice < 3; ++Indice)
+            QVERIFY2(Esperas[Indice] >= Previstas[Indice] - 50 && Esperas[Indice] < Previstas[Indice] + 1500,
+                     qPrintable(QStringLiteral("%1: %2 ms").arg(Indice).arg(Esperas[Indice])));
+        Balanca.Desativar();
+        QTRY_COMPARE(Balanca.Ligacao(), QStringLiteral("Balança desligada"));
+    }
+
+    // Asking an indicator that never answers holds the scale's thread, never this one.
+    void SilentIndicatorLeavesTheWindowFree() {
+        BancoDeTeste Banco;
+        LoopbackPeer Peer; // reads the requests and answers none
+        TConfiguracao(Banco.Local->Conexao)
+            .Grava({{ChaveConfig::BalancaPorta, Peer.PortaTCP()},
+                    {ChaveConfig::BalancaEstavelTimeoutMs, QStringLiteral("1000")}});
+        TDataBalanca Balanca{Banco.Local->Conexao};
+        Balanca.ConfiguraBalanca();
+        QElapsedTimer Pedido, Volta;
+        qint64 MaiorVolta = 0;
+        Pedido.start();
+        Balanca.LePeso();
+        Volta.start();
+        while (Balanca.Lendo() && Pedido.elapsed() < 15000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            MaiorVolta = qMax(MaiorVolta, Volta.restart());
+        }
+        QVERIFY(!Balanca.Lendo());
+        QVERIFY2(Pedido.elapsed() >= 2000, "the request waited for an answer"); // the driver's wait
+        QVERIFY2(MaiorVolta < 200, qPrintable(QString::number(MaiorVolta)));
+    }
+
     void NoWindowNoChange() {
         BancoDeTeste Banco;
         TDataBalanca Balanca{Banco.Local->Conexao};
         QVERIFY(!DataPesagem);
-        Balanca.BalancaLePeso(12.5, "x"); // dropped, and no failure
+        Balanca.BalancaLePeso(12.5, "x", 12.5, true, false); // dropped, and no failure
     }
 
     void Rendering_data() {

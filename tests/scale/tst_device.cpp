@@ -292,6 +292,29 @@ private slots:
         QVERIFY(File.open(QIODevice::ReadOnly));
         QCOMPARE(File.readAll(), QByteArray("[STX]x\r\n"));
     }
+
+    // Past its limit the log moves aside, the older files one number up and the oldest beyond the
+    // count dropped.
+    void LogMovesAsideWhenFull() {
+        TestFolder Folder;
+        const QString Log = QStringLiteral("Log/Balanca.txt");
+        const TLimiteLog Limite{24, 2}; // two 10-byte lines a file
+        for (char Linha = 'a'; Linha <= 'e'; ++Linha)
+            WriteLog(Log, QByteArray(8, Linha), false, Limite);
+        auto Conteudo = [](const QString& Nome) {
+            QFile File(Nome);
+            return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("(nenhum)");
+        };
+        QCOMPARE(Conteudo(Log), QByteArray("eeeeeeee\r\n"));
+        QCOMPARE(Conteudo(QStringLiteral("Log/Balanca.1.txt")), QByteArray("cccccccc\r\ndddddddd\r\n"));
+        QCOMPARE(Conteudo(QStringLiteral("Log/Balanca.2.txt")), QByteArray("aaaaaaaa\r\nbbbbbbbb\r\n"));
+        QCOMPARE(Conteudo(QStringLiteral("Log/Balanca.3.txt")), QByteArray("(nenhum)"));
+        WriteLog(Log, QByteArray(8, 'f'), false, Limite);
+        WriteLog(Log, QByteArray(8, 'g'), false, Limite);
+        QCOMPARE(Conteudo(QStringLiteral("Log/Balanca.2.txt")), QByteArray("cccccccc\r\ndddddddd\r\n"));
+        QCOMPARE(Conteudo(QStringLiteral("Log/Balanca.1.txt")), QByteArray("eeeeeeee\r\nffffffff\r\n"));
+        QCOMPARE(Conteudo(QStringLiteral("Log/Balanca.3.txt")), QByteArray("(nenhum)"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDevice)

@@ -6,13 +6,50 @@
 #include "VtmBAL.h"
 
 namespace {
-const QStringList Chaves = {
-    ChaveConfig::BalancaModelo,   ChaveConfig::BalancaPorta,     ChaveConfig::BalancaBaud,
-    ChaveConfig::BalancaDados,    ChaveConfig::BalancaParidade,  ChaveConfig::BalancaParada,
-    ChaveConfig::BalancaControle, ChaveConfig::BalancaMonitorar, ChaveConfig::TicketCabecalho};
+// The scale's keys and the fields they fill, in the same order.
+const QStringList Nomes = {ChaveConfig::BalancaModelo,
+                           ChaveConfig::BalancaPorta,
+                           ChaveConfig::BalancaBaud,
+                           ChaveConfig::BalancaDados,
+                           ChaveConfig::BalancaParidade,
+                           ChaveConfig::BalancaParada,
+                           ChaveConfig::BalancaControle,
+                           ChaveConfig::BalancaMonitorar,
+                           ChaveConfig::BalancaEstavelLeituras,
+                           ChaveConfig::BalancaEstavelTolerancia,
+                           ChaveConfig::BalancaEstavelMs,
+                           ChaveConfig::BalancaEstavelTimeoutMs,
+                           ChaveConfig::BalancaValidadeS,
+                           ChaveConfig::BalancaPesoManual,
+                           ChaveConfig::BalancaSilencioS,
+                           ChaveConfig::BalancaLogMb,
+                           ChaveConfig::BalancaLogArquivos};
+const QStringList Chaves = Nomes + QStringList{ChaveConfig::TicketCabecalho};
 
-QStringList Campos(const TConfigBalanca& C) {
-    return {C.Modelo, C.Porta, C.Baud, C.Dados, C.Paridade, C.Parada, C.Controle, C.Monitorar};
+QList<QString*> Enderecos(TConfigBalanca& C) {
+    return {&C.Modelo,
+            &C.Porta,
+            &C.Baud,
+            &C.Dados,
+            &C.Paridade,
+            &C.Parada,
+            &C.Controle,
+            &C.Monitorar,
+            &C.EstavelLeituras,
+            &C.EstavelTolerancia,
+            &C.EstavelMs,
+            &C.EstavelTimeoutMs,
+            &C.ValidadeS,
+            &C.PesoManual,
+            &C.SilencioS,
+            &C.LogMb,
+            &C.LogArquivos};
+}
+QStringList Campos(TConfigBalanca C) {
+    QStringList Valores;
+    for (const QString* Campo : Enderecos(C))
+        Valores << *Campo;
+    return Valores;
 }
 } // namespace
 
@@ -32,9 +69,24 @@ private slots:
                                                {},
                                                {},
                                                {},
-                                               QStringLiteral("1")}));
+                                               QStringLiteral("1"),
+                                               QStringLiteral("3"),
+                                               QStringLiteral("0"),
+                                               QStringLiteral("1000"),
+                                               QStringLiteral("5000"),
+                                               QStringLiteral("10"),
+                                               QStringLiteral("1"),
+                                               QStringLiteral("3"),
+                                               QStringLiteral("10"),
+                                               QStringLiteral("5")}));
         QVERIFY(Balanca.Problemas().isEmpty());
         QVERIFY(Balanca.MonitorarInicial());
+        QVERIFY(Balanca.PesoManualPermitido());
+        QCOMPARE(Balanca.EstavelTimeout(), 5000);
+        QCOMPARE(Balanca.Validade(), 10000);
+        QCOMPARE(Balanca.Silencio(), 3000);
+        QCOMPARE(Balanca.LimiteLog().Bytes, 10 * 1024 * 1024);
+        QCOMPARE(Balanca.LimiteLog().Arquivos, 5);
     }
 
     // A file from before the settings, opened by a tool that creates nothing: defaults, and the
@@ -60,13 +112,30 @@ private slots:
         Balanca.Parada = QStringLiteral("1.5");
         Balanca.Controle = QStringLiteral("RTS");
         Balanca.Monitorar = QStringLiteral("0");
+        Balanca.EstavelLeituras = QStringLiteral("4");
+        Balanca.EstavelTolerancia = QStringLiteral("20,5");
+        Balanca.EstavelMs = QStringLiteral("1500");
+        Balanca.EstavelTimeoutMs = QStringLiteral("8000");
+        Balanca.ValidadeS = QStringLiteral("30");
+        Balanca.PesoManual = QStringLiteral("0");
+        Balanca.SilencioS = QStringLiteral("5");
+        Balanca.LogMb = QStringLiteral("2");
+        Balanca.LogArquivos = QStringLiteral("3");
         Balanca.Grava(Config);
         const TConfigBalanca Lida = TConfigBalanca::Le(Config);
         QCOMPARE(Campos(Lida),
                  QStringList({QStringLiteral("18"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("4800"),
                               QStringLiteral("7"), QStringLiteral("E"), QStringLiteral("1.5"),
-                              QStringLiteral("rts"), QStringLiteral("0")}));
+                              QStringLiteral("rts"), QStringLiteral("0"), QStringLiteral("4"),
+                              QStringLiteral("20,5"), QStringLiteral("1500"), QStringLiteral("8000"),
+                              QStringLiteral("30"), QStringLiteral("0"), QStringLiteral("5"),
+                              QStringLiteral("2"), QStringLiteral("3")}));
         QVERIFY(!Lida.MonitorarInicial());
+        const TPesoEstavel::TRegra Regra = Lida.RegraEstavel();
+        QVERIFY(Regra.Leituras == 4 && Regra.Tolerancia == 20.5 && Regra.Ms == 1500);
+        QVERIFY(!Lida.PesoManualPermitido());
+        QVERIFY(Lida.EstavelTimeout() == 8000 && Lida.Validade() == 30000 && Lida.Silencio() == 5000);
+        QVERIFY(Lida.LimiteLog().Bytes == 2 * 1024 * 1024 && Lida.LimiteLog().Arquivos == 3);
         Config.Grava({{ChaveConfig::TicketCabecalho, QStringLiteral("LINHA 1\nLINHA 2")}});
         QCOMPARE(Config.Le(ChaveConfig::TicketCabecalho), QStringLiteral("LINHA 1\nLINHA 2"));
         // Removing a key brings its default back.
@@ -93,6 +162,19 @@ private slots:
         Linha("stop bits", ChaveConfig::BalancaParada, "3", "use 1, 1.5, 2");
         Linha("flow control", ChaveConfig::BalancaControle, "sim", "use nenhum, xon, rts, dtr");
         Linha("monitor", ChaveConfig::BalancaMonitorar, "talvez", "deve ser 1 (sim) ou 0 (não)");
+        Linha("stable readings zero", ChaveConfig::BalancaEstavelLeituras, "0",
+              "não serve para o número de leituras do peso estável: use um número de 1 a 100");
+        Linha("stable readings fraction", ChaveConfig::BalancaEstavelLeituras, "2.5", "de 1 a 100");
+        Linha("negative tolerance", ChaveConfig::BalancaEstavelTolerancia, "-1",
+              "a tolerância do peso estável");
+        Linha("stable time as text", ChaveConfig::BalancaEstavelMs, "um segundo", "o tempo do peso estável");
+        Linha("stable wait too short", ChaveConfig::BalancaEstavelTimeoutMs, "10",
+              "a espera pelo peso estável");
+        Linha("validity zero", ChaveConfig::BalancaValidadeS, "0", "a validade da leitura");
+        Linha("typed weight", ChaveConfig::BalancaPesoManual, "sim", "use 1 (permitido) ou 0 (recusado)");
+        Linha("silence", ChaveConfig::BalancaSilencioS, "", "o silêncio da balança");
+        Linha("log size", ChaveConfig::BalancaLogMb, "0", "o tamanho do log da balança");
+        Linha("log files", ChaveConfig::BalancaLogArquivos, "muitos", "o número de arquivos de log");
     }
     // Refused when stored, saying why, with the old value kept; refused again at activation when
     // another program stored it, with the scale left as it was.
@@ -106,13 +188,7 @@ private slots:
         Balanca.Porta = QStringLiteral("COM3");
         Balanca.Grava(Config);
         TConfigBalanca Nova = Balanca;
-        const QStringList Nomes = {ChaveConfig::BalancaModelo,   ChaveConfig::BalancaPorta,
-                                   ChaveConfig::BalancaBaud,     ChaveConfig::BalancaDados,
-                                   ChaveConfig::BalancaParidade, ChaveConfig::BalancaParada,
-                                   ChaveConfig::BalancaControle, ChaveConfig::BalancaMonitorar};
-        QString* Campo[] = {&Nova.Modelo,   &Nova.Porta,  &Nova.Baud,     &Nova.Dados,
-                            &Nova.Paridade, &Nova.Parada, &Nova.Controle, &Nova.Monitorar};
-        *Campo[Nomes.indexOf(Chave)] = Valor;
+        *Enderecos(Nova)[Nomes.indexOf(Chave)] = Valor;
         try {
             Nova.Grava(Config);
             QFAIL("stored");

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,6 +78,33 @@ private slots:
                         [](TFormPesagem& J) { QVERIFY(!J.FrameLeitura->CheckBalMonitorar->isChecked()); });
     }
 
+    // The reading's settings: shown with their defaults, stored as typed, a wrong one refused.
+    void ReadingSettings() {
+        Estacao E;
+        E.Config().Grava({{ChaveConfig::BalancaValidadeS, QStringLiteral("20")}});
+        E.NaConfiguracao([&](TFormConfiguracao& J) {
+            QCOMPARE(J.EditEstavelLeituras->text(), QStringLiteral("3"));
+            QCOMPARE(J.EditEstavelTolerancia->text(), QStringLiteral("0"));
+            QCOMPARE(J.EditValidadeS->text(), QStringLiteral("20"));
+            QVERIFY(J.CheckPesoManual->isChecked());
+            J.EditEstavelTolerancia->setText(QStringLiteral("-5"));
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QCOMPARE(E.Record.Messages.size(), 1);
+            QVERIFY2(E.Record.Messages[0].contains(QStringLiteral("a tolerância do peso estável")),
+                     qPrintable(E.Record.Messages[0]));
+            J.EditEstavelTolerancia->setText(QStringLiteral("20"));
+            J.EditEstavelLeituras->setText(QStringLiteral("5"));
+            J.CheckPesoManual->setChecked(false);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QCOMPARE(J.ModalResult(), int(ModalForm::mrOk));
+        });
+        const TConfiguracao Config = E.Config();
+        QCOMPARE(Config.Le(ChaveConfig::BalancaEstavelTolerancia), QStringLiteral("20"));
+        QCOMPARE(Config.Le(ChaveConfig::BalancaEstavelLeituras), QStringLiteral("5"));
+        QCOMPARE(Config.Le(ChaveConfig::BalancaPesoManual), QStringLiteral("0"));
+        QCOMPARE(Config.Le(ChaveConfig::BalancaValidadeS), QStringLiteral("20"));
+    }
+
     void RefusedSettingKeepsTheOld() {
         Estacao E;
         E.Config().Grava({{ChaveConfig::BalancaPorta, QStringLiteral("COM3")}});
@@ -118,6 +146,7 @@ private slots:
             QCOMPARE(J.TextResposta->text(), QStringLiteral("[STX] 012345[ETX]"));
             QVERIFY2(J.TextMensagem->text().startsWith(QStringLiteral("Leitura OK !")),
                      qPrintable(J.TextMensagem->text()));
+            QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR)); // whichever test runs first makes it
             QVERIFY(J.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/configuracao.png")));
             QTest::mouseClick(J.BtnTestar, Qt::LeftButton);
             QVERIFY(!J.Testando());

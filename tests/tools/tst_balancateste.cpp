@@ -133,6 +133,55 @@ private slots:
                  qPrintable(Result.Errors));
     }
 
+    // --estavel reads until the stability rule accepts a weight and says so last, or says it did not.
+    void StableWeight_data() {
+        QTest::addColumn<bool>("Estavel");
+        QTest::addColumn<bool>("Monitorado");
+        QTest::addColumn<QString>("Ultima");
+        QTest::newRow("asked, steady") << true << false << QStringLiteral("estavel=30000");
+        QTest::newRow("asked, unstable") << false << false << QStringLiteral("estavel=nao");
+        QTest::newRow("monitored, steady") << true << true << QStringLiteral("estavel=30000");
+        QTest::newRow("monitored, unstable") << false << true << QStringLiteral("estavel=nao");
+    }
+    void StableWeight() {
+        QFETCH(bool, Estavel);
+        QFETCH(bool, Monitorado);
+        QFETCH(QString, Ultima);
+        ToledoSimulator::Options Options;
+        Options.Layout = Toledo::Layout::C;
+        Options.Weight = 30000;
+        Options.State = Estavel ? Toledo::State::Stable : Toledo::State::Unstable;
+        Options.ContinuousMs = Monitorado ? 100 : 0;
+        ToledoSimulatorThread Simulator(Options);
+        QVERIFY(Simulator.IsListening());
+        // The station's rule: 4 readings over at least 500 ms.
+        QTemporaryDir Dir;
+        const QString Base = Dir.filePath(QStringLiteral("LOCAL.DB"));
+        ExecOnFile(Base,
+                   QStringLiteral("CREATE TABLE CONFIGURACAO (CHAVE VARCHAR(64) NOT NULL PRIMARY KEY, VALOR "
+                                  "VARCHAR(1024)); INSERT INTO CONFIGURACAO VALUES ('balanca.porta', "
+                                  "'TCP:127.0.0.1:%1'), ('balanca.estavel.leituras', '4'), "
+                                  "('balanca.estavel.ms', '500');")
+                       .arg(Simulator.Port()));
+        QStringList Argumentos = {QStringLiteral("--base"), Base, QStringLiteral("--estavel"),
+                                  QStringLiteral("--estavel-timeout"), QStringLiteral("3000")};
+        if (Monitorado) Argumentos << QStringLiteral("--monitorar") << QStringLiteral("1");
+        const Run Result = Utility(Argumentos);
+        QCOMPARE(Result.Status, Estavel ? 0 : 1);
+        QVERIFY(!Result.Lines.isEmpty());
+        QCOMPARE(Result.Lines.last(), Ultima);
+        const QStringList Leituras = Result.Lines.mid(0, Result.Lines.size() - 1);
+        for (const QString& Line : Leituras)
+            QVERIFY2(Line.startsWith(Estavel ? QStringLiteral("peso=30000 ") : QStringLiteral("peso=-1 ")),
+                     qPrintable(Line));
+        // Asked, a reading takes over 200 ms: the fourth is the stable one. Monitored, the reading goes
+        // on until the rule or the wait ends it.
+        if (Estavel && !Monitorado)
+            QCOMPARE(Leituras.size(), 4);
+        else
+            QVERIFY(Leituras.size() >= 4);
+    }
+
     void UnreachableScale() {
         const Run Result =
             Utility({QStringLiteral("--porta"), QStringLiteral("TCP:127.0.0.1:%1").arg(FreePort())});

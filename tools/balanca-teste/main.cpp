@@ -3,21 +3,27 @@
 //   vortim-balanca-teste [--base Base/LOCAL.DB] [--porta <port string>] [--modelo <ordinal>] [--ler <K>]
 //                        [--monitorar <seconds>] [--timeout <ms>] [--log <file>]
 //                        [--baud <bps>] [--dados 5..8] [--paridade N|O|E|M|S] [--parada 1|1.5|2]
-//                        [--controle nenhum|xon|rts|dtr]
+//                        [--controle nenhum|xon|rts|dtr] [--estavel [--estavel-timeout <ms>]]
 // With --base the scale is set up as the program sets it up from that database's settings; the
 // options given take the place of the stored ones. The port string is TCP:<host>[:<port>], COM3
 // or, outside Windows, a device path such as /dev/ttyUSB0. The serial options take the place of
 // the model's defaults.
 // One line per reading: peso=<weight result> resposta=<the answer, control bytes by name>.
+// With --estavel it reads (asked for, or monitored with --monitorar) until the stability rule (the
+// database's with --base) accepts a weight, and prints last estavel=<weight>, or estavel=nao when
+// --estavel-timeout passes first.
 #include "Configuracao.h"
 #include "ConfiguracaoBalanca.h"
 #include "DbConnection.h"
+#include "PesoEstavel.h"
 #include "VtmBAL.h"
 #include "VtmLog.h"
 #include "uAux.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
@@ -67,6 +73,11 @@ int main(int argc, char** argv) {
                                      QStringLiteral("ms"), QStringLiteral("2000"));
     const QCommandLineOption Log(QStringLiteral("log"), QStringLiteral("Arquivo de log da balança."),
                                  QStringLiteral("arquivo"));
+    const QCommandLineOption Estavel(QStringLiteral("estavel"),
+                                     QStringLiteral("Lê até o peso ficar estável e o mostra por último."));
+    const QCommandLineOption EstavelTimeout(QStringLiteral("estavel-timeout"),
+                                            QStringLiteral("Espera máxima pelo peso estável (ms)."),
+                                            QStringLiteral("ms"), QStringLiteral("10000"));
     Parser.addOptions(
         {Base,
          Porta,
@@ -76,6 +87,8 @@ int main(int argc, char** argv) {
          Monitorar,
          TimeOut,
          Log,
+         Estavel,
+         EstavelTimeout,
          {QStringLiteral("baud"), QStringLiteral("Velocidade da porta serial."), QStringLiteral("bps")},
          {QStringLiteral("dados"), QStringLiteral("Bits de dados: 5 a 8."), QStringLiteral("n")},
          {QStringLiteral("paridade"), QStringLiteral("Paridade: N, O, E, M ou S."), QStringLiteral("p")},
@@ -95,11 +108,23 @@ int main(int argc, char** argv) {
 
     TVtmBAL Balanca;
     SetMensagemSink([](const QString& Text) { std::fprintf(stderr, "%s\n", qPrintable(Text)); });
-    Balanca.OnLePeso = [](double Peso, const QByteArray& Resposta) {
-        std::printf("peso=%s resposta=%s\n",
-                    qPrintable(QString::number(Peso, 'f', QLocale::FloatingPointShortest)),
+    const auto Numero = [](double Peso) {
+        return QString::number(Peso, 'f', QLocale::FloatingPointShortest);
+    };
+    TPesoEstavel Regra;
+    QElapsedTimer Relogio;
+    Relogio.start();
+    Balanca.OnLePeso = [&](double Peso, const QByteArray& Resposta) {
+        std::printf("peso=%s resposta=%s\n", qPrintable(Numero(Peso)),
                     TranslateUnprintable(Resposta).constData());
         std::fflush(stdout);
+        if (Regra.Acrescenta(Peso, Relogio.elapsed()) && Parser.isSet(Estavel)) Application.quit();
+    };
+    // Printed last with --estavel, whatever ended the reading.
+    const auto Resultado = [&] {
+        if (!Parser.isSet(Estavel)) return 0;
+        std::printf("estavel=%s\n", Regra.Estavel() ? qPrintable(Numero(Balanca.UltimoPesoLido())) : "nao");
+        return Regra.Estavel() ? 0 : 1;
     };
     TConfigBalanca Config;
     try {
@@ -120,28 +145,39 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(Problemas.join(QLatin1Char('\n'))));
         return 2;
     }
+    Regra = TPesoEstavel(Config.RegraEstavel());
     try {
         Config.Aplica(Balanca);
         Balanca.SetArqLOG(Parser.value(Log));
         Balanca.Ativar();
     } catch (const std::exception& E) {
         std::fprintf(stderr, "Não foi possível ativar a balança: %s\n", qPrintable(ExceptionText(E)));
+        Resultado();
         return 1;
     }
 
+    const int Espera = Parser.value(EstavelTimeout).toInt();
     if (Parser.isSet(Monitorar)) {
         Balanca.SetMonitorarBalanca(true);
-        QTimer::singleShot(Parser.value(Monitorar).toInt() * 1000, &Application, &QCoreApplication::quit);
+        QTimer::singleShot(Parser.isSet(Estavel) ? Espera : Parser.value(Monitorar).toInt() * 1000,
+                           &Application, &QCoreApplication::quit);
         Application.exec();
-        return 0;
+        Balanca.SetMonitorarBalanca(false);
+        return Resultado();
     }
     const int Leituras = qMax(1, Parser.value(Ler).toInt());
+    const QDeadlineTimer Limite(Espera);
     try {
-        for (int Leitura = 0; Leitura < Leituras; ++Leitura)
-            Balanca.LePeso(Parser.value(TimeOut).toInt());
+        if (Parser.isSet(Estavel))
+            while (!Regra.Estavel() && !Limite.hasExpired())
+                Balanca.LePeso(Parser.value(TimeOut).toInt());
+        else
+            for (int Leitura = 0; Leitura < Leituras; ++Leitura)
+                Balanca.LePeso(Parser.value(TimeOut).toInt());
     } catch (const std::exception& E) {
         std::fprintf(stderr, "Falha ao pedir o peso: %s\n", qPrintable(ExceptionText(E)));
+        Resultado();
         return 1;
     }
-    return 0;
+    return Resultado();
 }
