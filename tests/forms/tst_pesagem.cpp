@@ -84,6 +84,12 @@ QString PerguntaSaida(const QString& Placa, const QString& Numero) {
         .arg(Placa, Numero);
 }
 
+// "+" as the operator presses it, and the wait for the link.
+void Ativa(TFrameLeitura& Leitura) {
+    QTest::mouseClick(Leitura.BtnAtivar, Qt::LeftButton);
+    QTRY_COMPARE(Leitura.TextLigacao->text(), QStringLiteral("Balança ligada"));
+}
+
 // "=" as the operator presses it, and the wait for its answer, which comes from the scale's thread.
 void LePeso(TFrameLeitura& Leitura) {
     QTest::mouseClick(Leitura.BtnLerPeso, Qt::LeftButton);
@@ -121,8 +127,7 @@ private slots:
             QCOMPARE(J.focusWidget(), J.FrameVeiculo->EditPlacaUF);
             QTest::keyClicks(J.FrameVeiculo->EditPlacaUF, QStringLiteral("go"));
             QTest::keyClick(J.FrameVeiculo->EditPlacaUF, Qt::Key_Return);
-            QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
-            QTRY_COMPARE(J.FrameLeitura->TextLigacao->text(), QStringLiteral("Balança ligada"));
+            Ativa(*J.FrameLeitura);
             QVERIFY(!J.FrameLeitura->BtnAtivar->isEnabled() && J.FrameLeitura->BtnLerPeso->isEnabled());
             LePeso(*J.FrameLeitura);
             CachedRecordSet& Leitura = J.Dados()->CdsLeitura;
@@ -190,8 +195,8 @@ private slots:
             QCOMPARE(J.FrameVeiculo->EditPlaca->text(), QStringLiteral("ABC1D23"));
             QCOMPARE(J.FrameVeiculo->EditPlacaUF->text(), QStringLiteral("MT"));
             QCOMPARE(J.focusWidget(), J.FrameVeiculo->EditPlacaUF);
-            QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
-            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            Ativa(*J.FrameLeitura);
+            LePeso(*J.FrameLeitura);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(!J.isVisible());
         });
@@ -207,7 +212,8 @@ private slots:
             J.FrameVeiculo->EditPlaca->setFocus();
             QTest::keyClick(J.FrameVeiculo->EditPlaca, Qt::Key_Return);
             QCOMPARE(J.FrameVeiculo->EditPlacaUF->text(), QStringLiteral("MT"));
-            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            Ativa(*J.FrameLeitura);
+            LePeso(*J.FrameLeitura);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(!J.isVisible());
         });
