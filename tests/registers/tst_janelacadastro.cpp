@@ -9,6 +9,7 @@
 #include "UnitPrincipal.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +57,10 @@ void Digita(TFormEdicaoCadastro& J, const char* Coluna, const QString& Texto) {
 class TestJanelaCadastro : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR)); // whichever test runs first makes it
+    }
 
     // From the menu to the drivers' window; Insert adds, a wrong CPF is refused in the form.
     void DriversFromTheMenu() {
