@@ -210,12 +210,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Tentativas.size(), 3, 15000);
         QVERIFY(Balanca.Ligacao().startsWith(QStringLiteral("Sem resposta há ")) ||
                 Balanca.Ligacao() == QStringLiteral("Conectando…"));
-        // Timers fire late on a busy machine, never early.
+        // Timers fire late on a busy machine, never early; but each attempt is seen here when its
+        // notice crosses from the scale's thread, so one seen late makes the next wait look shorter.
         const qint64 Esperas[] = {Tentativas[0], Tentativas[1] - Tentativas[0],
                                   Tentativas[2] - Tentativas[1]};
         const qint64 Previstas[] = {1000, 2000, 4000};
         for (int Indice = 0; Indice < 3; ++Indice)
-            QVERIFY2(Esperas[Indice] >= Previstas[Indice] - 50 && Esperas[Indice] < Previstas[Indice] + 1500,
+            QVERIFY2(Esperas[Indice] >= Previstas[Indice] - 500 && Esperas[Indice] < Previstas[Indice] + 1500,
                      qPrintable(QStringLiteral("%1: %2 ms").arg(Indice).arg(Esperas[Indice])));
         Balanca.Desativar();
         QTRY_COMPARE(Balanca.Ligacao(), QStringLiteral("Balança desligada"));
