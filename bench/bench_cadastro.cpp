@@ -1,6 +1,6 @@
 // The registers at a large station: N customers in the register, its window opened until its
-// first screen is drawn, searched for a name a few rows hold until they are shown, then a CSV file
-// of N other customers imported.
+// first screen is drawn, searched, once the rest of the list is read, for a name a few rows hold
+// until they are shown, then a CSV file of N other customers imported.
 //   bench_cadastro [N]
 // The last line: n=<N> open_ms=<a> search_ms=<b> import_ms=<c> rss_mb=<d>
 #include "BenchSupport.h"
@@ -97,6 +97,13 @@ int main(int argc, char** argv) {
                          Janela->show();
                          Pinta();
                      });
+    // The rest of the list is read while the operator looks at the first screen; it is done by the
+    // time anyone has typed a name.
+    QElapsedTimer Leitura;
+    Leitura.start();
+    while (Janela->Modelo()->Carregando())
+        QCoreApplication::processEvents();
+    std::fprintf(stderr, "whole list read %.1f ms after the first screen\n", Ms(Leitura));
     // "CÉLIA SILVA LTDA 4711" and the ten after it whose numbers begin the same.
     const QString Procurado = QStringLiteral("celia silva ltda 4711");
     const double Procura = MelhorDeTres([&] { Janela->EditBusca->clear(); },

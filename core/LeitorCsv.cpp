@@ -32,56 +32,54 @@ QChar SeparadorUsado(const QString& Texto) {
 }
 } // namespace
 
-TArquivoCsv TArquivoCsv::Le(const QByteArray& Conteudo) {
-    TArquivoCsv Arquivo;
-    const QString Dados = Texto(Conteudo, Arquivo.Utf8);
-    Arquivo.Separador = SeparadorUsado(Dados);
-    QList<Registro> Todos;
-    QStringList Campos;
+TLeitorCsv::TLeitorCsv(const QByteArray& Conteudo) : FTexto(Texto(Conteudo, FUtf8)) {
+    FSeparador = SeparadorUsado(FTexto);
+    TRegistro Cabecalho;
+    if (Proximo(Cabecalho)) FCabecalho = Cabecalho.Campos;
+    for (QString& Nome : FCabecalho)
+        Nome = Nome.trimmed();
+}
+
+bool TLeitorCsv::Proximo(TRegistro& Registro) {
+    Registro.Campos.clear();
+    Registro.Linha = FLinha;
     QString Campo;
     bool Aspas = false;
-    int Linha = 1, Inicio = 1;
-    auto FimDeLinha = [&] {
-        if (!Campos.isEmpty() || !Campo.isEmpty()) { // a blank line is no record
-            Campos << Campo;
-            Todos.append({Inicio, Campos});
-        }
-        Campos.clear();
-        Campo.clear();
-        Inicio = ++Linha;
-    };
-    const qsizetype Tamanho = Dados.size();
-    auto Proximo = [&](qsizetype I) { return I + 1 < Tamanho ? Dados[I + 1] : QChar(); };
-    for (qsizetype I = 0; I < Tamanho; ++I) {
-        const QChar C = Dados[I];
-        if (C == QLatin1Char('\r') && Proximo(I) == QLatin1Char('\n')) continue; // CRLF is one break
+    const qsizetype Tamanho = FTexto.size();
+    auto Seguinte = [&](qsizetype I) { return I + 1 < Tamanho ? FTexto[I + 1] : QChar(); };
+    while (FPosicao < Tamanho) {
+        const qsizetype I = FPosicao++;
+        const QChar C = FTexto[I];
+        if (C == QLatin1Char('\r') && Seguinte(I) == QLatin1Char('\n')) continue; // CRLF is one break
         if (Aspas) {
             if (C != QLatin1Char('"')) {
-                if (C == QLatin1Char('\n')) ++Linha;
+                if (C == QLatin1Char('\n')) ++FLinha;
                 Campo += C;
-            } else if (Proximo(I) == QLatin1Char('"')) {
+            } else if (Seguinte(I) == QLatin1Char('"')) {
                 Campo += C;
-                ++I;
+                ++FPosicao;
             } else {
                 Aspas = false;
             }
         } else if (C == QLatin1Char('"') && Campo.isEmpty()) {
             Aspas = true;
-        } else if (C == Arquivo.Separador) {
-            Campos << Campo;
+        } else if (C == FSeparador) {
+            Registro.Campos << Campo;
             Campo.clear();
         } else if (C == QLatin1Char('\n') || C == QLatin1Char('\r')) {
-            FimDeLinha();
+            ++FLinha;
+            if (Registro.Campos.isEmpty() && Campo.isEmpty()) { // a blank line is no record
+                Registro.Linha = FLinha;
+                continue;
+            }
+            Registro.Campos << Campo;
+            return true;
         } else {
             Campo += C;
         }
     }
-    FimDeLinha();
-    if (!Todos.isEmpty()) {
-        Arquivo.Cabecalho = Todos.takeFirst().Campos;
-        for (QString& Nome : Arquivo.Cabecalho)
-            Nome = Nome.trimmed();
-    }
-    Arquivo.Registros = std::move(Todos);
-    return Arquivo;
+    // The last record, when no line break ends the file.
+    if (Registro.Campos.isEmpty() && Campo.isEmpty()) return false;
+    Registro.Campos << Campo;
+    return true;
 }

@@ -10,7 +10,7 @@
 #include <QSet>
 
 namespace {
-// Progress is told every so many records.
+// Progress is told every so many records, in characters of the file read.
 constexpr int PassoProgresso = 1000;
 
 // The register's field each column of the header stands for; null for the columns ignored.
@@ -53,14 +53,14 @@ bool EmBranco(const QStringList& Campos) {
 TResultadoImportacao ImportaCadastro(DbConnection& Conexao, TTipoCadastro Tipo, const QByteArray& Conteudo,
                                      const TProgressoImportacao& Progresso) {
     const TCadastro& Definicao = Cadastro(Tipo);
-    const TArquivoCsv Arquivo = TArquivoCsv::Le(Conteudo);
+    TLeitorCsv Arquivo(Conteudo);
     TResultadoImportacao Resultado;
-    if (Arquivo.Cabecalho.isEmpty()) {
+    if (Arquivo.Cabecalho().isEmpty()) {
         Resultado.Avisos << QStringLiteral("O arquivo está vazio: nada foi importado.");
         return Resultado;
     }
     const QList<const TCampoCadastro*> Campos =
-        CamposDoCabecalho(Definicao, Arquivo.Cabecalho, Resultado.Avisos);
+        CamposDoCabecalho(Definicao, Arquivo.Cabecalho(), Resultado.Avisos);
     const TCampoCadastro& Natural = Definicao.CampoNatural();
     if (!Campos.contains(&Natural))
         throw EVtmError(
@@ -74,19 +74,18 @@ TResultadoImportacao ImportaCadastro(DbConnection& Conexao, TTipoCadastro Tipo, 
     TransactionGuard Transacao(Conexao);
     TProcuraCadastro Procura(Conexao, Definicao);
     TGravacaoCadastro Gravacao(Conexao, Definicao, Colunas);
-    const qint64 Total = Arquivo.Registros.size();
-    qint64 Feitos = 0;
-    for (const TArquivoCsv::Registro& Registro : Arquivo.Registros) {
-        if (Progresso && ++Feitos % PassoProgresso == 0) Progresso(Feitos, Total);
+    int Lidos = 0;
+    for (TLeitorCsv::TRegistro Registro; Arquivo.Proximo(Registro);) {
+        if (Progresso && ++Lidos % PassoProgresso == 0) Progresso(Arquivo.Posicao(), Arquivo.Tamanho());
         // Spreadsheets save rows left blank as a line of separators.
         if (EmBranco(Registro.Campos)) continue;
-        if (Registro.Campos.size() != Arquivo.Cabecalho.size()) {
+        if (Registro.Campos.size() != Arquivo.Cabecalho().size()) {
             Resultado.Rejeitadas.append(
                 {Registro.Linha,
                  QStringLiteral("A linha tem %1 campos e o cabeçalho tem %2: confira as aspas e "
                                 "os separadores.")
                      .arg(Registro.Campos.size())
-                     .arg(Arquivo.Cabecalho.size())});
+                     .arg(Arquivo.Cabecalho().size())});
             continue;
         }
         TTextosCadastro Textos;
@@ -109,6 +108,6 @@ TResultadoImportacao ImportaCadastro(DbConnection& Conexao, TTipoCadastro Tipo, 
         }
     }
     Transacao.Commit();
-    if (Progresso) Progresso(Total, Total);
+    if (Progresso) Progresso(Arquivo.Tamanho(), Arquivo.Tamanho());
     return Resultado;
 }

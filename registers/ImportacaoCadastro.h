@@ -23,10 +23,10 @@ struct TResultadoImportacao {
     QStringList Avisos;
 };
 
-// Told how many of the file's records are done, of how many.
+// Told how far the reading of the file has come, of how far it goes.
 using TProgressoImportacao = std::function<void(qint64 Feitos, qint64 Total)>;
 
-// Imports a CSV file (TArquivoCsv) into a register. The header names the columns by the table's
+// Imports a CSV file (TLeitorCsv) into a register. The header names the columns by the table's
 // column names in any letter case (or a synonym, such as CPF for CPFCNPJ); a column the register
 // does not have is reported once and ignored. A line whose natural key is already in the register
 // updates that row's columns the file has; any other line adds a row. A line with a refused value

@@ -8,6 +8,7 @@
 #include <QStringMatcher>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -20,77 +21,126 @@ QString SemMarcas(QString Texto) {
     Texto.replace(FimLinha, QLatin1Char(' '));
     return Texto;
 }
+
+// The query's columns before the listed fields: the key and the name the list is ordered by.
+constexpr int ColunasAntes = 2;
 } // namespace
 
 TListaCadastro::TListaCadastro(DbConnection& Conexao, TTipoCadastro Tipo)
     : FConexao(Conexao), FCadastro(Cadastro(Tipo)) {
     for (const TCampoCadastro& Campo : FCadastro.Campos)
         if (Campo.NaLista) FColunas << &Campo;
+    Recomeca();
 }
 
-void TListaCadastro::Carrega() {
-    QStringList Colunas{QStringLiteral("t.") + FCadastro.NomeChave()};
+void TListaCadastro::Recomeca() {
+    FFase = TFase::SemNome;
+    FUltimoNome = QVariant();
+    FUltimaChave = std::numeric_limits<qint64>::min();
+    FChaves.clear();
+    FInativos.clear();
+    FExibidos.clear();
+    FTextos.clear();
+    FFinsExibidos.clear();
+    FFins.clear();
+}
+
+QString TListaCadastro::Consulta(TFase Fase) const {
+    const QString Chave = QStringLiteral("t.") + FCadastro.NomeChave();
+    const QString Nome = QStringLiteral("t.") + QLatin1String(FCadastro.ColunaNome);
+    QStringList Colunas{Chave, Nome};
     for (const TCampoCadastro* Campo : FColunas)
         Colunas << QStringLiteral("t.") + Campo->Coluna;
     if (FCadastro.Papel)
         Colunas << QStringLiteral("(SELECT coalesce(r.INATIVO, 0) FROM %1 r WHERE r.%2 = t.%2)")
                        .arg(QLatin1String(FCadastro.Papel), FCadastro.NomeChave());
-    QString Sql =
-        QStringLiteral("SELECT %1 FROM %2 t").arg(Colunas.join(QStringLiteral(", ")), FCadastro.NomeTabela());
-    if (*FCadastro.Condicao) Sql += QStringLiteral(" WHERE ") + QLatin1String(FCadastro.Condicao);
-    Sql += QStringLiteral(" ORDER BY t.%1, t.%2")
-               .arg(QLatin1String(FCadastro.ColunaNome), FCadastro.NomeChave());
-    DbQuery Consulta(&FConexao);
-    Consulta.SQL = QStringList{Sql};
-    Consulta.Open();
-    FLinhas = Consulta.Result();
-
-    // Folded row by row: the engine's normalization slows down on long texts.
-    FTextos.clear();
-    FFins.clear();
-    FFins.reserve(std::size_t(Linhas()));
-    QString Linha;
-    for (int Indice = 0; Indice < Linhas(); ++Indice) {
-        Linha.clear();
-        for (int Coluna = 0; Coluna < FColunas.size(); ++Coluna) {
-            if (Coluna) Linha += FimCampo;
-            Linha += SemMarcas(Texto(Indice, Coluna));
-        }
-        FTextos += FoldForSearch(Linha);
-        FFins.push_back(FTextos.size());
-        FTextos += FimLinha;
+    QStringList Condicoes;
+    if (*FCadastro.Condicao) Condicoes << QLatin1String(FCadastro.Condicao);
+    // Both slices go on through the index of the name, which holds the key too.
+    QString Ordem;
+    if (Fase == TFase::SemNome) {
+        Condicoes << Nome + QStringLiteral(" IS NULL AND ") + Chave + QStringLiteral(" > ?2");
+        Ordem = Chave;
+    } else {
+        Condicoes << QStringLiteral("(%1, %2) > (?1, ?2)").arg(Nome, Chave);
+        Ordem = Nome + QStringLiteral(", ") + Chave;
     }
+    return QStringLiteral("SELECT %1 FROM %2 t WHERE %3 ORDER BY %4 LIMIT ?3")
+        .arg(Colunas.join(QStringLiteral(", ")), FCadastro.NomeTabela(),
+             Condicoes.join(QStringLiteral(" AND ")), Ordem);
 }
 
-int TListaCadastro::Linhas() const { return FLinhas ? FLinhas->RowCount() : 0; }
+int TListaCadastro::Carrega(int Quantas) {
+    int Lidas = 0;
+    while (Lidas < Quantas && FFase != TFase::Completa) {
+        DbQuery Fatia(&FConexao);
+        Fatia.SQL = QStringList{Consulta(FFase)};
+        Fatia.Params = {FUltimoNome, FUltimaChave, Quantas - Lidas};
+        Fatia.Open();
+        const QueryResult& Resultado = *Fatia.Result();
+        for (int Linha = 0; Linha < Resultado.RowCount(); ++Linha)
+            Acrescenta(Resultado, Linha);
+        Lidas += Resultado.RowCount();
+        if (Lidas < Quantas) {
+            // This phase has no more rows: the named ones start after the empty name and any key.
+            FFase = FFase == TFase::SemNome ? TFase::ComNome : TFase::Completa;
+            FUltimoNome = QString(QLatin1String(""));
+            FUltimaChave = std::numeric_limits<qint64>::min();
+        }
+    }
+    return Lidas;
+}
 
-qint64 TListaCadastro::Chave(int Linha) const { return FLinhas->Value(Linha, 0).toLongLong(); }
+void TListaCadastro::Acrescenta(const QueryResult& Resultado, int Linha) {
+    FUltimaChave = Resultado.Value(Linha, 0).toLongLong();
+    FUltimoNome = Resultado.Value(Linha, 1);
+    FChaves.push_back(FUltimaChave);
+    if (FCadastro.Papel)
+        FInativos.push_back(Resultado.Value(Linha, ColunasAntes + int(FColunas.size())).toLongLong() != 0);
+    // Folded row by row: the engine's normalization slows down on long texts.
+    QString Exibido;
+    for (int Coluna = 0; Coluna < FColunas.size(); ++Coluna) {
+        if (Coluna) Exibido += FimCampo;
+        Exibido += SemMarcas(TextoDoValor(*FColunas[Coluna], Resultado.Value(Linha, ColunasAntes + Coluna)));
+    }
+    FExibidos += Exibido;
+    FFinsExibidos.push_back(FExibidos.size());
+    FExibidos += FimLinha;
+    FTextos += FoldForSearch(Exibido);
+    FFins.push_back(FTextos.size());
+    FTextos += FimLinha;
+}
 
 QString TListaCadastro::Texto(int Linha, int Coluna) const {
-    return TextoDoValor(*FColunas[Coluna], FLinhas->Value(Linha, Coluna + 1));
+    const qsizetype Inicio = Linha ? FFinsExibidos[std::size_t(Linha) - 1] + 1 : 0;
+    const QStringView Exibido =
+        QStringView(FExibidos).sliced(Inicio, FFinsExibidos[std::size_t(Linha)] - Inicio);
+    qsizetype De = 0;
+    for (int Anterior = 0; Anterior < Coluna; ++Anterior)
+        De = Exibido.indexOf(FimCampo, De) + 1;
+    const qsizetype Ate = Exibido.indexOf(FimCampo, De);
+    return (Ate < 0 ? Exibido.sliced(De) : Exibido.sliced(De, Ate - De)).toString();
 }
 
-bool TListaCadastro::Inativo(int Linha) const {
-    return FCadastro.Papel && FLinhas->Value(Linha, int(FColunas.size()) + 1).toLongLong() != 0;
-}
+bool TListaCadastro::Inativo(int Linha) const { return FCadastro.Papel && FInativos[std::size_t(Linha)]; }
 
 int TListaCadastro::LinhaDaChave(qint64 Chave) const {
-    for (int Linha = 0; Linha < Linhas(); ++Linha)
-        if (this->Chave(Linha) == Chave) return Linha;
-    return -1;
+    const auto Onde = std::find(FChaves.begin(), FChaves.end(), Chave);
+    return Onde == FChaves.end() ? -1 : int(Onde - FChaves.begin());
 }
 
-std::vector<int> TListaCadastro::Filtra(const QString& Procurado) const {
+std::vector<int> TListaCadastro::Filtra(const QString& Procurado, int Primeira) const {
     const QString Dobrado = FoldForSearch(SemMarcas(Procurado));
     std::vector<int> Achadas;
     if (Dobrado.isEmpty()) {
-        Achadas.resize(std::size_t(Linhas()));
-        std::iota(Achadas.begin(), Achadas.end(), 0);
+        Achadas.resize(std::size_t(qMax(0, Linhas() - Primeira)));
+        std::iota(Achadas.begin(), Achadas.end(), Primeira);
         return Achadas;
     }
-    // One pass over all the texts; after a match the search goes on at the next row.
+    // One pass over the texts; after a match the search goes on at the next row.
     const QStringMatcher Procura(Dobrado);
-    for (qsizetype Posicao = Procura.indexIn(FTextos, 0); Posicao >= 0;) {
+    qsizetype Posicao = Primeira ? FFins[std::size_t(Primeira) - 1] + 1 : 0;
+    for (Posicao = Procura.indexIn(FTextos, Posicao); Posicao >= 0;) {
         const auto Fim = std::upper_bound(FFins.begin(), FFins.end(), Posicao);
         if (Fim == FFins.end()) break;
         Achadas.push_back(int(Fim - FFins.begin()));

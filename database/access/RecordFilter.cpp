@@ -2,6 +2,8 @@
 
 #include "uAux.h"
 
+#include <array>
+
 namespace {
 // Reads  FIELD LIKE 'pattern'  in one pass, whatever the pattern's length: the field's name and
 // the pattern with its doubled quotes made single. False when the text is not of that form.
@@ -69,17 +71,31 @@ bool RecordFilter::MatchesFolded(const QString& FoldedValue) const {
     return LikeMatch(FoldedValue, FFoldedPattern);
 }
 
-QString FoldForSearch(const QString& Text) {
-    bool Plain = true;
-    for (const QChar Char : Text)
-        if (Char.unicode() >= 0x80) {
-            Plain = false;
-            break;
-        }
-    if (Plain) return Text.toLower();
+namespace {
+// The engine's folding: decomposed, the accents dropped, the case folded.
+QString FoldByNormalizing(const QString& Text) {
     QString Folded = Text.normalized(QString::NormalizationForm_D);
     Folded.removeIf([](QChar Char) { return Char.category() == QChar::Mark_NonSpacing; });
     return Folded.toCaseFolded();
+}
+} // namespace
+
+QString FoldForSearch(const QString& Text) {
+    // Each Latin-1 character folds on its own, so their folds, made once by the engine, serve for
+    // every text written in them (Portuguese is) at a fraction of the cost.
+    static const std::array<QString, 256> Latin1 = [] {
+        std::array<QString, 256> Folds;
+        for (char16_t Code = 0; Code < 256; ++Code)
+            Folds[Code] = FoldByNormalizing(QString(QChar(Code)));
+        return Folds;
+    }();
+    QString Folded;
+    Folded.reserve(Text.size());
+    for (const QChar Char : Text) {
+        if (Char.unicode() >= 256) return FoldByNormalizing(Text);
+        Folded += Latin1[Char.unicode()];
+    }
+    return Folded;
 }
 
 bool LikeMatch(const QString& Text, const QString& Pattern) {

@@ -1,15 +1,50 @@
 #include "CadastroListModel.h"
 
 #include "Estilo.h"
+#include "Protegido.h"
 
 #include <QColor>
 
+namespace {
+// More than a tall window shows, read before the window is drawn.
+constexpr int PrimeiraFatia = 200;
+// Rows read per turn of the event loop: a few milliseconds, so that typing is never held up.
+constexpr int Fatia = 2000;
+} // namespace
+
 TCadastroListModel::TCadastroListModel(TListaCadastro& Lista, QObject* Parent)
-    : QAbstractTableModel(Parent), FLista(Lista) {}
+    : QAbstractTableModel(Parent), FLista(Lista) {
+    FProximaFatia.setInterval(0);
+    connect(&FProximaFatia, &QTimer::timeout, this, Protegido([this] { CarregaFatia(Fatia); }));
+}
 
 void TCadastroListModel::Recarrega() {
-    FLista.Carrega();
-    Filtra(FProcurado);
+    FProximaFatia.stop();
+    beginResetModel();
+    FLista.Recomeca();
+    FLinhas.clear();
+    endResetModel();
+    CarregaFatia(PrimeiraFatia);
+}
+
+void TCadastroListModel::CarregaAte(qint64 Chave) {
+    while (FLista.LinhaDaChave(Chave) < 0 && !FLista.Completa())
+        CarregaFatia(Fatia);
+}
+
+void TCadastroListModel::CarregaFatia(int Quantas) {
+    // Stopped first: a failing read is not tried again on every turn.
+    FProximaFatia.stop();
+    const int Primeira = FLista.Linhas();
+    FLista.Carrega(Quantas);
+    const std::vector<int> Novas = FLista.Filtra(FProcurado, Primeira);
+    if (!Novas.empty()) {
+        beginInsertRows({}, int(FLinhas.size()), int(FLinhas.size() + Novas.size()) - 1);
+        FLinhas.insert(FLinhas.end(), Novas.begin(), Novas.end());
+        endInsertRows();
+    }
+    if (!FLista.Completa()) FProximaFatia.start();
+    emit Carregou();
 }
 
 void TCadastroListModel::Filtra(const QString& Procurado) {
@@ -21,6 +56,7 @@ void TCadastroListModel::Filtra(const QString& Procurado) {
 
 int TCadastroListModel::RowDaChave(qint64 Chave) const {
     const int Linha = FLista.LinhaDaChave(Chave);
+    if (Linha < 0) return -1;
     const auto Onde = std::lower_bound(FLinhas.begin(), FLinhas.end(), Linha);
     return Onde != FLinhas.end() && *Onde == Linha ? int(Onde - FLinhas.begin()) : -1;
 }

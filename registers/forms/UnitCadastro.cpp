@@ -96,16 +96,18 @@ TFormCadastro::TFormCadastro(DbConnection& Conexao, TTipoCadastro Tipo, QWidget*
                 FModelo->Filtra(EditBusca->text());
                 AtualizaTotal();
             }));
+    connect(FModelo, &TCadastroListModel::Carregou, this, &TFormCadastro::AtualizaTotal);
     // Down from the search goes into the list.
     EditBusca->installEventFilter(this);
     FModelo->Recarrega();
-    AtualizaTotal();
     resize(900, 560);
 }
 
 void TFormCadastro::AtualizaTotal() {
     const int Total = FModelo->rowCount();
-    TextTotal->setText(Total == 1 ? QStringLiteral("1 registro") : QStringLiteral("%1 registros").arg(Total));
+    QString Texto = Total == 1 ? QStringLiteral("1 registro") : QStringLiteral("%1 registros").arg(Total);
+    if (FModelo->Carregando()) Texto += QStringLiteral(" (carregando…)");
+    TextTotal->setText(Texto);
     if (Total > 0 && !Grade->currentIndex().isValid()) Grade->setCurrentIndex(FModelo->index(0, 0));
 }
 
@@ -120,6 +122,8 @@ qint64 TFormCadastro::ChaveAtual() {
 
 void TFormCadastro::Mostra(qint64 Chave) {
     FModelo->Recarrega();
+    if (!Chave) return AtualizaTotal();
+    FModelo->CarregaAte(Chave);
     int Row = FModelo->RowDaChave(Chave);
     if (Row < 0 && !EditBusca->text().isEmpty()) {
         EditBusca->clear(); // the search hid the row just saved
@@ -148,12 +152,12 @@ void TFormCadastro::BtnExcluirClick() {
     if (!Chave) return;
     const QString Nome = FModelo->index(Grade->currentIndex().row(), 0).data().toString();
     if (!Pergunta(QStringLiteral("Excluir \"%1\"?").arg(Nome))) return;
-    FOperacoes.Exclui(Chave);
+    // The row after it takes its place, or the one before at the end of the list.
     const int Row = Grade->currentIndex().row();
-    FModelo->Recarrega();
-    AtualizaTotal();
-    if (FModelo->rowCount() > 0)
-        Grade->setCurrentIndex(FModelo->index(qMin(Row, FModelo->rowCount() - 1), 0));
+    const int Vizinha = Row + 1 < FModelo->rowCount() ? Row + 1 : Row - 1;
+    const qint64 Seguinte = Vizinha >= 0 ? FModelo->Chave(Vizinha) : 0;
+    FOperacoes.Exclui(Chave);
+    Mostra(Seguinte);
 }
 
 void TFormCadastro::BtnInativarClick() {

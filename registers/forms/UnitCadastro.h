@@ -47,6 +47,8 @@ private:
     void Edita(qint64 Chave);
     // The current row's key; 0, after saying so, when no row is current.
     qint64 ChaveAtual();
+    // Reads the list anew and makes the key's row current, the search cleared if it hides it; no
+    // row for 0.
     void Mostra(qint64 Chave);
     void AtualizaTotal();
 

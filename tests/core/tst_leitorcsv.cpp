@@ -48,17 +48,18 @@ private slots:
         QFETCH(Linhas, Registros);
         QFETCH(Numeros, Linha);
         QFETCH(bool, Utf8);
-        const TArquivoCsv Csv = TArquivoCsv::Le(Arquivo);
-        QCOMPARE(Csv.Cabecalho, Cabecalho);
+        TLeitorCsv Csv(Arquivo);
+        QCOMPARE(Csv.Cabecalho(), Cabecalho);
         Linhas Lidos;
         Numeros Onde;
-        for (const TArquivoCsv::Registro& R : Csv.Registros) {
+        for (TLeitorCsv::TRegistro R; Csv.Proximo(R);) {
             Lidos << R.Campos;
             Onde << R.Linha;
         }
         QCOMPARE(Lidos, Registros);
         QCOMPARE(Onde, Linha);
-        QCOMPARE(Csv.Utf8, Utf8);
+        QCOMPARE(Csv.Utf8(), Utf8);
+        QCOMPARE(Csv.Posicao(), Csv.Tamanho());
     }
 };
 

@@ -284,7 +284,7 @@ private slots:
         QVERIFY(Chave > 0);
         QCOMPARE(::Guardado(B, Cad, Colunas, Chave), Guardado);
         TListaCadastro Lista(B.Local->Conexao, Cad);
-        Lista.Carrega();
+        Lista.Carrega(100);
         QCOMPARE(Lista.Linhas(), 1);
         QCOMPARE(Lista.Chave(0), Chave);
 
@@ -444,7 +444,7 @@ private slots:
         for (auto [Tipo, Nome] :
              {std::pair{TTipoCadastro::Motoristas, "MOTORISTA"}, {TTipoCadastro::Pessoas, "CLIENTE"}}) {
             TListaCadastro Lista(B.Local->Conexao, Tipo);
-            Lista.Carrega();
+            Lista.Carrega(100);
             QCOMPARE(Lista.Linhas(), 1);
             QCOMPARE(Lista.Texto(0, 0), QLatin1String(Nome));
         }
@@ -468,7 +468,8 @@ private slots:
             Op.Inativa(Chave, Inativo);
             QCOMPARE(B.Valor(QStringLiteral("SELECT INATIVO FROM PESSOA_MOTORISTA")),
                      QString::number(int(Inativo)));
-            Lista.Carrega();
+            Lista.Recomeca();
+            Lista.Carrega(100);
             QCOMPARE(Lista.Inativo(0), Inativo);
         }
         QCOMPARE(ErrorOf([&] { Op.Inativa(99, true); }),

@@ -177,7 +177,11 @@ private slots:
                                                                    Passos.append({Feitos, Total});
                                                                });
         QCOMPARE(Resultado.Adicionados, 2500);
-        QCOMPARE(Passos, (QList<QPair<qint64, qint64>>{{1000, 2500}, {2000, 2500}, {2500, 2500}}));
+        // In characters of the file: every thousand records, and at the end.
+        const qint64 Tamanho = Arquivo.size();
+        QCOMPARE(Passos, (QList<QPair<qint64, qint64>>{{Arquivo.indexOf("LOCAL 1000\n"), Tamanho},
+                                                       {Arquivo.indexOf("LOCAL 2000\n"), Tamanho},
+                                                       {Tamanho, Tamanho}}));
     }
 };
 

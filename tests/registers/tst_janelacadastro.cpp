@@ -145,6 +145,37 @@ private slots:
                  QStringLiteral("0"));
     }
 
+    // A long list shows its first screen at once and reads the rest while the window is in use:
+    // a search typed meanwhile finds rows read after it, and a row saved beyond what was read is
+    // shown.
+    void LongListReadWhileInUse() {
+        Estacao E;
+        ExecOnFile(
+            E.Folder.DatabasePath(),
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
+                           " INSERT INTO PRODUTO (NOME) SELECT printf('PRODUTO %04d', i) FROM n"));
+        TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Produtos);
+        C.show();
+        QVERIFY(C.Modelo()->Carregando());
+        QVERIFY2(C.TextTotal->text().endsWith(QStringLiteral(" (carregando…)")),
+                 qPrintable(C.TextTotal->text()));
+        TypeText(C.EditBusca, QStringLiteral("produto 4999"));
+        QTRY_COMPARE(C.TextTotal->text(), QStringLiteral("1 registro"));
+        QCOMPARE(C.Grade->currentIndex().data().toString(), QStringLiteral("PRODUTO 4999"));
+
+        C.EditBusca->clear();
+        C.Modelo()->Recarrega();
+        QVERIFY(C.Modelo()->Carregando());
+        NaJanela<TFormEdicaoCadastro>([&] { QTest::keyClick(C.Grade, Qt::Key_Insert); },
+                                      [&](TFormEdicaoCadastro& J) {
+                                          Digita(J, "NOME", QStringLiteral("TRIGO"));
+                                          QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+                                      });
+        QCOMPARE(C.Grade->currentIndex().data().toString(), QStringLiteral("TRIGO"));
+        QTRY_COMPARE(C.TextTotal->text(), QStringLiteral("5001 registros"));
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
     void ImportShowsWhatCameOfIt() {
         Estacao E;
         QFile Arquivo(E.Folder.Path() + QStringLiteral("/produtos.csv"));

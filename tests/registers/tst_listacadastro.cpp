@@ -30,7 +30,8 @@ private slots:
         B.Executa(QString::fromUtf8(Motoristas));
         TListaCadastro Lista(B.Local->Conexao, TTipoCadastro::Motoristas);
         QCOMPARE(Lista.Linhas(), 0);
-        Lista.Carrega();
+        QCOMPARE(Lista.Carrega(100), 4);
+        QVERIFY(Lista.Completa());
         QStringList Rotulos;
         for (const TCampoCadastro* Campo : Lista.Colunas())
             Rotulos << Campo->Rotulo;
@@ -50,7 +51,8 @@ private slots:
 
         // Read anew, the list shows what changed since.
         B.Executa(QStringLiteral("DELETE FROM PESSOA_MOTORISTA WHERE IDC_PESSOA = 4"));
-        Lista.Carrega();
+        Lista.Recomeca();
+        Lista.Carrega(100);
         QCOMPARE(Lista.Linhas(), 3);
         QCOMPARE(Lista.Filtra(QStringLiteral("ávila")), std::vector<int>());
     }
@@ -83,7 +85,7 @@ private slots:
         static TListaCadastro Lista = [] {
             B.Executa(QString::fromUtf8(Motoristas));
             TListaCadastro Carregada(B.Local->Conexao, TTipoCadastro::Motoristas);
-            Carregada.Carrega();
+            Carregada.Carrega(100);
             return Carregada;
         }();
         QCOMPARE(Nomes(Lista, Lista.Filtra(Texto)), Achados);
@@ -97,10 +99,37 @@ private slots:
             QStringLiteral("INSERT INTO PRODUTO (NOME, DESCRICAO) VALUES ('ALPHA', '한국어'), ('BETA', 'X'),"
                            " ('GAMMA', 'Y')"));
         TListaCadastro Lista(B.Local->Conexao, TTipoCadastro::Produtos);
-        Lista.Carrega();
+        Lista.Carrega(100);
         QCOMPARE(Nomes(Lista, Lista.Filtra(QStringLiteral("국어"))), QStringList{QStringLiteral("ALPHA")});
         QCOMPARE(Nomes(Lista, Lista.Filtra(QStringLiteral("beta"))), QStringList{QStringLiteral("BETA")});
         QCOMPARE(Nomes(Lista, Lista.Filtra(QStringLiteral("gamma"))), QStringList{QStringLiteral("GAMMA")});
+    }
+
+    // Read a few rows at a time, the list is the one read at once: rows without a name first, equal
+    // names by key, none twice or left out where a slice ends; and a search over the rows from a
+    // slice on finds only the new ones.
+    void SlicesMakeTheWholeList() {
+        BancoDeTeste B;
+        B.Executa(QStringLiteral("INSERT INTO PRODUTO (IDC_PRODUTO, NOME) VALUES (7, 'MILHO'), (3, NULL), "
+                                 "(5, 'SOJA'), (2, 'MILHO'),"
+                                 " (9, ''), (4, NULL), (8, 'ARROZ'), (6, 'MILHO'), (1, 'soja')"));
+        const std::vector<qint64> Ordem = {3, 4, 9, 8, 2, 6, 7, 5, 1};
+        for (int Fatia : {1, 2, 3, 4, 100}) {
+            TListaCadastro Lista(B.Local->Conexao, TTipoCadastro::Produtos);
+            std::vector<qint64> Chaves;
+            std::vector<int> Milhos;
+            while (!Lista.Completa()) {
+                const int Primeira = Lista.Linhas();
+                QVERIFY(Lista.Carrega(Fatia) <= Fatia);
+                const std::vector<int> Novos = Lista.Filtra(QStringLiteral("milho"), Primeira);
+                Milhos.insert(Milhos.end(), Novos.begin(), Novos.end());
+            }
+            for (int Linha = 0; Linha < Lista.Linhas(); ++Linha)
+                Chaves.push_back(Lista.Chave(Linha));
+            QCOMPARE(Chaves, Ordem);
+            QCOMPARE(Milhos, (std::vector<int>{4, 5, 6}));
+            QCOMPARE(Lista.Texto(0, 0), QString());
+        }
     }
 };
 
