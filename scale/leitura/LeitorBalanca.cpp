@@ -80,6 +80,15 @@ void TLeitorBalanca::SetMonitorar(bool Monitorar) {
         Espera();
 }
 
+void TLeitorBalanca::Solicita() {
+    if (!FBalanca || !FBalanca->Ativo()) return;
+    try {
+        FBalanca->SolicitarPeso();
+    } catch (const std::exception& E) {
+        emit Falhou(ExceptionText(E));
+    }
+}
+
 void TLeitorBalanca::Vigia() {
     if (!FMonitorar || !FBalanca || !FBalanca->Ativo()) return;
     TVtmDevice& Device = *FBalanca->Device();

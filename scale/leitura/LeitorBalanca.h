@@ -29,6 +29,8 @@ public:
     void Ativar(const TConfigBalanca& Config, const QString& ArqLog, bool Monitorar);
     void Desativar();
     void SetMonitorar(bool Monitorar);
+    // Asks the active scale for the weight; the monitor reads the answer.
+    void Solicita();
     // Asks for the weight until the rule accepts one or TimeoutMs passes; a scale not active is set
     // up with Config and active only meanwhile.
     void LeEstavel(const TConfigBalanca& Config, const QString& ArqLog, int TimeoutMs);

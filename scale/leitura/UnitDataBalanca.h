@@ -58,6 +58,9 @@ public:
     // The link as the reading panel shows it: "Balança desligada", "Conectando…", "Balança ligada"
     // or "Sem resposta há N s".
     QString Ligacao() const;
+    // The scale's thread, for another use of the scale that must not hold the window either (the
+    // settings window's test).
+    QThread& ThreadBalanca() { return FThread; }
     // A new reading record: no reading of the scale is in it yet.
     void NovaLeitura();
     // Whether the reading record may be saved: nothing when it may, else why not. A weight typed by

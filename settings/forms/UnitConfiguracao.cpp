@@ -4,6 +4,7 @@
 #include "EnterPressionaBotao.h"
 #include "Protegido.h"
 #include "UnitDataBalanca.h"
+#include "VtmBAL.h"
 #include "VtmLog.h"
 
 #include <QCheckBox>
@@ -55,8 +56,8 @@ QStringList PortasSeriais() {
 }
 } // namespace
 
-TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QWidget* Parent)
-    : ModalForm(Parent), FConexao(Conexao) {
+TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalanca, QWidget* Parent)
+    : ModalForm(Parent), FConexao(Conexao), FTeste(new TLeitorBalanca) {
     setWindowTitle(QStringLiteral("Configuração"));
     EnterPressionaBotoes();
     auto* Layout = new QVBoxLayout(this);
@@ -80,18 +81,14 @@ TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QWidget* Parent)
     connect(BtnGravar, &QPushButton::clicked, this, Protegido(this, &TFormConfiguracao::BtnGravarClick));
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
 
-    FBalancaTeste.OnLePeso = [this](double Peso, const QByteArray& Resposta) {
-        BalancaLePeso(Peso, Resposta);
-    };
+    FTeste->moveToThread(&ThreadBalanca);
+    connect(FTeste, &TLeitorBalanca::Leu, this,
+            [this](double Peso, const QByteArray& Resposta) { BalancaLePeso(Peso, Resposta); });
+    connect(FTeste, &TLeitorBalanca::Ligacao, this, &TFormConfiguracao::LigacaoMudou);
+    connect(FTeste, &TLeitorBalanca::Falhou, this, &TFormConfiguracao::TesteFalhou);
     FPedePeso.setInterval(IntervaloPedido);
-    connect(&FPedePeso, &QTimer::timeout, this, Protegido([this] {
-        try {
-            FBalancaTeste.SolicitarPeso();
-        } catch (const std::exception&) {
-            ParaTeste(); // one message, not one a second
-            throw;
-        }
-    }));
+    connect(&FPedePeso, &QTimer::timeout, this,
+            [this] { Ordena([](TLeitorBalanca& Leitor) { Leitor.Solicita(); }); });
 
     const TConfigBalanca Gravada = TConfigBalanca::Le(TConfiguracao(FConexao));
     MostraConfig(Gravada);
@@ -102,7 +99,17 @@ TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QWidget* Parent)
     resize(620, sizeHint().height());
 }
 
-TFormConfiguracao::~TFormConfiguracao() { ParaTeste(); }
+TFormConfiguracao::~TFormConfiguracao() {
+    // Let go of on its thread, after what it is doing there; what it still tells is dropped.
+    ParaTeste();
+    QMetaObject::invokeMethod(
+        FTeste, [Leitor = FTeste] { delete Leitor; }, Qt::QueuedConnection);
+}
+
+void TFormConfiguracao::Ordena(std::function<void(TLeitorBalanca&)> Ordem) {
+    QMetaObject::invokeMethod(
+        FTeste, [Leitor = FTeste, Ordem = std::move(Ordem)] { Ordem(*Leitor); }, Qt::QueuedConnection);
+}
 
 QWidget* TFormConfiguracao::CriaGrupoBalanca() {
     auto* Grupo = new QGroupBox(QStringLiteral("Balança"), this);
@@ -279,25 +286,52 @@ void TFormConfiguracao::BtnTestarClick() {
         ParaTeste();
         return;
     }
-    const TConfigBalanca Config = ConfigNaTela();
-    Config.Aplica(FBalancaTeste);
-    FBalancaTeste.SetArqLOG(QDir::current().filePath(QStringLiteral("Log/Balanca.txt")));
+    TConfigBalanca Config = ConfigNaTela();
+    Config.Confere();
     FLeituras = 0;
     TextPeso->clear();
     TextResposta->clear();
-    TextMensagem->setText(QStringLiteral("Aguardando a balança…"));
-    FBalancaTeste.Ativar();
-    FBalancaTeste.SetMonitorarBalanca(true);
+    TextMensagem->setText(QStringLiteral("Conectando…"));
+    FTestando = true;
     BtnTestar->setText(QStringLiteral("Parar &teste"));
+    Ordena(
+        [Config, Log = QDir::current().filePath(QStringLiteral("Log/Balanca.txt"))](TLeitorBalanca& Leitor) {
+            Leitor.Ativar(Config, Log, true);
+            Leitor.Solicita();
+        });
     FPedePeso.start();
-    FBalancaTeste.SolicitarPeso();
 }
 
 void TFormConfiguracao::ParaTeste() {
     FPedePeso.stop();
-    if (!FBalancaTeste.Ativo()) return;
-    FBalancaTeste.Desativar();
+    if (!FTestando) return;
+    FTestando = false;
+    Ordena([](TLeitorBalanca& Leitor) { Leitor.Desativar(); });
     BtnTestar->setText(QStringLiteral("&Testar"));
+}
+
+void TFormConfiguracao::TesteFalhou(const QString& Mensagem) {
+    if (!FTestando) return; // the test was stopped meanwhile
+    ParaTeste();
+    TextMensagem->setText(Mensagem);
+}
+
+void TFormConfiguracao::LigacaoMudou(TLigacao Estado, qint64 CaladoMs) {
+    // A reading already on screen says more than a link that works.
+    if (!FTestando || (Estado == TLigacao::Ligada && FLeituras > 0)) return;
+    switch (Estado) {
+    case TLigacao::Conectando:
+        TextMensagem->setText(QStringLiteral("Conectando…"));
+        break;
+    case TLigacao::Ligada:
+        TextMensagem->setText(QStringLiteral("Aguardando a balança…"));
+        break;
+    case TLigacao::Silencio:
+        TextMensagem->setText(QStringLiteral("Sem resposta há %1 s").arg(CaladoMs / 1000));
+        break;
+    case TLigacao::Desligada:
+        break;
+    }
 }
 
 void TFormConfiguracao::BalancaLePeso(double Peso, const QByteArray& Resposta) {

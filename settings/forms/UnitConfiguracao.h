@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ConfiguracaoBalanca.h"
+#include "LeitorBalanca.h"
 #include "ModalForm.h"
-#include "VtmBAL.h"
 
 #include <QTimer>
 
@@ -14,20 +14,23 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QThread;
 class QWidget;
 
 // The station's scale settings: model, connection, serial settings and "Monitorar". "Testar"
-// activates a scale of its own with the settings on screen and shows each reading as it comes;
-// nothing is stored until "Gravar", which refuses a setting that cannot be used and says why.
+// activates a scale of its own with the settings on screen, on the scale's thread (ThreadBalanca)
+// so that a scale that never answers holds no window, and shows each reading as it comes and the
+// link's state; nothing is stored until "Gravar", which refuses a setting that cannot be used and
+// says why.
 class TFormConfiguracao : public ModalForm {
     Q_OBJECT
 public:
-    explicit TFormConfiguracao(DbConnection& Conexao, QWidget* Parent = nullptr);
+    TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalanca, QWidget* Parent = nullptr);
     ~TFormConfiguracao() override;
 
     // The settings as the screen shows them.
     TConfigBalanca ConfigNaTela() const;
-    bool Testando() const { return FBalancaTeste.Ativo(); }
+    bool Testando() const { return FTestando; }
 
     QComboBox* CboxModelo;
     QRadioButton* RadioTCP;
@@ -70,15 +73,20 @@ private:
     void AtualizaConexao();
     void BtnTestarClick();
     void ParaTeste();
+    // Runs Ordem on the scale's thread, after the orders given before it.
+    void Ordena(std::function<void(TLeitorBalanca&)> Ordem);
     void BalancaLePeso(double Peso, const QByteArray& Resposta);
+    void LigacaoMudou(TLigacao Estado, qint64 CaladoMs);
+    void TesteFalhou(const QString& Mensagem);
     void BtnGravarClick();
 
     DbConnection& FConexao;
     // The numeric settings' edits and the settings they show.
     QList<std::pair<QLineEdit*, QString TConfigBalanca::*>> FNumericos;
-    TVtmBAL FBalancaTeste;
+    TLeitorBalanca* FTeste; // lives on the scale's thread, and goes there
+    bool FTestando = false;
     // Asks for the weight while testing: indicators that only answer a request answer it, and the
-    // monitor reads what arrives without the window waiting.
+    // monitor reads what arrives.
     QTimer FPedePeso;
     int FLeituras = 0;
 };

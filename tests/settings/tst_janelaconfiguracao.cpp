@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,6 +153,52 @@ private slots:
             QVERIFY(!J.Testando());
         });
         QVERIFY(!E.Config().Le(ChaveConfig::BalancaModelo)); // nothing stored
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
+    // The test runs on the scale's thread: an indicator whose answers never end (each read waits
+    // for the rest of the frame) holds no turn of this window's loop.
+    void TestLeavesTheWindowFree() {
+        Estacao E;
+        LoopbackPeer Peer;
+        Peer.SetAnswer("\x02 0123"); // no ETX
+        E.NaConfiguracao([&](TFormConfiguracao& J) {
+            Escolhe(J.CboxModelo, QStringLiteral("1"));
+            J.SpinPortaTCP->setValue(Peer.Port());
+            QTest::mouseClick(J.BtnTestar, Qt::LeftButton);
+            QElapsedTimer Teste, Volta;
+            qint64 MaiorVolta = 0;
+            Teste.start();
+            Volta.start();
+            while (Peer.Received().count('\x05') < 3 && Teste.elapsed() < 15000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                MaiorVolta = qMax(MaiorVolta, Volta.restart());
+            }
+            QCOMPARE(Peer.Received().count('\x05'), 3);
+            QVERIFY2(MaiorVolta < 200, qPrintable(QString::number(MaiorVolta)));
+            QVERIFY(J.Testando());
+        });
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
+    // A scale that cannot be reached stops the test, saying why in the window, not in a box.
+    void TestOfAClosedPortSaysWhy() {
+        Estacao E;
+        quint16 Fechada;
+        {
+            LoopbackPeer Peer;
+            Fechada = Peer.Port();
+        }
+        E.NaConfiguracao([&](TFormConfiguracao& J) {
+            J.SpinPortaTCP->setValue(Fechada);
+            QTest::mouseClick(J.BtnTestar, Qt::LeftButton);
+            QVERIFY(J.Testando());
+            QTRY_VERIFY_WITH_TIMEOUT(!J.Testando(), 10000);
+            QVERIFY2(!J.TextMensagem->text().isEmpty() &&
+                         J.TextMensagem->text() != QStringLiteral("Conectando…"),
+                     qPrintable(J.TextMensagem->text()));
+            QCOMPARE(J.BtnTestar->text(), QStringLiteral("&Testar"));
+        });
         QVERIFY(E.Record.Messages.isEmpty());
     }
 };
