@@ -173,6 +173,7 @@ private slots:
                                       });
         QCOMPARE(C.Grade->currentIndex().data().toString(), QStringLiteral("TRIGO"));
         QTRY_COMPARE(C.TextTotal->text(), QStringLiteral("5001 registros"));
+        QVERIFY(C.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/cadastro_produtos.png")));
         QVERIFY(E.Record.Messages.isEmpty());
     }
 
