@@ -89,12 +89,15 @@ QString FoldForSearch(const QString& Text) {
             Folds[Code] = FoldByNormalizing(QString(QChar(Code)));
         return Folds;
     }();
+    char16_t Highest = 0;
+    for (const QChar Char : Text)
+        Highest = qMax(Highest, Char.unicode());
+    if (Highest < 0x80) return Text.toLower();
+    if (Highest >= 256) return FoldByNormalizing(Text);
     QString Folded;
     Folded.reserve(Text.size());
-    for (const QChar Char : Text) {
-        if (Char.unicode() >= 256) return FoldByNormalizing(Text);
+    for (const QChar Char : Text)
         Folded += Latin1[Char.unicode()];
-    }
     return Folded;
 }
 
