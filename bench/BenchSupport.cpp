@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #ifdef _WIN32
 #include <psapi.h>
 #include <windows.h>
@@ -99,5 +101,25 @@ double QueryFloorMs(sqlite3* Db, const QByteArray& Sql) {
         }
     }
     sqlite3_finalize(Statement);
-    return double(Timer.nsecsElapsed()) / 1e6;
+    return Ms(Timer);
+}
+
+double Ms(const QElapsedTimer& Timer) { return double(Timer.nsecsElapsed()) / 1e6; }
+
+double Median(std::vector<double> Values) {
+    if (Values.empty()) return 0;
+    std::sort(Values.begin(), Values.end());
+    return Values[Values.size() / 2];
+}
+
+double MelhorDeTres(const std::function<void()>& Prepare, const std::function<void()>& Work) {
+    double Best = 1e18;
+    for (int Run = 0; Run < 3; ++Run) {
+        Prepare();
+        QElapsedTimer Timer;
+        Timer.start();
+        Work();
+        Best = std::min(Best, Ms(Timer));
+    }
+    return Best;
 }

@@ -12,10 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-double Ms(const QElapsedTimer& Timer) { return double(Timer.nsecsElapsed()) / 1e6; }
-} // namespace
-
 int main(int argc, char** argv) {
     const int Count = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir Folder;

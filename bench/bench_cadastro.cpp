@@ -53,21 +53,6 @@ QByteArray Arquivo(int Inicio, int Quantos) {
     }
     return Texto.toUtf8();
 }
-
-double Ms(const QElapsedTimer& Tempo) { return double(Tempo.nsecsElapsed()) / 1e6; }
-
-// The best of three runs of Work, Prepare run before each, untimed.
-template <typename Preparo, typename Trabalho> double MelhorDeTres(Preparo Prepare, Trabalho Work) {
-    double Melhor = 1e9;
-    for (int Vez = 0; Vez < 3; ++Vez) {
-        Prepare();
-        QElapsedTimer Tempo;
-        Tempo.start();
-        Work();
-        Melhor = qMin(Melhor, Ms(Tempo));
-    }
-    return Melhor;
-}
 } // namespace
 
 int main(int argc, char** argv) {

@@ -15,14 +15,6 @@
 #include <vector>
 
 namespace {
-double Median(std::vector<double> Values) {
-    if (Values.empty()) return 0;
-    std::sort(Values.begin(), Values.end());
-    return Values[Values.size() / 2];
-}
-
-double ElapsedMs(const QElapsedTimer& Timer) { return double(Timer.nsecsElapsed()) / 1e6; }
-
 void Set(CachedRecordSet& Cds, const char* Field, const QVariant& Value) {
     Cds.Edit();
     Cds.FieldByName(QLatin1String(Field)).SetAsVariant(Value);
@@ -109,7 +101,7 @@ int main(int argc, char** argv) {
         QElapsedTimer Timer;
         Timer.start();
         if (!Data.PesagemDadosOK() || !Data.PesagemGravaDados()) return 1;
-        Saves.push_back(ElapsedMs(Timer));
+        Saves.push_back(Ms(Timer));
         const int Key = Data.CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).AsInteger();
         Data.PesagemDados(Key, tippsgEntradaSaida, tpsleiInicial);
         if (!Exit) Stored.push_back(Key);
@@ -121,7 +113,7 @@ int main(int argc, char** argv) {
             RawExitWeighing(Local.Conexao, Stored[std::size_t(Index / 2)]);
         else
             RawNewWeighing(Local.Conexao, Index);
-        Raw.push_back(ElapsedMs(Timer));
+        Raw.push_back(Ms(Timer));
     }
     Local.Consulta(QStringLiteral("SELECT count(*) FROM PESAGEM"), true);
     const double SaveMs = Median(Saves), RawMs = Median(Raw);

@@ -28,18 +28,6 @@ namespace {
 // A plate seen on three weighings only: what the search looks for.
 const char* const PlacaRara = "XYZ9W87";
 
-double MelhorDeTres(const std::function<void()>& Prepara, const std::function<void()>& Mede) {
-    double Melhor = 1e18;
-    for (int Rodada = 0; Rodada < 3; ++Rodada) {
-        Prepara();
-        QElapsedTimer Timer;
-        Timer.start();
-        Mede();
-        Melhor = std::min(Melhor, double(Timer.nsecsElapsed()) / 1e6);
-    }
-    return Melhor;
-}
-
 bool Falha(const char* Texto, int Tem, int Esperado) {
     std::fprintf(stderr, "%s: the list holds %d rows, not %d\n", Texto, Tem, Esperado);
     return true;

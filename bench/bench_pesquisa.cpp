@@ -19,14 +19,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-double Median(std::vector<double> Values) {
-    std::sort(Values.begin(), Values.end());
-    return Values[Values.size() / 2];
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication Application(argc, argv);

@@ -22,6 +22,11 @@ TLeitorBalanca::TLeitorBalanca() {
 
 TLeitorBalanca::~TLeitorBalanca() { Desativar(); }
 
+void TLeitorBalanca::Ordena(std::function<void(TLeitorBalanca&)> Ordem) {
+    QMetaObject::invokeMethod(
+        this, [this, Ordem = std::move(Ordem)] { Ordem(*this); }, Qt::QueuedConnection);
+}
+
 void TLeitorBalanca::Estado(TLigacao Novo) {
     FEstado = Novo;
     emit Ligacao(Novo, FArmado ? FUltimosBytes.elapsed() : 0);

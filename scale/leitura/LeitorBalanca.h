@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class TVtmBAL;
@@ -25,6 +26,9 @@ class TLeitorBalanca : public QObject {
 public:
     TLeitorBalanca();
     ~TLeitorBalanca() override;
+
+    // From any thread: runs Ordem on this one's, after the orders given before it.
+    void Ordena(std::function<void(TLeitorBalanca&)> Ordem);
 
     void Ativar(const TConfigBalanca& Config, const QString& ArqLog, bool Monitorar);
     void Desativar();

@@ -40,11 +40,6 @@ TDataBalanca::~TDataBalanca() {
     if (DataBalanca == this) DataBalanca = nullptr;
 }
 
-void TDataBalanca::Ordena(std::function<void(TLeitorBalanca&)> Ordem) {
-    QMetaObject::invokeMethod(
-        FLeitor, [Leitor = FLeitor, Ordem = std::move(Ordem)] { Ordem(*Leitor); }, Qt::QueuedConnection);
-}
-
 void TDataBalanca::ConfiguraBalanca() {
     const TConfigBalanca Config = TConfigBalanca::Le(TConfiguracao(FConexao));
     Config.Confere();
@@ -61,18 +56,18 @@ bool TDataBalanca::MonitorarInicial() const {
 void TDataBalanca::Ativar(bool Monitorar) {
     ConfiguraBalanca();
     FLeitor->Cancelar = true; // a request of the earlier activation ends
-    Ordena([Config = FConfig, Log = ArqLog(), Monitorar](TLeitorBalanca& Leitor) {
+    FLeitor->Ordena([Config = FConfig, Log = ArqLog(), Monitorar](TLeitorBalanca& Leitor) {
         Leitor.Ativar(Config, Log, Monitorar);
     });
 }
 
 void TDataBalanca::Desativar() {
     FLeitor->Cancelar = true;
-    Ordena([](TLeitorBalanca& Leitor) { Leitor.Desativar(); });
+    FLeitor->Ordena([](TLeitorBalanca& Leitor) { Leitor.Desativar(); });
 }
 
 void TDataBalanca::SetMonitorar(bool Monitorar) {
-    Ordena([Monitorar](TLeitorBalanca& Leitor) { Leitor.SetMonitorar(Monitorar); });
+    FLeitor->Ordena([Monitorar](TLeitorBalanca& Leitor) { Leitor.SetMonitorar(Monitorar); });
 }
 
 void TDataBalanca::LePeso() {
@@ -88,7 +83,7 @@ void TDataBalanca::LePeso() {
     for (auto Campo : {&TConfigBalanca::EstavelLeituras, &TConfigBalanca::EstavelTolerancia,
                        &TConfigBalanca::EstavelMs, &TConfigBalanca::EstavelTimeoutMs})
         Pedido.*Campo = Config.*Campo;
-    Ordena([Pedido, Log = ArqLog()](TLeitorBalanca& Leitor) {
+    FLeitor->Ordena([Pedido, Log = ArqLog()](TLeitorBalanca& Leitor) {
         Leitor.LeEstavel(Pedido, Log, Pedido.EstavelTimeout());
     });
 }

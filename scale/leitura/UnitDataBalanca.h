@@ -83,8 +83,6 @@ signals:
     void Falhou(const QString& Mensagem);
 
 private:
-    // Runs Ordem on the scale's thread, after the orders given before it.
-    void Ordena(std::function<void(TLeitorBalanca&)> Ordem);
     void LigacaoMudou(TLigacao Estado, qint64 CaladoMs);
     void LeituraTerminada(bool Estavel);
 

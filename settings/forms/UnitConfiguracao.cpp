@@ -88,7 +88,7 @@ TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalan
     connect(FTeste, &TLeitorBalanca::Falhou, this, &TFormConfiguracao::TesteFalhou);
     FPedePeso.setInterval(IntervaloPedido);
     connect(&FPedePeso, &QTimer::timeout, this,
-            [this] { Ordena([](TLeitorBalanca& Leitor) { Leitor.Solicita(); }); });
+            [this] { FTeste->Ordena([](TLeitorBalanca& Leitor) { Leitor.Solicita(); }); });
 
     const TConfigBalanca Gravada = TConfigBalanca::Le(TConfiguracao(FConexao));
     MostraConfig(Gravada);
@@ -100,15 +100,9 @@ TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalan
 }
 
 TFormConfiguracao::~TFormConfiguracao() {
-    // Let go of on its thread, after what it is doing there; what it still tells is dropped.
+    // Deleted on its thread, after what it is doing there; what it still tells is dropped.
     ParaTeste();
-    QMetaObject::invokeMethod(
-        FTeste, [Leitor = FTeste] { delete Leitor; }, Qt::QueuedConnection);
-}
-
-void TFormConfiguracao::Ordena(std::function<void(TLeitorBalanca&)> Ordem) {
-    QMetaObject::invokeMethod(
-        FTeste, [Leitor = FTeste, Ordem = std::move(Ordem)] { Ordem(*Leitor); }, Qt::QueuedConnection);
+    FTeste->deleteLater();
 }
 
 QWidget* TFormConfiguracao::CriaGrupoBalanca() {
@@ -294,7 +288,7 @@ void TFormConfiguracao::BtnTestarClick() {
     TextMensagem->setText(QStringLiteral("Conectando…"));
     FTestando = true;
     BtnTestar->setText(QStringLiteral("Parar &teste"));
-    Ordena(
+    FTeste->Ordena(
         [Config, Log = QDir::current().filePath(QStringLiteral("Log/Balanca.txt"))](TLeitorBalanca& Leitor) {
             Leitor.Ativar(Config, Log, true);
             Leitor.Solicita();
@@ -306,7 +300,7 @@ void TFormConfiguracao::ParaTeste() {
     FPedePeso.stop();
     if (!FTestando) return;
     FTestando = false;
-    Ordena([](TLeitorBalanca& Leitor) { Leitor.Desativar(); });
+    FTeste->Ordena([](TLeitorBalanca& Leitor) { Leitor.Desativar(); });
     BtnTestar->setText(QStringLiteral("&Testar"));
 }
 

@@ -73,8 +73,6 @@ private:
     void AtualizaConexao();
     void BtnTestarClick();
     void ParaTeste();
-    // Runs Ordem on the scale's thread, after the orders given before it.
-    void Ordena(std::function<void(TLeitorBalanca&)> Ordem);
     void BalancaLePeso(double Peso, const QByteArray& Resposta);
     void LigacaoMudou(TLigacao Estado, qint64 CaladoMs);
     void TesteFalhou(const QString& Mensagem);
