@@ -27,25 +27,6 @@ struct Estacao {
     QString Value(const QString& Sql) const { return ValueFromFile(Folder.DatabasePath(), Sql); }
 };
 
-// Runs Work in the modal window of type T once Abre has opened it (looked for until it is there,
-// for five seconds at most), then closes it.
-template <typename T> void NaJanela(const std::function<void()>& Abre, const std::function<void(T&)>& Work) {
-    auto Procura = std::make_shared<std::function<void(int)>>();
-    *Procura = [Work, Procura](int Tentativas) {
-        auto* Janela = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!Janela && Tentativas > 0) {
-            QTimer::singleShot(10, [Procura, Tentativas] { (*Procura)(Tentativas - 1); });
-            return;
-        }
-        *Procura = nullptr; // ends the cycle the function keeps with itself
-        QVERIFY(Janela);
-        Work(*Janela);
-        if (Janela->isVisible()) Janela->done(ModalForm::mrClose);
-    };
-    QTimer::singleShot(0, [Procura] { (*Procura)(500); });
-    Abre();
-}
-
 void Digita(TFormEdicaoCadastro& J, const char* Coluna, const QString& Texto) {
     QLineEdit* Edit = J.Edit(QLatin1String(Coluna));
     QVERIFY(Edit);
@@ -65,34 +46,36 @@ private slots:
     // From the menu to the drivers' window; Insert adds, a wrong CPF is refused in the form.
     void DriversFromTheMenu() {
         Estacao E;
-        QTimer::singleShot(0, [&] {
-            auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(Menu);
-            QCOMPARE(Menu->actions().first()->text(), QStringLiteral("Motoristas"));
-            QTest::keyClick(Menu, Qt::Key_Down); // the first entry
-            // The register's window opens once the menu has closed.
-            NaJanela<TFormCadastro>([Menu] { QTest::keyClick(Menu, Qt::Key_Return); },
-                                    [&](TFormCadastro& C) {
-                                        QCOMPARE(C.windowTitle(), QStringLiteral("Motoristas"));
-                                        NaJanela<TFormEdicaoCadastro>(
-                                            [&] { QTest::keyClick(C.Grade, Qt::Key_Insert); },
-                                            [&](TFormEdicaoCadastro& J) {
-                                                Digita(J, "NOME", QStringLiteral("JOÃO DA SILVA"));
-                                                Digita(J, "CPFCNPJ", QStringLiteral("123.456.789-00"));
-                                                QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
-                                                QVERIFY(J.isVisible());
-                                                QVERIFY2(J.TextErros->text().contains(QStringLiteral("CPF")),
-                                                         qPrintable(J.TextErros->text()));
-                                                Digita(J, "CPFCNPJ", QStringLiteral("52998224725"));
-                                                QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
-                                                QVERIFY(!J.isVisible());
-                                            });
-                                        QCOMPARE(C.TextTotal->text(), QStringLiteral("1 registro"));
-                                        QCOMPARE(C.Grade->currentIndex().data().toString(),
-                                                 QStringLiteral("JOÃO DA SILVA"));
-                                    });
-        });
-        QTest::keyClick(E.Form.MenuItemCadastros, Qt::Key_Return);
+        NaJanela<TFormCadastro>(
+            [&] {
+                QTimer::singleShot(0, [] {
+                    auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    QVERIFY(Menu);
+                    QCOMPARE(Menu->actions().first()->text(), QStringLiteral("Motoristas"));
+                    QTest::keyClick(Menu, Qt::Key_Down); // the first entry
+                    QTest::keyClick(Menu, Qt::Key_Return);
+                });
+                // The register's window opens once the menu has closed.
+                QTest::keyClick(E.Form.MenuItemCadastros, Qt::Key_Return);
+            },
+            [&](TFormCadastro& C) {
+                QCOMPARE(C.windowTitle(), QStringLiteral("Motoristas"));
+                NaJanela<TFormEdicaoCadastro>([&] { QTest::keyClick(C.Grade, Qt::Key_Insert); },
+                                              [&](TFormEdicaoCadastro& J) {
+                                                  Digita(J, "NOME", QStringLiteral("JOÃO DA SILVA"));
+                                                  Digita(J, "CPFCNPJ", QStringLiteral("123.456.789-00"));
+                                                  QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+                                                  QVERIFY(J.isVisible());
+                                                  QVERIFY2(
+                                                      J.TextErros->text().contains(QStringLiteral("CPF")),
+                                                      qPrintable(J.TextErros->text()));
+                                                  Digita(J, "CPFCNPJ", QStringLiteral("52998224725"));
+                                                  QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+                                                  QVERIFY(!J.isVisible());
+                                              });
+                QCOMPARE(C.TextTotal->text(), QStringLiteral("1 registro"));
+                QCOMPARE(C.Grade->currentIndex().data().toString(), QStringLiteral("JOÃO DA SILVA"));
+            });
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(E.Value(QStringLiteral(
                      "SELECT p.CPFCNPJ FROM PESSOA p JOIN PESSOA_MOTORISTA m USING (IDC_PESSOA)")),

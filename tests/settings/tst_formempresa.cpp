@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 // The window on a fresh database, shown and active.
@@ -35,27 +34,6 @@ void Digita(QLineEdit* Edit, const QString& Texto) {
     Edit->setFocus();
     Edit->selectAll();
     TypeText(Edit, Texto);
-}
-
-// Runs Work in the company window that Abre opens, once it is active; closes it afterwards when Work
-// left it open, so that a failed check never hangs the test.
-void NaJanelaEmpresa(const std::function<void()>& Abre, const std::function<void(TFormEmpresa&)>& Work) {
-    bool Abriu = false;
-    QTimer Vez;
-    Vez.setSingleShot(true);
-    QObject::connect(&Vez, &QTimer::timeout, [&] {
-        auto* Form = qobject_cast<TFormEmpresa*>(QApplication::activeModalWidget());
-        if (!Form) return;
-        Abriu = true;
-        // The offscreen platform activates a window only when asked to, and qWaitForWindowActive takes
-        // an active parent for the dialog: its keys would go to the main window.
-        Form->activateWindow();
-        if (QTest::qWaitFor([Form] { return QApplication::activeWindow() == Form; })) Work(*Form);
-        if (Form->isVisible()) Form->done(ModalForm::mrClose);
-    });
-    Vez.start(0);
-    Abre();
-    QVERIFY(Abriu);
 }
 } // namespace
 
@@ -199,30 +177,30 @@ private slots:
         Form.show();
         QVERIFY(QTest::qWaitForWindowActive(&Form));
         QCOMPARE(Form.AreaEmpresa->cursor().shape(), Qt::PointingHandCursor);
-        NaJanelaEmpresa([&] { QTest::mouseClick(Form.TextEmpresaNome, Qt::LeftButton); },
-                        [](TFormEmpresa& J) {
-                            Digita(J.EditNome, QStringLiteral("CEREAIS SÃO JOÃO LTDA"));
-                            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
-                        });
+        NaJanela<TFormEmpresa>([&] { QTest::mouseClick(Form.TextEmpresaNome, Qt::LeftButton); },
+                               [](TFormEmpresa& J) {
+                                   Digita(J.EditNome, QStringLiteral("CEREAIS SÃO JOÃO LTDA"));
+                                   QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+                               });
         QCOMPARE(Form.TextEmpresaNome->text(), QStringLiteral("CEREAIS SÃO JOÃO LTDA"));
 
         Form.AreaEmpresa->setFocus();
-        NaJanelaEmpresa([&] { QTest::keyClick(Form.AreaEmpresa, Qt::Key_Return); },
-                        [](TFormEmpresa& J) {
-                            QCOMPARE(J.EditNome->text(), QStringLiteral("CEREAIS SÃO JOÃO LTDA"));
-                            Digita(J.EditNome, QStringLiteral("OUTRA"));
-                            QTest::keyClick(J.EditNome, Qt::Key_Escape);
-                        });
+        NaJanela<TFormEmpresa>([&] { QTest::keyClick(Form.AreaEmpresa, Qt::Key_Return); },
+                               [](TFormEmpresa& J) {
+                                   QCOMPARE(J.EditNome->text(), QStringLiteral("CEREAIS SÃO JOÃO LTDA"));
+                                   Digita(J.EditNome, QStringLiteral("OUTRA"));
+                                   QTest::keyClick(J.EditNome, Qt::Key_Escape);
+                               });
         QCOMPARE(Form.TextEmpresaNome->text(), QStringLiteral("CEREAIS SÃO JOÃO LTDA"));
 
         Form.activateWindow(); // Ctrl+E is the active main window's
         QVERIFY(QTest::qWaitForWindowActive(&Form));
-        NaJanelaEmpresa([&] { QTest::keyClick(&Form, Qt::Key_E, Qt::ControlModifier); },
-                        [](TFormEmpresa& J) {
-                            Digita(J.EditNome, QStringLiteral("ARMAZÉNS GERAIS"));
-                            QTest::keyClick(&J, Qt::Key_G, Qt::AltModifier);
-                            QTRY_VERIFY(!J.isVisible());
-                        });
+        NaJanela<TFormEmpresa>([&] { QTest::keyClick(&Form, Qt::Key_E, Qt::ControlModifier); },
+                               [](TFormEmpresa& J) {
+                                   Digita(J.EditNome, QStringLiteral("ARMAZÉNS GERAIS"));
+                                   QTest::keyClick(&J, Qt::Key_G, Qt::AltModifier);
+                                   QTRY_VERIFY(!J.isVisible());
+                               });
         QCOMPARE(Form.TextEmpresaNome->text(), QStringLiteral("ARMAZÉNS GERAIS"));
         QVERIFY(Record.Messages.isEmpty());
     }

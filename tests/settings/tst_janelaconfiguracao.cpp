@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimer>
 
 namespace {
 struct Estacao {
@@ -32,13 +31,8 @@ struct Estacao {
     TConfiguracao Config() const { return TConfiguracao(DataLocal->Conexao); }
     // Opens the settings window from the menu and runs Work in it while it is shown.
     void NaConfiguracao(const std::function<void(TFormConfiguracao&)>& Work) {
-        QTimer::singleShot(0, [Work] {
-            auto* Janela = qobject_cast<TFormConfiguracao*>(QApplication::activeModalWidget());
-            QVERIFY(Janela);
-            Work(*Janela);
-            if (Janela->isVisible()) Janela->done(ModalForm::mrClose);
-        });
-        QTest::mouseClick(Form.MenuItemConfiguracao, Qt::LeftButton);
+        NaJanela<TFormConfiguracao>([this] { QTest::mouseClick(Form.MenuItemConfiguracao, Qt::LeftButton); },
+                                    Work);
         QVERIFY(!QApplication::activeModalWidget());
     }
 };
