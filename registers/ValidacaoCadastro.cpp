@@ -1,12 +1,12 @@
 #include "ValidacaoCadastro.h"
 
 #include "CpfCnpj.h"
+#include "Endereco.h"
 #include "FieldValue.h"
 #include "Placa.h"
 #include "Uf.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <optional>
@@ -59,12 +59,10 @@ QVariant Valor(const TCampoCadastro& Campo, const QString& Texto, QString& Erro)
             return Recusa("O campo %1 não tem um código de município válido (%2): informe os 7 dígitos do "
                           "código do IBGE.");
         return QVariant::fromValue<qint64>(Digitos.toLongLong());
-    case TFormato::Email: {
-        static const QRegularExpression Formato(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
-        if (!Formato.match(Texto).hasMatch())
+    case TFormato::Email:
+        if (!EmailValido(Texto))
             return Recusa("O campo %1 não tem um e-mail válido (%2): use o formato nome@empresa.com.br.");
         break;
-    }
     case TFormato::Digitos:
         if (Digitos.isEmpty()) return Recusa("O campo %1 aceita só dígitos (%2): corrija-o.");
         return Digitos;
@@ -134,10 +132,7 @@ QStringList FaltamObrigatorios(const TCadastro& Cadastro, const TTextosCadastro&
 }
 
 QString TextoDoValor(const TCampoCadastro& Campo, const QVariant& Valor) {
-    if (Campo.Formato == TFormato::Cep && !Valor.isNull())
-        return QStringLiteral("%1")
-            .arg(Valor.toLongLong(), 8, 10, QLatin1Char('0'))
-            .insert(5, QLatin1Char('-'));
+    if (Campo.Formato == TFormato::Cep && !Valor.isNull()) return CepGuardado(Valor.toString());
     return FormatValueAsText(Valor,
                              Campo.Tipo == TTipoCampo::Decimal ? FieldKind::Decimal : FieldKind::Unknown);
 }

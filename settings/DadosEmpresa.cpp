@@ -3,9 +3,8 @@
 #include "CpfCnpj.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "Endereco.h"
 #include "uAux.h"
-
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -64,10 +63,7 @@ TDadosEmpresa TDadosEmpresa::Le(DbConnection& Conexao, int IdcPessoa) {
     Dados.Numero = Campo("NRO");
     Dados.Complemento = Campo("CPL");
     Dados.Bairro = Campo("BAIRRO");
-    // The integer column drops a CEP's leading zeros (01310-100 is kept as 1310100).
-    const QString Cep = Campo("CEP");
-    const QString Digitos = DigitosDoNumero(Cep);
-    Dados.Cep = FormataCep(!Digitos.isEmpty() && Digitos.size() < 8 ? Digitos.rightJustified(8, u'0') : Cep);
+    Dados.Cep = CepGuardado(Campo("CEP"));
     Dados.Municipio = Campo("CMUN");
     Dados.Telefone = Campo("TELEFONE");
     Dados.Email = Campo("EMAIL");
@@ -115,8 +111,7 @@ QStringList TDadosEmpresa::Problemas() const {
         QStringLiteral("O código do município \"%1\" não é válido: informe o código de 7 dígitos do "
                        "IBGE, como 5208707 (Goiânia)."),
         Lista);
-    static const QRegularExpression FormaEmail(QStringLiteral(R"(^[^@\s]+@[^@\s.][^@\s]*\.[^@\s.]+$)"));
-    if (!Email.trimmed().isEmpty() && !FormaEmail.match(Email.trimmed()).hasMatch())
+    if (!Email.trimmed().isEmpty() && !EmailValido(Email.trimmed()))
         Lista << QStringLiteral("O e-mail \"%1\" não parece um endereço válido: confira-o, como em "
                                 "balanca@empresa.com.br.")
                      .arg(Email.trimmed());
@@ -135,10 +130,4 @@ QStringList TDadosEmpresa::Problemas() const {
                          .arg(Valor->trimmed().size())
                          .arg(Maximo);
     return Lista;
-}
-
-QString TDadosEmpresa::FormataCep(const QString& Texto) {
-    const QString Digitos = DigitosDoNumero(Texto);
-    if (Digitos.size() != 8) return Texto.trimmed();
-    return Digitos.left(5) + QLatin1Char('-') + Digitos.mid(5);
 }

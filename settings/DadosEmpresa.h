@@ -30,8 +30,5 @@ struct TDadosEmpresa {
     // What is wrong with the record, one sentence each; empty when it can be stored.
     QStringList Problemas() const;
 
-    // A CEP of 8 digits written 00000-000; any other text comes back trimmed, as typed.
-    static QString FormataCep(const QString& Texto);
-
     bool operator==(const TDadosEmpresa&) const = default;
 };

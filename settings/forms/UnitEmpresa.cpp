@@ -4,6 +4,7 @@
 #include "Configuracao.h"
 #include "CpfCnpj.h"
 #include "DbConnection.h"
+#include "Endereco.h"
 #include "Protegido.h"
 #include "TopoTicket.h"
 #include "UpperCaseInput.h"
@@ -120,7 +121,7 @@ QWidget* TFormEmpresa::CriaCampos() {
                       &TDadosEmpresa::Email);
     EditMunicipio->setToolTip(QStringLiteral("O código do município no IBGE, de 7 dígitos."));
     FormataAoSair(EditCpfCnpj, &FormataCpfCnpj);
-    FormataAoSair(EditCep, &TDadosEmpresa::FormataCep);
+    FormataAoSair(EditCep, &FormataCep);
     return Area;
 }
 
