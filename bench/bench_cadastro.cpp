@@ -12,6 +12,7 @@
 #include "UnitDataLocal.h"
 #include "VtmApplication.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -53,6 +54,12 @@ QByteArray Arquivo(int Inicio, int Quantos) {
     }
     return Texto.toUtf8();
 }
+
+TResultadoImportacao Importa(TDataLocal& Local, QByteArray Csv) {
+    QBuffer Conteudo(&Csv);
+    Conteudo.open(QIODevice::ReadOnly);
+    return ImportaCadastro(Local.Conexao, TTipoCadastro::Pessoas, Conteudo, TDecimalCsv::Virgula);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,8 +73,7 @@ int main(int argc, char** argv) {
     TDataLocal Local(&Contexto);
     Local.VerificaEmpresa();
     Local.VerificaUsuario();
-    const TResultadoImportacao Inicial =
-        ImportaCadastro(Local.Conexao, TTipoCadastro::Pessoas, Arquivo(0, Quantos));
+    const TResultadoImportacao Inicial = Importa(Local, Arquivo(0, Quantos));
     std::fprintf(stderr, "register ready: %d customers\n", Inicial.Adicionados);
 
     std::unique_ptr<TFormCadastro> Janela;
@@ -102,7 +108,7 @@ int main(int argc, char** argv) {
     const QByteArray Csv = Arquivo(Quantos, Quantos);
     QElapsedTimer Tempo;
     Tempo.start();
-    const TResultadoImportacao Resultado = ImportaCadastro(Local.Conexao, TTipoCadastro::Pessoas, Csv);
+    const TResultadoImportacao Resultado = Importa(Local, Csv);
     const double Importa = Ms(Tempo);
     std::fprintf(stderr, "import: %.1f MB, added=%d updated=%d rejected=%d\n", double(Csv.size()) / 1e6,
                  Resultado.Adicionados, Resultado.Atualizados, int(Resultado.Rejeitadas.size()));

@@ -10,7 +10,7 @@
 #include <QSet>
 
 namespace {
-// Progress is told every so many records, in characters of the file read.
+// Progress is told every so many records, in bytes of the file read.
 constexpr int PassoProgresso = 1000;
 
 // The register's field each column of the header stands for; null for the columns ignored.
@@ -29,13 +29,13 @@ QList<const TCampoCadastro*> CamposDoCabecalho(const TCadastro& Cadastro, const 
             if (Nova)
                 Avisos << QStringLiteral(
                               "A coluna %1 repete o campo %2 de outra coluna: só a primeira foi lida.")
-                              .arg(Nome, Campo->Rotulo);
+                              .arg(ValorCitado(Nome), Campo->Rotulo);
             Avisadas.insert(Nome.toUpper());
             Campo = nullptr;
         } else if (!Campo && !Nome.isEmpty()) {
             if (Nova)
                 Avisos << QStringLiteral("A coluna %1 não faz parte do cadastro de %2 e foi ignorada.")
-                              .arg(Nome, Cadastro.NomeTitulo().toLower());
+                              .arg(ValorCitado(Nome), Cadastro.NomeTitulo().toLower());
             Avisadas.insert(Nome.toUpper());
         }
         Campos << Campo;
@@ -50,17 +50,17 @@ bool EmBranco(const QStringList& Campos) {
 }
 } // namespace
 
-TResultadoImportacao ImportaCadastro(DbConnection& Conexao, TTipoCadastro Tipo, const QByteArray& Conteudo,
-                                     const TProgressoImportacao& Progresso) {
+TResultadoImportacao ImportaCadastro(DbConnection& Conexao, TTipoCadastro Tipo, QIODevice& Arquivo,
+                                     TDecimalCsv Decimal, const TProgressoImportacao& Progresso) {
     const TCadastro& Definicao = Cadastro(Tipo);
-    TLeitorCsv Arquivo(Conteudo);
+    TLeitorCsv Leitor(Arquivo);
     TResultadoImportacao Resultado;
-    if (Arquivo.Cabecalho().isEmpty()) {
+    if (Leitor.Cabecalho().isEmpty()) {
         Resultado.Avisos << QStringLiteral("O arquivo está vazio: nada foi importado.");
         return Resultado;
     }
     const QList<const TCampoCadastro*> Campos =
-        CamposDoCabecalho(Definicao, Arquivo.Cabecalho(), Resultado.Avisos);
+        CamposDoCabecalho(Definicao, Leitor.Cabecalho(), Resultado.Avisos);
     const TCampoCadastro& Natural = Definicao.CampoNatural();
     if (!Campos.contains(&Natural))
         throw EVtmError(
@@ -74,24 +74,28 @@ TResultadoImportacao ImportaCadastro(DbConnection& Conexao, TTipoCadastro Tipo, 
     TransactionGuard Transacao(Conexao);
     TProcuraCadastro Procura(Conexao, Definicao);
     TGravacaoCadastro Gravacao(Conexao, Definicao, Colunas);
-    int Lidos = 0;
-    for (TLeitorCsv::TRegistro Registro; Arquivo.Proximo(Registro);) {
-        if (Progresso && ++Lidos % PassoProgresso == 0) Progresso(Arquivo.Posicao(), Arquivo.Tamanho());
+    qint64 Lidos = 0;
+    for (TLeitorCsv::TRegistro Registro; Leitor.Proximo(Registro);) {
+        if (Progresso && ++Lidos % PassoProgresso == 0) Progresso(Leitor.Posicao(), Leitor.Tamanho());
+        if (!Registro.Recusa.isEmpty()) {
+            Resultado.Rejeitadas.append({Registro.Linha, Registro.Recusa});
+            continue;
+        }
         // Spreadsheets save rows left blank as a line of separators.
         if (EmBranco(Registro.Campos)) continue;
-        if (Registro.Campos.size() != Arquivo.Cabecalho().size()) {
+        if (Registro.Campos.size() != Leitor.Cabecalho().size()) {
             Resultado.Rejeitadas.append(
                 {Registro.Linha,
                  QStringLiteral("A linha tem %1 campos e o cabeçalho tem %2: confira as aspas e "
                                 "os separadores.")
                      .arg(Registro.Campos.size())
-                     .arg(Arquivo.Cabecalho().size())});
+                     .arg(Leitor.Cabecalho().size())});
             continue;
         }
         TTextosCadastro Textos;
         for (int Indice = 0; Indice < Campos.size(); ++Indice)
             if (Campos[Indice]) Textos.insert(Campos[Indice]->Coluna, Registro.Campos[Indice]);
-        const TValidacao Validacao = ValidaCadastro(Definicao, Textos);
+        const TValidacao Validacao = ValidaCadastro(Definicao, Textos, Decimal);
         QStringList Erros = Validacao.Erros;
         const auto Valor = Validacao.Valores.constFind(Natural.Coluna);
         const std::optional<TLinhaCadastro> Existente =
@@ -108,6 +112,9 @@ TResultadoImportacao ImportaCadastro(DbConnection& Conexao, TTipoCadastro Tipo, 
         }
     }
     Transacao.Commit();
-    if (Progresso) Progresso(Arquivo.Tamanho(), Arquivo.Tamanho());
+    if (Leitor.LinhasWindows1252())
+        Resultado.Avisos << QStringLiteral("Linhas lidas como Windows-1252: %1 (as demais, como UTF-8).")
+                                .arg(Leitor.LinhasWindows1252());
+    if (Progresso) Progresso(Leitor.Tamanho(), Leitor.Tamanho());
     return Resultado;
 }

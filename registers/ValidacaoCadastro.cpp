@@ -8,12 +8,14 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace {
-// A number as the station's screens show it, as Brazilian spreadsheets write it (1.234,5), or
-// with a decimal point.
+constexpr qsizetype CitacaoMaxima = 60;
+
+// A number typed in a form: as the station's screens show it, as Brazilian spreadsheets write it
+// (1.234,5), or with a decimal point.
 std::optional<double> Numero(const QString& Texto) {
     for (const QLocale& Locale : {QLocale(), QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale::c()}) {
         bool Ok = false;
@@ -24,11 +26,16 @@ std::optional<double> Numero(const QString& Texto) {
 }
 
 QString Frase(const char* Modelo, const TCampoCadastro& Campo, const QString& Texto) {
-    return QString::fromUtf8(Modelo).arg(Campo.Rotulo, Texto);
+    return QString::fromUtf8(Modelo).arg(Campo.Rotulo, ValorCitado(Texto));
 }
 
+// A line break is kept, as a quoted field of a file brings it; any other control character (a NUL
+// of a damaged file, a tab) would garble the lists and the ticket.
+bool Controle(QChar C) { return C.category() == QChar::Other_Control && C != QLatin1Char('\n'); }
+
 // The value of a filled field's trimmed text; sets Erro when it is refused.
-QVariant Valor(const TCampoCadastro& Campo, const QString& Texto, QString& Erro) {
+QVariant Valor(const TCampoCadastro& Campo, const QString& Texto, std::optional<TDecimalCsv> Decimal,
+               QString& Erro) {
     auto Recusa = [&](const char* Modelo) {
         Erro = Frase(Modelo, Campo, Texto);
         return QVariant();
@@ -79,10 +86,16 @@ QVariant Valor(const TCampoCadastro& Campo, const QString& Texto, QString& Erro)
         return QVariant::fromValue<qint64>(Inteiro);
     }
     case TTipoCampo::Decimal: {
-        const std::optional<double> Decimal = Numero(Texto);
-        if (!Decimal) return Recusa("O campo %1 não tem um número (%2): escreva-o como 1234,5.");
-        if (*Decimal < 0) return Recusa("O campo %1 não pode ser negativo (%2): corrija-o.");
-        return NormalizeValue(*Decimal, FieldKind::Decimal);
+        const std::optional<double> Numerico = Decimal ? NumeroCsv(Texto, *Decimal) : Numero(Texto);
+        if (!Numerico && Decimal == TDecimalCsv::Virgula)
+            return Recusa("O campo %1 não tem um número com vírgula decimal (%2): escreva-o como 12500 ou "
+                          "12.500,5, ou importe o arquivo com o ponto decimal.");
+        if (!Numerico && Decimal == TDecimalCsv::Ponto)
+            return Recusa("O campo %1 não tem um número com ponto decimal (%2): escreva-o como 12500 ou "
+                          "12500.5, sem separador de milhar, ou importe o arquivo com a vírgula decimal.");
+        if (!Numerico) return Recusa("O campo %1 não tem um número (%2): escreva-o como 1234,5.");
+        if (*Numerico < 0) return Recusa("O campo %1 não pode ser negativo (%2): corrija-o.");
+        return NormalizeValue(*Numerico, FieldKind::Decimal);
     }
     case TTipoCampo::Texto:
         break;
@@ -91,15 +104,32 @@ QVariant Valor(const TCampoCadastro& Campo, const QString& Texto, QString& Erro)
 }
 } // namespace
 
-TValorCampo ValidaCampo(const TCampoCadastro& Campo, const QString& Texto) {
+QString ValorCitado(const QString& Texto) {
+    QString Citado = Texto;
+    for (QChar& C : Citado)
+        if (Controle(C)) C = QChar::ReplacementCharacter;
+    if (Citado.size() <= CitacaoMaxima) return Citado;
+    qsizetype Corte = CitacaoMaxima - 1;
+    if (Citado[Corte - 1].isHighSurrogate()) --Corte; // a character outside the BMP stays whole
+    return Citado.left(Corte) + QStringLiteral("…");
+}
+
+TValorCampo ValidaCampo(const TCampoCadastro& Campo, const QString& Texto,
+                        std::optional<TDecimalCsv> Decimal) {
     const QString Aparado = Texto.trimmed();
     if (Aparado.isEmpty()) {
         if (Campo.Obrigatorio)
             return {{}, QStringLiteral("O campo %1 é obrigatório: preencha-o.").arg(Campo.Rotulo)};
         return {};
     }
+    if (const auto C = std::find_if(Aparado.cbegin(), Aparado.cend(), Controle); C != Aparado.cend())
+        return {{},
+                QStringLiteral("O campo %1 tem um caractere de controle, de código %2 (%3): apague-o.")
+                    .arg(Campo.Rotulo)
+                    .arg(C->unicode())
+                    .arg(ValorCitado(Aparado))};
     TValorCampo Resultado;
-    Resultado.Valor = Valor(Campo, Aparado, Resultado.Erro);
+    Resultado.Valor = Valor(Campo, Aparado, Decimal, Resultado.Erro);
     const qsizetype Tamanho = Resultado.Valor.toString().size();
     if (Resultado.Erro.isEmpty() && Campo.Tipo == TTipoCampo::Texto && Tamanho > Campo.Tamanho)
         Resultado = {{},
@@ -110,12 +140,13 @@ TValorCampo ValidaCampo(const TCampoCadastro& Campo, const QString& Texto) {
     return Resultado;
 }
 
-TValidacao ValidaCadastro(const TCadastro& Cadastro, const TTextosCadastro& Textos) {
+TValidacao ValidaCadastro(const TCadastro& Cadastro, const TTextosCadastro& Textos,
+                          std::optional<TDecimalCsv> Decimal) {
     TValidacao Validacao;
     for (const TCampoCadastro& Campo : Cadastro.Campos) {
         const auto Texto = Textos.constFind(Campo.Coluna);
         if (Texto == Textos.constEnd()) continue;
-        TValorCampo Resultado = ValidaCampo(Campo, *Texto);
+        TValorCampo Resultado = ValidaCampo(Campo, *Texto, Decimal);
         if (!Resultado.Erro.isEmpty())
             Validacao.Erros << Resultado.Erro;
         else

@@ -2,27 +2,31 @@
 
 #include "CadastroListModel.h"
 #include "EnterPressionaBotao.h"
+#include "LeitorCsv.h"
 #include "Protegido.h"
 #include "UnitEdicaoCadastro.h"
+#include "UnitImportacao.h"
 #include "uAux.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 constexpr int LinhasNoResumo = 20;
-}
+// The progress bar's steps, whatever the file's size.
+constexpr int PassosDoProgresso = 1000;
+} // namespace
 
 QString ResumoImportacao(const TResultadoImportacao& Resultado) {
     QStringList Linhas = {QStringLiteral("Importados: %1. Atualizados: %2. Rejeitados: %3.")
@@ -168,33 +172,32 @@ void TFormCadastro::BtnInativarClick() {
 }
 
 void TFormCadastro::BtnImportarClick() {
-    const QString Caminho = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Importar %1").arg(FLista.Definicao().NomeTitulo()), QString(),
-        QStringLiteral("Arquivos CSV (*.csv *.txt);;Todos os arquivos (*)"));
-    if (!Caminho.isEmpty()) ImportaArquivo(Caminho);
+    TFormImportacao Janela(FLista.Definicao().NomeTitulo(), this);
+    if (Janela.ShowModal() == mrOk) ImportaArquivo(Janela.Caminho(), Janela.Decimal());
 }
 
-void TFormCadastro::ImportaArquivo(const QString& Caminho) {
-    QFile Arquivo(Caminho);
-    if (!Arquivo.open(QIODevice::ReadOnly))
-        throw EVtmError(
-            QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(Caminho, Arquivo.errorString()));
-    const QByteArray Conteudo = Arquivo.readAll();
-    QPointer<QProgressDialog> Progresso;
-    const TResultadoImportacao Resultado =
-        ImportaCadastro(FConexao, FLista.Definicao().Tipo, Conteudo, [&](qint64 Feitos, qint64 Total) {
+void TFormCadastro::ImportaArquivo(const QString& Caminho, TDecimalCsv Decimal) {
+    TResultadoImportacao Resultado;
+    try {
+        QFile Arquivo(Caminho);
+        AbreCsv(Arquivo);
+        std::unique_ptr<QProgressDialog> Progresso;
+        const auto Avanca = [&](qint64 Feitos, qint64 Total) {
             if (!Progresso) {
-                Progresso = new QProgressDialog(QStringLiteral("Importando %1…").arg(Caminho), QString(), 0,
-                                                int(Total), this);
+                Progresso = std::make_unique<QProgressDialog>(QStringLiteral("Importando %1…").arg(Caminho),
+                                                              QString(), 0, PassosDoProgresso, this);
                 Progresso->setWindowTitle(QStringLiteral("Importação"));
                 Progresso->setWindowModality(Qt::WindowModal);
                 Progresso->setCancelButton(nullptr); // one transaction: it ends whole or not at all
                 Progresso->setMinimumDuration(500);
             }
-            Progresso->setValue(int(Feitos));
+            Progresso->setValue(int(Feitos * PassosDoProgresso / qMax(Total, qint64(1))));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    delete Progresso;
+        };
+        Resultado = ImportaCadastro(FConexao, FLista.Definicao().Tipo, Arquivo, Decimal, Avanca);
+    } catch (const EVtmError& E) {
+        throw EVtmError(QStringLiteral("Nada foi importado: %1").arg(E.Message()));
+    }
     FModelo->Recarrega();
     AtualizaTotal();
     Mensagem(ResumoImportacao(Resultado));

@@ -14,15 +14,16 @@ class TCadastroListModel;
 
 // A register's window: its rows in a list searched as the operator types (any part of a listed
 // field, letter case and accents ignored), and the row's actions: Insert adds, Enter edits, Delete
-// deletes, Esc closes. "Importar" reads a CSV file into the register.
+// deletes, Esc closes. "Importar" reads a CSV file into the register (TFormImportacao).
 class TFormCadastro : public ModalForm {
     Q_OBJECT
 public:
     TFormCadastro(DbConnection& Conexao, TTipoCadastro Tipo, QWidget* Parent = nullptr);
 
     TCadastroListModel* Modelo() const { return FModelo; }
-    // Reads the file into the register with the progress shown, then shows what came of it.
-    void ImportaArquivo(const QString& Caminho);
+    // Reads the file into the register with the progress shown, then shows what came of it; raises
+    // EVtmError, saying that nothing was imported, for a file refused whole.
+    void ImportaArquivo(const QString& Caminho, TDecimalCsv Decimal);
 
     QLineEdit* EditBusca;
     QLabel* TextTotal;

@@ -3,9 +3,18 @@
 #include "BancoDeTeste.h"
 #include "ImportacaoCadastro.h"
 
+#include <QBuffer>
 #include <QLocale>
 
 namespace {
+TResultadoImportacao Importa(BancoDeTeste& B, TTipoCadastro Tipo, QByteArray Arquivo,
+                             TDecimalCsv Decimal = TDecimalCsv::Virgula,
+                             const TProgressoImportacao& Progresso = {}) {
+    QBuffer Conteudo(&Arquivo);
+    Conteudo.open(QIODevice::ReadOnly);
+    return ImportaCadastro(B.Local->Conexao, Tipo, Conteudo, Decimal, Progresso);
+}
+
 QStringList Rejeitadas(const TResultadoImportacao& Resultado) {
     QStringList Linhas;
     for (const TLinhaRejeitada& Linha : Resultado.Rejeitadas)
@@ -44,10 +53,20 @@ private slots:
             << int(TTipoCadastro::Produtos) << QString()
             << QByteArray("NOME,DESCRICAO,UN,PRC_VENDA\nA\xC7\xDA"
                           "CAR,CRISTAL,KG,\"4,5\"\nFEIJ\xC3O,,SC,\n")
-            << 2 << 0 << QStringList() << QStringList()
+            << 2 << 0 << QStringList()
+            << QStringList{QStringLiteral("Linhas lidas como Windows-1252: 2 (as demais, como UTF-8).")}
             << QStringLiteral("SELECT NOME, DESCRICAO, UN, PRC_VENDA FROM PRODUTO ORDER BY IDC_PRODUTO")
             << QStringList{QStringLiteral("'AÇÚCAR'|'CRISTAL'|'KG'|4.5"),
                            QStringLiteral("'FEIJÃO'|NULL|'SC'|NULL")};
+        // One line saved by another program: the accents of every line come out right.
+        QTest::newRow("one Windows-1252 line among UTF-8 ones")
+            << int(TTipoCadastro::Locais) << QString()
+            << QByteArray("NOME;DESCRICAO\nPÁTIO;AÇÚCAR\nARMAZ\xC9M;S\xC3O JOS\xC9\nBALANÇA;JOÃO\n") << 3 << 0
+            << QStringList()
+            << QStringList{QStringLiteral("Linhas lidas como Windows-1252: 1 (as demais, como UTF-8).")}
+            << QStringLiteral("SELECT NOME, DESCRICAO FROM LOCAL ORDER BY IDC_LOCAL")
+            << QStringList{QStringLiteral("'PÁTIO'|'AÇÚCAR'"), QStringLiteral("'ARMAZÉM'|'SÃO JOSÉ'"),
+                           QStringLiteral("'BALANÇA'|'JOÃO'")};
         QTest::newRow("quoted separators and line breaks")
             << int(TTipoCadastro::Locais) << QString()
             << QByteArray(
@@ -85,6 +104,41 @@ private slots:
                                "ou GO. O campo Tara (kg) não pode ser negativo (-1): corrija-o.")}
             << QStringList() << QStringLiteral("SELECT PLACA, UF, TARA FROM VEICULO ORDER BY IDC_VEICULO")
             << QStringList{QStringLiteral("'ABC1234'|'GO'|15000"), QStringLiteral("'GHI8901'|'SP'|NULL")};
+        // The numbers name the lines as an editor shows them, a lone CR inside quotes being a line.
+        QTest::newRow("a lone CR inside quotes counts as a line")
+            << int(TTipoCadastro::Locais) << QString()
+            << QByteArray("NOME;DESCRICAO\nA;\"um\rdois\"\nB;1;2\n") << 1 << 0
+            << QStringList{QStringLiteral(
+                   "4: A linha tem 3 campos e o cabeçalho tem 2: confira as aspas e os separadores.")}
+            << QStringList() << QStringLiteral("SELECT NOME, DESCRICAO FROM LOCAL")
+            << QStringList{QStringLiteral("'A'|'um\ndois'")};
+        QTest::newRow("control characters refused, a line break kept")
+            << int(TTipoCadastro::Locais) << QString()
+            << QByteArrayLiteral("NOME;DESCRICAO\nJO\0SE;X\nC;D\tE\nF;\"G\nH\"\n") << 1 << 0
+            << QStringList{QStringLiteral(
+                               "2: O campo Nome tem um caractere de controle, de código 0 (JO\uFFFDSE): "
+                               "apague-o."),
+                           QStringLiteral("3: O campo Descrição tem um caractere de controle, de código 9 "
+                                          "(D\uFFFDE): apague-o.")}
+            << QStringList() << QStringLiteral("SELECT NOME, DESCRICAO FROM LOCAL")
+            << QStringList{QStringLiteral("'F'|'G\nH'")};
+        QTest::newRow("a value quoted in a refusal is cut at 60 characters")
+            << int(TTipoCadastro::Veiculos) << QString()
+            << QByteArray("PLACA\n") + QByteArray(100, 'X') + '\n'
+            << 0 << 0
+            << QStringList{QStringLiteral("2: O campo Placa não tem uma placa válida (") +
+                           QString(59, QLatin1Char('X')) +
+                           QStringLiteral("…): use o formato ABC1234 ou ABC1D23.")}
+            << QStringList() << QStringLiteral("SELECT PLACA FROM VEICULO") << QStringList();
+        QTest::newRow("a line over 1 MB refused by itself")
+            << int(TTipoCadastro::Locais) << QString()
+            << QByteArray("NOME\nA\n") + QByteArray(1024 * 1024 + 1, 'B') + "\nC\n"
+            << 2 << 0
+            << QStringList{QStringLiteral(
+                   "3: A linha tem mais de 1 MB: confira se as aspas se fecham e se os "
+                   "separadores estão certos.")}
+            << QStringList() << QStringLiteral("SELECT NOME FROM LOCAL ORDER BY IDC_LOCAL")
+            << QStringList{QStringLiteral("'A'"), QStringLiteral("'C'")};
         QTest::newRow("a new row lacking a required column")
             << Mot
             << QStringLiteral("INSERT INTO PESSOA (NOME, CPFCNPJ) VALUES ('CLIENTE', '529.982.247-25')")
@@ -130,8 +184,7 @@ private slots:
         QFETCH(QStringList, Guardado);
         BancoDeTeste B;
         if (!Antes.isEmpty()) B.Executa(Antes);
-        const TResultadoImportacao Resultado =
-            ImportaCadastro(B.Local->Conexao, TTipoCadastro(Tipo), Arquivo);
+        const TResultadoImportacao Resultado = Importa(B, TTipoCadastro(Tipo), Arquivo);
         QCOMPARE(::Rejeitadas(Resultado), Rejeitadas);
         QCOMPARE(Resultado.Avisos, Avisos);
         QCOMPARE(Resultado.Adicionados, Adicionados);
@@ -143,11 +196,67 @@ private slots:
     void FileWithoutTheNaturalKey() {
         BancoDeTeste B;
         QCOMPARE(
-            ErrorOf(
-                [&] { ImportaCadastro(B.Local->Conexao, TTipoCadastro::Motoristas, "NOME;RG\nANA;1\n"); }),
+            ErrorOf([&] { Importa(B, TTipoCadastro::Motoristas, "NOME;RG\nANA;1\n"); }),
             QStringLiteral("O arquivo não tem a coluna CPFCNPJ (CPF), pela qual cada linha é comparada ao "
                            "cadastro: inclua-a no cabeçalho."));
         QCOMPARE(B.Valor(QStringLiteral("SELECT count(*) FROM PESSOA")), QStringLiteral("1"));
+    }
+
+    // A quote left open would swallow the rest of the file into one field: the file is refused
+    // whole, naming the line the quote opened on.
+    void OpenQuoteRefusesTheFile() {
+        BancoDeTeste B;
+        QByteArray Arquivo("NOME;DESCRICAO\nA;1\nB;\"2\n");
+        for (int Linha = 0; Linha < 990; ++Linha)
+            Arquivo += "C" + QByteArray::number(Linha) + ";3\n";
+        QCOMPARE(ErrorOf([&] { Importa(B, TTipoCadastro::Locais, Arquivo); }),
+                 QStringLiteral("As aspas abertas na linha 3 não se fecham até o fim do arquivo: feche-as e "
+                                "importe o arquivo de novo."));
+        QCOMPARE(B.Valor(QStringLiteral("SELECT count(*) FROM LOCAL")), QStringLiteral("0"));
+        QVERIFY(!B.Local->Conexao.InTransaction());
+    }
+
+    // A file's numbers are read by the convention chosen for it, whatever the PC's language
+    // (English here, which read "12.500" as 12.5); a number that does not fit it refuses its line.
+    void NumbersByTheChosenConvention_data() {
+        QTest::addColumn<int>("Decimal");
+        QTest::addColumn<QByteArray>("Arquivo");
+        QTest::addColumn<QStringList>("Rejeitadas");
+        QTest::addColumn<QStringList>("Guardado");
+        QTest::newRow("virgula")
+            << int(TDecimalCsv::Virgula)
+            << QByteArray("PLACA;TARA;CAPACIDADE_KG\nAAA1111;12.500;12.500,5\nBBB2222;12500;\"30000,25\"\n"
+                          "CCC3333;12.5;\n")
+            << QStringList{QStringLiteral(
+                   "4: O campo Tara (kg) não tem um número com vírgula decimal (12.5): "
+                   "escreva-o como 12500 ou 12.500,5, ou importe o arquivo com o ponto "
+                   "decimal.")}
+            << QStringList{QStringLiteral("'AAA1111'|12500|12500.5"),
+                           QStringLiteral("'BBB2222'|12500|30000.25")};
+        QTest::newRow("ponto")
+            << int(TDecimalCsv::Ponto)
+            << QByteArray(
+                   "PLACA;TARA;CAPACIDADE_KG\nAAA1111;12500.5;12.500\nBBB2222;12500;\nCCC3333;12,500;\n")
+            << QStringList{QStringLiteral(
+                   "4: O campo Tara (kg) não tem um número com ponto decimal (12,500): "
+                   "escreva-o como 12500 ou 12500.5, sem separador de milhar, ou importe o "
+                   "arquivo com a vírgula decimal.")}
+            << QStringList{QStringLiteral("'AAA1111'|12500.5|12.5"), QStringLiteral("'BBB2222'|12500|NULL")};
+    }
+    void NumbersByTheChosenConvention() {
+        QFETCH(int, Decimal);
+        QFETCH(QByteArray, Arquivo);
+        QFETCH(QStringList, Rejeitadas);
+        QFETCH(QStringList, Guardado);
+        BancoDeTeste B;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const TResultadoImportacao Resultado =
+            Importa(B, TTipoCadastro::Veiculos, Arquivo, TDecimalCsv(Decimal));
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QCOMPARE(::Rejeitadas(Resultado), Rejeitadas);
+        QCOMPARE(
+            B.Linhas(QStringLiteral("SELECT PLACA, TARA, CAPACIDADE_KG FROM VEICULO ORDER BY IDC_VEICULO")),
+            Guardado);
     }
 
     // A failure of the database itself leaves the register as it was.
@@ -156,10 +265,8 @@ private slots:
         B.Executa(QStringLiteral("INSERT INTO PRODUTO (NOME, UN) VALUES ('SOJA', 'KG');"
                                  "CREATE TRIGGER FALHA BEFORE INSERT ON PRODUTO WHEN new.NOME = 'FALHA'"
                                  " BEGIN SELECT RAISE(ABORT, 'falha'); END;"));
-        const QString Erro = ErrorOf([&] {
-            ImportaCadastro(B.Local->Conexao, TTipoCadastro::Produtos,
-                            "NOME;UN\nMILHO;SC\nSOJA;T\nFALHA;KG\n");
-        });
+        const QString Erro =
+            ErrorOf([&] { Importa(B, TTipoCadastro::Produtos, "NOME;UN\nMILHO;SC\nSOJA;T\nFALHA;KG\n"); });
         QVERIFY(!Erro.isEmpty());
         QCOMPARE(B.Linhas(QStringLiteral("SELECT NOME, UN FROM PRODUTO")),
                  QStringList{QStringLiteral("'SOJA'|'KG'")});
@@ -172,12 +279,12 @@ private slots:
         for (int Linha = 0; Linha < 2500; ++Linha)
             Arquivo += "LOCAL " + QByteArray::number(Linha) + '\n';
         QList<QPair<qint64, qint64>> Passos;
-        const TResultadoImportacao Resultado = ImportaCadastro(B.Local->Conexao, TTipoCadastro::Locais,
-                                                               Arquivo, [&](qint64 Feitos, qint64 Total) {
-                                                                   Passos.append({Feitos, Total});
-                                                               });
+        const TResultadoImportacao Resultado = Importa(
+            B, TTipoCadastro::Locais, Arquivo, TDecimalCsv::Virgula, [&](qint64 Feitos, qint64 Total) {
+                Passos.append({Feitos, Total});
+            });
         QCOMPARE(Resultado.Adicionados, 2500);
-        // In characters of the file: every thousand records, and at the end.
+        // In bytes of the file: every thousand records, and at the end.
         const qint64 Tamanho = Arquivo.size();
         QCOMPARE(Passos, (QList<QPair<qint64, qint64>>{{Arquivo.indexOf("LOCAL 1000\n"), Tamanho},
                                                        {Arquivo.indexOf("LOCAL 2000\n"), Tamanho},

@@ -6,9 +6,11 @@
 #include "UnitCadastro.h"
 #include "UnitDataLocal.h"
 #include "UnitEdicaoCadastro.h"
+#include "UnitImportacao.h"
 #include "UnitPrincipal.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -168,7 +170,7 @@ private slots:
         Arquivo.close();
         TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Produtos);
         C.show();
-        C.ImportaArquivo(Arquivo.fileName());
+        C.ImportaArquivo(Arquivo.fileName(), TDecimalCsv::Virgula);
         QCOMPARE(C.TextTotal->text(), QStringLiteral("2 registros"));
         QCOMPARE(E.Record.Messages.size(), 1);
         QVERIFY2(
@@ -176,6 +178,54 @@ private slots:
             qPrintable(E.Record.Messages[0]));
         QVERIFY2(E.Record.Messages[0].contains(QStringLiteral("Linha 4: ")),
                  qPrintable(E.Record.Messages[0]));
+
+        // A file refused whole says that nothing was imported.
+        QVERIFY(Arquivo.open(QIODevice::WriteOnly));
+        Arquivo.write("nome;un\n\"TRIGO;kg\n");
+        Arquivo.close();
+        QCOMPARE(ErrorOf([&] { C.ImportaArquivo(Arquivo.fileName(), TDecimalCsv::Virgula); }),
+                 QStringLiteral("Nada foi importado: As aspas abertas na linha 2 não se fecham até o fim do "
+                                "arquivo: feche-as e importe o arquivo de novo."));
+        QCOMPARE(C.TextTotal->text(), QStringLiteral("2 registros"));
+    }
+
+    // "Importar CSV…" asks for the file and how its numbers are written, from the keyboard; the
+    // summary counts the lines read as Windows-1252.
+    void ImportDialogChoosesTheDecimal() {
+        Estacao E;
+        const QString Caminho = E.Folder.Path() + QStringLiteral("/produtos.csv");
+        QFile Arquivo(Caminho);
+        QVERIFY(Arquivo.open(QIODevice::WriteOnly));
+        Arquivo.write("NOME;PRC_VENDA\nMILHO;1250.5\nFEIJ\xC3O;2\n");
+        Arquivo.close();
+        TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Produtos);
+        C.show();
+        C.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&C));
+        NaJanela<TFormImportacao>(
+            [&] {
+                // A button's letter clicks it a moment later; the import's summary ends the wait.
+                QTest::keyClick(&C, Qt::Key_M, Qt::AltModifier);
+                QVERIFY(QTest::qWaitFor([&] { return !E.Record.Messages.isEmpty(); }));
+            },
+            [&](TFormImportacao& J) {
+                QCOMPARE(J.windowTitle(), QStringLiteral("Importar Produtos"));
+                QVERIFY(!J.BtnImportar->isEnabled());
+                J.EditArquivo->setFocus();
+                TypeText(J.EditArquivo, Caminho);
+                QTest::keyClick(&J, Qt::Key_D, Qt::AltModifier);
+                QVERIFY(J.ComboDecimal->hasFocus());
+                QTest::keyClick(J.ComboDecimal, Qt::Key_Down);
+                QCOMPARE(J.ComboDecimal->currentText(), QStringLiteral("ponto (12500.5)"));
+                QVERIFY(J.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/importacao.png")));
+                QTest::keyClick(&J, Qt::Key_I, Qt::AltModifier);
+                QTRY_VERIFY(!J.isVisible());
+            });
+        QCOMPARE(E.Value(QStringLiteral("SELECT group_concat(NOME || '=' || PRC_VENDA, ' ') FROM PRODUTO")),
+                 QStringLiteral("MILHO=1250.5 FEIJÃO=2"));
+        QCOMPARE(E.Record.Messages,
+                 QStringList{QStringLiteral("Importados: 2. Atualizados: 0. Rejeitados: 0.\n"
+                                            "Linhas lidas como Windows-1252: 1 (as demais, como UTF-8).")});
     }
 };
 

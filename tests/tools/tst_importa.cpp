@@ -65,6 +65,30 @@ private slots:
         QTest::newRow("missing file")
             << QStringList{Base, Db, Cadastro, Veiculos, QStringLiteral("nenhum.csv")} << 1 << QStringList()
             << QStringList{QStringLiteral("Não foi possível ler o arquivo nenhum.csv: ...")};
+        QTest::newRow("unknown decimal convention")
+            << QStringList{Base,   Db, Cadastro, Veiculos, QStringLiteral("--decimal"), QStringLiteral("x"),
+                           Arquivo}
+            << 2 << QStringList()
+            << QStringList{QStringLiteral("Convenção decimal desconhecida: \"x\". Use virgula ou ponto.")};
+        QTest::newRow("the decimal convention named")
+            << QStringList{Base,
+                           Db,
+                           Cadastro,
+                           Veiculos,
+                           QStringLiteral("--decimal"),
+                           QStringLiteral("ponto"),
+                           Arquivo}
+            << 0 << QStringList{QStringLiteral("importados=2 atualizados=0 rejeitados=1")}
+            << QStringList{QStringLiteral("A coluna COR ..."), QStringLiteral("linha 3: ...")};
+        // A device would be read without end, a pipe could wait for ever.
+        QTest::newRow("a device")
+            << QStringList{Base, Db, Cadastro, Veiculos, QStringLiteral("/dev/zero")} << 1 << QStringList()
+            << QStringList{
+                   QStringLiteral("/dev/zero não é um arquivo comum (é uma pasta, um dispositivo ou um "
+                                  "canal): informe o arquivo CSV a importar.")};
+        QTest::newRow("a folder") << QStringList{Base, Db, Cadastro, Veiculos, QStringLiteral("Base")} << 1
+                                  << QStringList()
+                                  << QStringList{QStringLiteral("Base não é um arquivo comum ...")};
         QTest::newRow("missing database")
             << QStringList{Base, QStringLiteral("Base/OUTRO.DB"), Cadastro, Veiculos, Arquivo} << 1
             << QStringList()
@@ -120,6 +144,27 @@ private slots:
         QCOMPARE(Lido.readAll(), Csv);
         QCOMPARE(B.Valor(QStringLiteral("SELECT count(*) FROM VEICULO")),
                  QString::number(Status == 0 ? 2 : 0));
+    }
+
+    // Numbers with a decimal point, and a line saved in Windows-1252 among UTF-8 ones: the count of
+    // those goes to standard error, the summary stays the last line of standard output.
+    void DecimalPointAndWindows1252() {
+        BancoDeTeste B;
+        Grava(QStringLiteral("produtos.csv"), "NOME;PRC_VENDA\nMILHO;1250.5\nSOJA;1,5\nFEIJ\xC3O;2\n");
+        const Execucao Resultado =
+            Importa({QStringLiteral("--base"), B.Folder.DatabasePath(), QStringLiteral("--cadastro"),
+                     QStringLiteral("produtos"), QStringLiteral("--decimal"), QStringLiteral("ponto"),
+                     QStringLiteral("produtos.csv")});
+        QCOMPARE(Resultado.Status, 0);
+        QCOMPARE(Resultado.Saida, QStringList{QStringLiteral("importados=2 atualizados=0 rejeitados=1")});
+        QCOMPARE(
+            Resultado.Erros,
+            (QStringList{QStringLiteral("Linhas lidas como Windows-1252: 1 (as demais, como UTF-8)."),
+                         QStringLiteral("linha 3: O campo Preço de venda não tem um número com ponto decimal "
+                                        "(1,5): escreva-o como 12500 ou 12500.5, sem separador de milhar, ou "
+                                        "importe o arquivo com a vírgula decimal.")}));
+        QCOMPARE(B.Linhas(QStringLiteral("SELECT NOME, PRC_VENDA FROM PRODUTO ORDER BY IDC_PRODUTO")),
+                 (QStringList{QStringLiteral("'MILHO'|1250.5"), QStringLiteral("'FEIJÃO'|2")}));
     }
 
     // Run again, the same file updates what it added.

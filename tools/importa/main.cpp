@@ -1,5 +1,6 @@
 // Imports a CSV file into one of the station's registers.
-//   vortim-importa --base Base/LOCAL.DB --cadastro motoristas|pessoas|veiculos|produtos|locais ARQUIVO
+//   vortim-importa --base Base/LOCAL.DB --cadastro motoristas|pessoas|veiculos|produtos|locais
+//                  [--decimal virgula|ponto] ARQUIVO
 // Each line left out goes to standard error as "linha <n>: <reason>", after what concerns the whole
 // file; the last line on standard output is "importados=<added> atualizados=<updated> rejeitados=<n>".
 // Exits 0 when the file was read, even with lines left out; 2 on a usage error; 1 when the file or
@@ -7,6 +8,7 @@
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "ImportacaoCadastro.h"
+#include "LeitorCsv.h"
 #include "LocalSchema.h"
 #include "UnitDataLocal.h"
 #include "uAux.h"
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 void Erro(const QString& Texto) { std::fprintf(stderr, "%s\n", qPrintable(Texto)); }
@@ -39,6 +42,12 @@ void Abre(DbConnection& Conexao, const QString& Caminho) {
     // The lookups of the import go through the indexes the program makes at its start.
     ExecutaTolerante(Conexao, LocalIndexStatements());
 }
+
+std::optional<TDecimalCsv> Decimal(const QString& Nome) {
+    if (Nome == QLatin1String("virgula") || Nome == QStringLiteral("vírgula")) return TDecimalCsv::Virgula;
+    if (Nome == QLatin1String("ponto")) return TDecimalCsv::Ponto;
+    return std::nullopt;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,10 +63,17 @@ int main(int argc, char** argv) {
         QStringLiteral("cadastro"),
         QStringLiteral("Cadastro que recebe o arquivo: motoristas, pessoas, veiculos, produtos ou locais."),
         QStringLiteral("nome"));
-    Parser.addOptions({Base, Cadastro});
+    const QCommandLineOption Decimais(
+        QStringLiteral("decimal"),
+        QStringLiteral("Como o arquivo escreve os números, seja qual for o idioma do computador: virgula "
+                       "(padrão; 12500, 12.500 e 12.500,5) ou ponto (12500 e 12500.5). Um número fora "
+                       "da convenção recusa a sua linha."),
+        QStringLiteral("virgula|ponto"), QStringLiteral("virgula"));
+    Parser.addOptions({Base, Cadastro, Decimais});
     Parser.addPositionalArgument(QStringLiteral("arquivo"), QStringLiteral("Arquivo CSV a importar."));
     const QString Uso = QStringLiteral("Uso: vortim-importa --base Base/LOCAL.DB --cadastro "
-                                       "motoristas|pessoas|veiculos|produtos|locais ARQUIVO");
+                                       "motoristas|pessoas|veiculos|produtos|locais [--decimal "
+                                       "virgula|ponto] ARQUIVO");
     if (!Parser.parse(QCoreApplication::arguments())) {
         Erro(Parser.errorText() + QLatin1Char('\n') + Uso);
         return 2;
@@ -74,19 +90,25 @@ int main(int argc, char** argv) {
                  .arg(Parser.value(Cadastro)));
         return 2;
     }
+    const std::optional<TDecimalCsv> Convencao = Decimal(Parser.value(Decimais));
+    if (!Convencao) {
+        Erro(QStringLiteral("Convenção decimal desconhecida: \"%1\". Use virgula ou ponto.")
+                 .arg(Parser.value(Decimais)));
+        return 2;
+    }
 
-    const QString Caminho = Parser.positionalArguments().constFirst();
-    QFile Arquivo(Caminho);
-    if (!Arquivo.open(QIODevice::ReadOnly)) {
-        Erro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(Caminho, Arquivo.errorString()));
+    QFile Arquivo(Parser.positionalArguments().constFirst());
+    try {
+        AbreCsv(Arquivo);
+    } catch (const EVtmError& E) {
+        Erro(E.Message());
         return 1;
     }
-    const QByteArray Conteudo = Arquivo.readAll();
     TResultadoImportacao Resultado;
     try {
         DbConnection Conexao;
         Abre(Conexao, Parser.value(Base));
-        Resultado = ImportaCadastro(Conexao, Definicao->Tipo, Conteudo);
+        Resultado = ImportaCadastro(Conexao, Definicao->Tipo, Arquivo, *Convencao);
     } catch (const std::exception& E) {
         Erro(QStringLiteral("Nada foi importado: %1").arg(ExceptionText(E)));
         return 1;
