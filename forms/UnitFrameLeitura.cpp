@@ -144,9 +144,9 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
 
 void TFrameLeitura::MostraRegistro() {
     DbField* Peso = FRegistro.Active() ? FRegistro.FindField(QStringLiteral("PESO")) : nullptr;
-    // A state (unstable, negative, no answer, overload) is no weight: the message names it. Shown
-    // by the program, not typed, the dashes are never written back into the record.
-    // What the operator is typing stays.
+    // A state (unstable, negative, no answer, overload) is no weight: dashes, and the message names
+    // it. Not typed, the dashes are never written back into the record; what the operator is typing
+    // stays.
     if (Peso && !Peso->IsNull() && Peso->AsFloat() < 0 && EditPeso->text() == Peso->DisplayText())
         EditPeso->setText(QStringLiteral("-----"));
     if (FGravar) TextBalMensagem->setText(QStringLiteral("Aguardando peso estável…"));

@@ -38,7 +38,6 @@ public:
     // "Gravar" while "=" still reads: Gravar runs once, when the reading has ended, and the message
     // says the save waits meanwhile. False when no reading is under way; nothing waits then.
     bool GravaAoTerminar(std::function<void()> Gravar);
-    bool AguardandoGravacao() const { return bool(FGravar); }
 
 protected:
     // The window closed: a save still waiting is dropped.
