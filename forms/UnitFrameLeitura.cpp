@@ -14,8 +14,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBalanca& ModuloBalanca)
-    : TFramePainel(QStringLiteral("Leitura"), 100, Parent), FDataBalanca(ModuloBalanca) {
+    : TFramePainel(QStringLiteral("Leitura"), 100, Parent), FRegistro(Registro), FDataBalanca(ModuloBalanca) {
     EditPeso = Edicao(QStringLiteral("9234567890"), false, this);
     QFont Digitos(QStringLiteral("DSEG7 Classic"));
     Digitos.setFamilies({QStringLiteral("DSEG7 Classic"), QStringLiteral("Digital-7 Mono")});
@@ -107,6 +109,10 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
     new LinkPropertyToField(&Registro, QStringLiteral("TIPO"), EditTipo, "text");
     new LinkPropertyToField(&Registro, QStringLiteral("MENSAGEM"), TextBalMensagem, "text");
     new LinkPropertyToField(&Registro, QStringLiteral("RESPOSTA"), TextBalResposta, "text");
+    // After the links, so that it has the last word on what they show.
+    connect(&Registro, &CachedRecordSet::ActiveChanged, this, &TFrameLeitura::MostraRegistro);
+    connect(&Registro, &CachedRecordSet::CurrentChanged, this, &TFrameLeitura::MostraRegistro);
+    connect(&Registro, &CachedRecordSet::FieldChanged, this, &TFrameLeitura::MostraRegistro);
     // Enter leaves the edit, which takes the typed value.
     for (QLineEdit* Edit : {EditPeso, EditDataHora})
         connect(Edit, &QLineEdit::returnPressed, Edit, [Edit] { Edit->clearFocus(); });
@@ -124,6 +130,7 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
             Protegido(this, &TFrameLeitura::CheckBalMonitorarChange));
     connect(&FDataBalanca, &TDataBalanca::Leu, this, &TFrameLeitura::MostraLeitura);
     connect(&FDataBalanca, &TDataBalanca::Mudou, this, &TFrameLeitura::MostraLeitura);
+    connect(&FDataBalanca, &TDataBalanca::Terminou, this, &TFrameLeitura::LeituraTerminou);
     connect(&FDataBalanca, &TDataBalanca::Falhou, this, [this](const QString& Texto) {
         BtnAtivar->setEnabled(true);
         Mensagem(Texto);
@@ -132,6 +139,37 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
     connect(&FIdade, &QTimer::timeout, this, &TFrameLeitura::MostraLeitura);
     FIdade.start();
     MostraLeitura();
+    MostraRegistro();
+}
+
+void TFrameLeitura::MostraRegistro() {
+    DbField* Peso = FRegistro.Active() ? FRegistro.FindField(QStringLiteral("PESO")) : nullptr;
+    // A state (unstable, negative, no answer, overload) is no weight: dashes, and the message names
+    // it. Not typed, the dashes are never written back into the record; what the operator is typing
+    // stays.
+    if (Peso && !Peso->IsNull() && Peso->AsFloat() < 0 && EditPeso->text() == Peso->DisplayText())
+        EditPeso->setText(QStringLiteral("-----"));
+    if (FGravar) TextBalMensagem->setText(QStringLiteral("Aguardando peso estável…"));
+}
+
+bool TFrameLeitura::GravaAoTerminar(std::function<void()> Gravar) {
+    if (!FDataBalanca.Lendo()) return false;
+    FGravar = std::move(Gravar);
+    MostraRegistro();
+    return true;
+}
+
+void TFrameLeitura::LeituraTerminou() {
+    if (!FGravar) return;
+    // The record's message again, as its link shows it.
+    DbField* Mensagem = FRegistro.Active() ? FRegistro.FindField(QStringLiteral("MENSAGEM")) : nullptr;
+    TextBalMensagem->setText(Mensagem ? Mensagem->DisplayText() : QString());
+    ExecutaProtegido(std::exchange(FGravar, nullptr));
+}
+
+void TFrameLeitura::hideEvent(QHideEvent* Event) {
+    TFramePainel::hideEvent(Event);
+    FGravar = nullptr;
 }
 
 void TFrameLeitura::MostraLeitura() {

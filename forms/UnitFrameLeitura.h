@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 class CachedRecordSet;
 class QCheckBox;
 class QComboBox;
@@ -33,14 +35,27 @@ public:
     QPushButton* BtnLerPeso;
     QCheckBox* CheckBalMonitorar;
 
+    // "Gravar" while "=" still reads: Gravar runs once, when the reading has ended, and the message
+    // says the save waits meanwhile. False when no reading is under way; nothing waits then.
+    bool GravaAoTerminar(std::function<void()> Gravar);
+
+protected:
+    // The window closed: a save still waiting is dropped.
+    void hideEvent(QHideEvent* Event) override;
+
 private:
     void BtnAtivarClick();
     void BtnDesativarClick();
     void BtnLerPesoClick();
     void CheckBalMonitorarChange(bool Marcado);
     void MostraLeitura();
+    // What the links cannot show: a scale state in place of the weight, the save waiting.
+    void MostraRegistro();
+    void LeituraTerminou();
 
+    CachedRecordSet& FRegistro;
     TDataBalanca& FDataBalanca;
-    QTimer FIdade;             // the age and the silence shown grow between readings
-    bool FLerPermitido = true; // "=" while no request is under way
+    std::function<void()> FGravar; // the save waiting for the reading's end
+    QTimer FIdade;                 // the age and the silence shown grow between readings
+    bool FLerPermitido = true;     // "=" while no request is under way
 };

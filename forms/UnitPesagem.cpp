@@ -146,6 +146,14 @@ void TFormPesagem::EditPlacaExit() {
 }
 
 void TFormPesagem::BtnGravarClick() {
+    // "=" still settling: one press saves when the reading has ended, or says why not.
+    if (FrameLeitura->GravaAoTerminar([this] {
+            BtnGravar->setEnabled(true);
+            BtnGravarClick();
+        })) {
+        BtnGravar->setEnabled(false);
+        return;
+    }
     if (const std::optional<QString> Recusa = FDataBalanca.ConfereGravacao(FDataPesagem->CdsLeitura)) {
         Mensagem(*Recusa);
         return;

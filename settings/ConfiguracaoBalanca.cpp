@@ -217,6 +217,15 @@ TLimiteLog TConfigBalanca::LimiteLog() const {
             int(ValorNumerico(*this, &TConfigBalanca::LogArquivos))};
 }
 
+bool TConfigBalanca::MesmaBalanca(const TConfigBalanca& Outra) const {
+    for (QString TConfigBalanca::*Campo :
+         {&TConfigBalanca::Modelo, &TConfigBalanca::Porta, &TConfigBalanca::Baud, &TConfigBalanca::Dados,
+          &TConfigBalanca::Paridade, &TConfigBalanca::Parada, &TConfigBalanca::Controle,
+          &TConfigBalanca::LogMb, &TConfigBalanca::LogArquivos, &TConfigBalanca::SilencioS})
+        if (this->*Campo != Outra.*Campo) return false;
+    return true;
+}
+
 QStringList TConfigBalanca::NomesDados() { return Nomes(OpcoesDados); }
 QStringList TConfigBalanca::NomesParidade() { return Nomes(OpcoesParidade); }
 QStringList TConfigBalanca::NomesParada() { return Nomes(OpcoesParada); }

@@ -59,4 +59,7 @@ struct TConfigBalanca {
     // active. Raises, saying what to correct, when a setting cannot be used; the scale is then left as it
     // was.
     void Aplica(TVtmBAL& Balanca) const;
+    // Whether Outra sets up the scale as these do (model, serial settings, port, log, silence); the
+    // reading rule and the rest may differ.
+    bool MesmaBalanca(const TConfigBalanca& Outra) const;
 };

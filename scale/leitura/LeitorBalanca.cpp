@@ -51,6 +51,7 @@ void TLeitorBalanca::Ativar(const TConfigBalanca& Config, const QString& ArqLog,
         Cria();
         Config.Aplica(*FBalanca);
         FBalanca->SetArqLOG(ArqLog);
+        FEmUso = Config;
         FSilencio = Config.Silencio();
         FMonitorar = Monitorar;
         Estado(TLigacao::Conectando);
@@ -157,6 +158,15 @@ void TLeitorBalanca::LeEstavel(const TConfigBalanca& Config, const QString& ArqL
         if (!FBalanca->Ativo()) {
             Config.Aplica(*FBalanca);
             FBalanca->SetArqLOG(ArqLog);
+            FEmUso = Config;
+            FSilencio = Config.Silencio(); // for a link sought again while monitoring
+        } else if (!Config.MesmaBalanca(FEmUso)) {
+            // Settings stored since "+": a weight of the scale set up before is not this one's.
+            Ativar(Config, ArqLog, FMonitorar);
+            if (!FBalanca->Ativo()) {
+                emit Terminou(false); // Ativar said why
+                return;
+            }
         }
         do {
             FBalanca->LePeso(TempoLeitura);

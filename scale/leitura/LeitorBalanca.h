@@ -35,8 +35,9 @@ public:
     void SetMonitorar(bool Monitorar);
     // Asks the active scale for the weight; the monitor reads the answer.
     void Solicita();
-    // Asks for the weight until the rule accepts one or TimeoutMs passes; a scale not active is set
-    // up with Config and active only meanwhile.
+    // Asks for the weight until the rule accepts one or TimeoutMs passes, on the scale Config sets up:
+    // an active scale set up otherwise is activated again with Config first; one not active is set up
+    // with Config and active only meanwhile.
     void LeEstavel(const TConfigBalanca& Config, const QString& ArqLog, int TimeoutMs);
 
     // Set from any thread: the request under way ends after its current reading.
@@ -63,6 +64,7 @@ private:
     void Cria();
 
     std::unique_ptr<TVtmBAL> FBalanca; // made on this thread, with its port
+    TConfigBalanca FEmUso;             // what FBalanca was set up with last
     QTimer FVigia{this};
     QTimer FReconexao{this};
     QElapsedTimer FUltimosBytes;

@@ -71,20 +71,14 @@ void TDataBalanca::SetMonitorar(bool Monitorar) {
 }
 
 void TDataBalanca::LePeso() {
-    const TConfigBalanca Config = TConfigBalanca::Le(TConfiguracao(FConexao));
-    // The record's rule starts with the request's, so that both take the same readings.
-    FEstavel = TPesoEstavel(Config.RegraEstavel());
+    // The stored settings, checked as "+" checks them: the scale reads as the station is set up now.
+    ConfiguraBalanca();
     FLendo = true;
     FLeituraFalhou = false;
     FLeitor->Cancelar = false;
     emit Mudou();
-    // The stored rule, on the scale as configured last.
-    TConfigBalanca Pedido = FConfig;
-    for (auto Campo : {&TConfigBalanca::EstavelLeituras, &TConfigBalanca::EstavelTolerancia,
-                       &TConfigBalanca::EstavelMs, &TConfigBalanca::EstavelTimeoutMs})
-        Pedido.*Campo = Config.*Campo;
-    FLeitor->Ordena([Pedido, Log = ArqLog()](TLeitorBalanca& Leitor) {
-        Leitor.LeEstavel(Pedido, Log, Pedido.EstavelTimeout());
+    FLeitor->Ordena([Config = FConfig, Log = ArqLog()](TLeitorBalanca& Leitor) {
+        Leitor.LeEstavel(Config, Log, Config.EstavelTimeout());
     });
 }
 
@@ -92,17 +86,20 @@ void TDataBalanca::CancelaLeitura() { FLeitor->Cancelar = true; }
 
 void TDataBalanca::LeituraTerminada(bool Aceito) {
     FLendo = false;
+    // The request's rule took its last reading, timed as read: the one written last here. Timed
+    // again on arrival it could fall a little short of the rule's span.
+    if (Aceito && FUltima && FUltima->Peso > 0) FUltima->Estavel = true;
     // Timed out with a weight that never settled: the panel says so. A state the indicator reported
     // already has its own message.
     if (!Aceito && !FLeituraFalhou && !FLeitor->Cancelar && FUltima && FUltima->Peso > 0 && DataPesagem &&
         DataPesagem->CdsLeitura.Active()) {
-        const TConfigBalanca Config = TConfigBalanca::Le(TConfiguracao(FConexao));
         DataPesagem->CdsLeitura.Edit();
         DataPesagem->CdsLeitura.FieldByName(QStringLiteral("MENSAGEM"))
             .SetAsString(QStringLiteral("Peso instável: a balança não estabilizou em %1 s.")
-                             .arg(QLocale().toString(Config.EstavelTimeout() / 1000.0)));
+                             .arg(QLocale().toString(FConfig.EstavelTimeout() / 1000.0)));
     }
     emit Mudou();
+    emit Terminou();
 }
 
 void TDataBalanca::LigacaoMudou(TLigacao Estado, qint64 CaladoMs) {
@@ -155,21 +152,23 @@ std::optional<QString> TDataBalanca::ConfereGravacao(CachedRecordSet& Leitura) c
     }
     if (!FUltima->Estavel) return QStringLiteral("Peso instável: aguarde a balança estabilizar.");
     // A link lost since the reading: the truck may have left meanwhile.
-    if (*IdadeLeitura() >= Config.Validade() || (FPerdidaEm && *FPerdidaEm >= FUltima->Momento))
-        return QStringLiteral("Leitura antiga: leia o peso novamente.");
+    if (FPerdidaEm && *FPerdidaEm >= FUltima->Momento)
+        return QStringLiteral("A ligação com a balança caiu depois desta leitura: leia o peso novamente.");
+    if (*IdadeLeitura() >= Config.Validade()) return QStringLiteral("Leitura antiga: leia o peso novamente.");
     return std::nullopt;
 }
 
 QString TDataBalanca::MensagemDoPeso(double Peso, double UltimoPesoLido) {
     if (Peso > 0) return QStringLiteral("Leitura OK !");
-    // The whole part tells the state (-1.5 is unstable); any other, a failed reading among them,
-    // leaves the message as it was.
+    // The whole part tells the state (-1.5 is unstable). The weight shows no number for a state, so
+    // every one is named: a failed reading too, and any other result below zero is a negative weight.
     const double Estado = std::trunc(UltimoPesoLido);
     if (Estado == VtmPeso::Sobrecarga) return QStringLiteral("Sobrepeso!");
-    if (Estado == VtmPeso::Negativo) return QStringLiteral("Peso Negativo!");
     if (Estado == VtmPeso::Instavel) return QStringLiteral("Peso Instavel! \r\nTente Nova Leitura");
     if (Estado == VtmPeso::SemPeso) return QStringLiteral("TimeOut!\r\nColoque o produto sobre a Balança!");
-    return {};
+    if (Estado == VtmPeso::FalhaLeitura)
+        return QStringLiteral("Sem resposta da balança!\r\nConfira a ligação e tente nova leitura.");
+    return QStringLiteral("Peso Negativo!");
 }
 
 void TDataBalanca::BalancaLePeso(double Peso, const QByteArray& Resposta, double Ultimo, bool Conectado,
@@ -184,8 +183,7 @@ void TDataBalanca::BalancaLePeso(double Peso, const QByteArray& Resposta, double
     Leitura.FieldByName(QStringLiteral("ULTIMO")).SetAsFloat(Ultimo);
     Leitura.FieldByName(QStringLiteral("CONECTADO")).SetAsInteger(BoolToInt(Conectado));
     Leitura.FieldByName(QStringLiteral("MONITORADO")).SetAsInteger(BoolToInt(Monitorado));
-    const QString Mensagem = MensagemDoPeso(Peso, Ultimo);
-    if (!Mensagem.isEmpty()) Leitura.FieldByName(QStringLiteral("MENSAGEM")).SetAsString(Mensagem);
+    Leitura.FieldByName(QStringLiteral("MENSAGEM")).SetAsString(MensagemDoPeso(Peso, Ultimo));
     const qint64 Momento = FRelogio.elapsed();
     FUltima = TUltima{Peso, Momento, FEstavel.Acrescenta(Peso, Momento)};
     emit Leu();

@@ -40,7 +40,8 @@ public:
     void Desativar();
     void SetMonitorar(bool Monitorar);
     // "=": asks for the weight until the stability rule accepts one or the stored wait passes, each
-    // answer reaching the reading record; Lendo until it ends.
+    // answer reaching the reading record; Lendo until it ends (Terminou). The scale is set up from the
+    // stored settings, raising as ConfiguraBalanca, and activated again when they changed since "+".
     void LePeso();
     bool Lendo() const { return FLendo; }
     // Ends the request under way after its current reading; what it still reads is written as usual.
@@ -71,7 +72,7 @@ public:
     // The raw answer as the reading record keeps it: printable characters followed by a blank,
     // the others as "#<code> ", the bytes read as Windows-1252; at most 128 characters.
     static QString Converte(const QByteArray& Resposta);
-    // The operator's message for a weight result; empty when the message stays as it was.
+    // The operator's message for a weight result, naming the state when it is no weight.
     static QString MensagemDoPeso(double Peso, double UltimoPesoLido);
 
 signals:
@@ -79,6 +80,8 @@ signals:
     void Leu();
     // The link or the request under way changed.
     void Mudou();
+    // The request of "=" ended, after its last reading and after Mudou.
+    void Terminou();
     // An order of the operator's failed: the message to show.
     void Falhou(const QString& Mensagem);
 

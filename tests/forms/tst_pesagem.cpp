@@ -358,7 +358,8 @@ private slots:
                 Leitura.TextLigacao->text().startsWith(QStringLiteral("Sem resposta há ")), 8000);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QCOMPARE(E.Record.Messages,
-                     QStringList{QStringLiteral("Leitura antiga: leia o peso novamente.")});
+                     QStringList{QStringLiteral(
+                         "A ligação com a balança caiu depois desta leitura: leia o peso novamente.")});
             Salva(J, QStringLiteral("pesagem_sem_resposta.png"));
             QTest::mouseClick(Leitura.BtnDesativar, Qt::LeftButton);
             QTRY_COMPARE(Leitura.TextLigacao->text(), QStringLiteral("Balança desligada"));
@@ -424,19 +425,32 @@ private slots:
         QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
     }
 
-    // A scale state is never saved as a weight; a weight typed by hand is.
+    // A scale state is never shown nor saved as a weight: the display shows dashes and the message
+    // names the state. A weight typed by hand is saved.
     void SaveNeedsAWeight_data() {
         QTest::addColumn<int>("Estado");
         QTest::addColumn<double>("Lido");
-        QTest::newRow("silent indicator") << -1 << -9.0;
-        QTest::newRow("unstable") << int(Toledo::State::Unstable) << -1.0;
-        QTest::newRow("negative") << int(Toledo::State::Negative) << -2.0;
-        QTest::newRow("overload") << int(Toledo::State::Overload) << -10.0;
-        QTest::newRow("nothing on the scale") << int(Toledo::State::Stable) << 0.0;
+        QTest::addColumn<QString>("Mostrado");
+        QTest::addColumn<QString>("Mensagem");
+        const QString Tracos = QStringLiteral("-----");
+        QTest::newRow("silent indicator")
+            << -1 << -9.0 << Tracos
+            << QStringLiteral("Sem resposta da balança!\r\nConfira a ligação e tente nova leitura.");
+        QTest::newRow("unstable") << int(Toledo::State::Unstable) << -1.0 << Tracos
+                                  << QStringLiteral("Peso Instavel! \r\nTente Nova Leitura");
+        QTest::newRow("negative") << int(Toledo::State::Negative) << -2.0 << Tracos
+                                  << QStringLiteral("Peso Negativo!");
+        QTest::newRow("overload") << int(Toledo::State::Overload) << -10.0 << Tracos
+                                  << QStringLiteral("Sobrepeso!");
+        QTest::newRow("nothing on the scale")
+            << int(Toledo::State::Stable) << 0.0 << QStringLiteral("0")
+            << QStringLiteral("TimeOut!\r\nColoque o produto sobre a Balança!");
     }
     void SaveNeedsAWeight() {
         QFETCH(int, Estado);
         QFETCH(double, Lido);
+        QFETCH(QString, Mostrado);
+        QFETCH(QString, Mensagem);
         Estacao E;
         E.Simulador->SetWeight(0);
         if (Estado < 0)
@@ -447,6 +461,13 @@ private slots:
             J.FrameLeitura->CheckBalMonitorar->setChecked(false);
             QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
             LePeso(*J.FrameLeitura);
+            QCOMPARE(J.Dados()->CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), Lido);
+            QCOMPARE(J.FrameLeitura->EditPeso->text(), Mostrado);
+            QCOMPARE(J.FrameLeitura->TextBalMensagem->text(), Mensagem);
+            if (Estado == int(Toledo::State::Unstable)) Salva(J, QStringLiteral("pesagem_estado.png"));
+            // Passing through the display leaves the state in the record.
+            J.FrameLeitura->EditPeso->setFocus();
+            QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
             QCOMPARE(J.Dados()->CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), Lido);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QVERIFY(J.isVisible());
@@ -534,6 +555,83 @@ private slots:
         }
     }
 
+    // "Gravar" pressed while "=" still waits for a stable weight: one press saves when the reading
+    // ends, or gives the refusal; closing the window meanwhile drops the save.
+    void SaveWaitsForTheReading_data() {
+        QTest::addColumn<QStringList>("Ajustes");
+        QTest::addColumn<bool>("Fecha");
+        QTest::addColumn<QString>("Recusa"); // empty: saved
+        QTest::newRow("settles") << QStringList{} << false << QString();
+        QTest::newRow("never settles")
+            << QStringList{"balanca.estavel.leituras=50", "balanca.estavel.timeout.ms=1500"} << false
+            << QStringLiteral("Peso instável: aguarde a balança estabilizar.");
+        QTest::newRow("closed meanwhile") << QStringList{} << true << QString();
+    }
+    void SaveWaitsForTheReading() {
+        QFETCH(QStringList, Ajustes);
+        QFETCH(bool, Fecha);
+        QFETCH(QString, Recusa);
+        Estacao E;
+        E.Simulador->SetWeight(30000);
+        for (const QString& Ajuste : Ajustes)
+            TConfiguracao(DataLocal->Conexao)
+                .Grava({{Ajuste.section(QLatin1Char('='), 0, 0), Ajuste.section(QLatin1Char('='), 1)}});
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            TFrameLeitura& Leitura = *J.FrameLeitura;
+            DigitaPlaca(J, QStringLiteral("ABC1D23"));
+            Leitura.CheckBalMonitorar->setChecked(false);
+            Ativa(Leitura);
+            QTest::mouseClick(Leitura.BtnLerPeso, Qt::LeftButton);
+            QVERIFY(DataBalanca->Lendo());
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QVERIFY(J.isVisible() && !J.BtnGravar->isEnabled());
+            QCOMPARE(Leitura.TextBalMensagem->text(), QStringLiteral("Aguardando peso estável…"));
+            QVERIFY(E.Record.Messages.isEmpty());
+            if (Fecha) {
+                QTest::keyClick(&J, Qt::Key_Escape);
+                QVERIFY(!J.isVisible());
+                return;
+            }
+            // Every reading of the request keeps the wait in view.
+            QTRY_VERIFY(DataBalanca->IdadeLeitura().has_value());
+            QCOMPARE(Leitura.TextBalMensagem->text(), QStringLiteral("Aguardando peso estável…"));
+            Salva(J, QStringLiteral("pesagem_aguardando.png"));
+            QTRY_VERIFY_WITH_TIMEOUT(!DataBalanca->Lendo(), 10000);
+            QCOMPARE(J.isVisible(), !Recusa.isEmpty());
+            QCOMPARE(E.Record.Messages, Recusa.isEmpty() ? QStringList() : QStringList{Recusa});
+            if (Recusa.isEmpty()) return;
+            QVERIFY(J.BtnGravar->isEnabled());
+            QCOMPARE(Leitura.TextBalMensagem->text(),
+                     QStringLiteral("Peso instável: a balança não estabilizou em 1,5 s."));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!DataBalanca->Lendo(), 10000);
+        QCOMPARE(E.Value(QStringLiteral("SELECT group_concat(CAST(PESO AS INTEGER)) FROM PESAGEM_LEITURA")),
+                 Recusa.isEmpty() && !Fecha ? QStringLiteral("30000") : QString());
+        if (Fecha) QVERIFY(E.Record.Messages.isEmpty());
+    }
+
+    // "=" reads the scale the station stores: before "+" has been pressed, and after the settings
+    // changed while the scale was active.
+    void ReadsTheStoredScale() {
+        Estacao E;
+        E.Simulador->SetWeight(30000);
+        ToledoSimulatorThread Outra;
+        Outra->SetLayout(Toledo::Layout::C);
+        Outra->SetWeight(12000);
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            TFrameLeitura& Leitura = *J.FrameLeitura;
+            Leitura.CheckBalMonitorar->setChecked(false);
+            LePeso(Leitura);
+            QCOMPARE(Leitura.EditPeso->text(), QStringLiteral("30000"));
+            Ativa(Leitura);
+            E.UsaBalanca(Outra.Port()); // as the settings window stores it
+            LePeso(Leitura);
+            QCOMPARE(Leitura.EditPeso->text(), QStringLiteral("12000"));
+            QCOMPARE(Leitura.TextLigacao->text(), QStringLiteral("Balança ligada"));
+        });
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
     // An error in a handler reaches the operator once, and the window goes on as it was.
     void FailedActivationIsReportedOnce() {
         Estacao E;
@@ -567,6 +665,11 @@ private slots:
             QVERIFY2(E.Record.Messages[0].contains(QStringLiteral("\"rápida\" não é um número")),
                      qPrintable(E.Record.Messages[0]));
             QVERIFY(J.FrameLeitura->BtnAtivar->isEnabled() && !DataBalanca->Ativo());
+            // "=" reports it as "+" does, and reads nothing.
+            QTest::mouseClick(J.FrameLeitura->BtnLerPeso, Qt::LeftButton);
+            QCOMPARE(E.Record.Messages.size(), 2);
+            QCOMPARE(E.Record.Messages[1], E.Record.Messages[0]);
+            QVERIFY(!DataBalanca->Lendo() && J.FrameLeitura->BtnLerPeso->isEnabled());
             TypeText(J.FrameLeitura->EditPeso, QStringLiteral("15000"));
             QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);

@@ -81,6 +81,82 @@ private slots:
         QCOMPARE(Peer.Received(1), QByteArray("\x05"));
     }
 
+    // "=" reads the scale the station stores, with "+" pressed or not: after the settings change, the
+    // next "=" reads the new one, the active scale activated again on it.
+    void ReadsTheStoredScale_data() {
+        QTest::addColumn<bool>("Ativada");
+        QTest::newRow("without +") << false;
+        QTest::newRow("after +") << true;
+    }
+    void ReadsTheStoredScale() {
+        QFETCH(bool, Ativada);
+        BancoDeTeste Banco;
+        TDataPesagem Pesagem(*Banco.Local);
+        Pesagem.PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        LoopbackPeer Primeira, Segunda;
+        Primeira.SetAnswer("\x02 011111\x03");
+        Segunda.SetAnswer("\x02 022222\x03");
+        auto UsaPorta = [&](const LoopbackPeer& Peer) {
+            TConfiguracao(Banco.Local->Conexao)
+                .Grava({{ChaveConfig::BalancaModelo, QStringLiteral("1")},
+                        {ChaveConfig::BalancaPorta, Peer.PortaTCP()},
+                        {ChaveConfig::BalancaEstavelLeituras, QStringLiteral("1")},
+                        {ChaveConfig::BalancaEstavelMs, QStringLiteral("0")}});
+        };
+        DbField& Peso = Pesagem.CdsLeitura.FieldByName(QStringLiteral("PESO"));
+        UsaPorta(Primeira);
+        TDataBalanca Balanca{Banco.Local->Conexao};
+        if (Ativada) {
+            Balanca.Ativar(false);
+            QTRY_COMPARE(Balanca.Ligacao(), QStringLiteral("Balança ligada"));
+        }
+        Le(Balanca);
+        QCOMPARE(Peso.AsFloat(), 11.111);
+        UsaPorta(Segunda);
+        Le(Balanca);
+        QCOMPARE(Peso.AsFloat(), 22.222);
+        QCOMPARE(Segunda.Received(1), QByteArray("\x05"));
+        QCOMPARE(Balanca.Ligacao(),
+                 Ativada ? QStringLiteral("Balança ligada") : QStringLiteral("Balança desligada"));
+        QVERIFY(Banco.Record.Messages.isEmpty());
+    }
+
+    // A stored value the program cannot use stops "=" as it stops "+", saying what to correct.
+    void UnusableStoredValueAtRead() {
+        Servico S;
+        TConfiguracao(S.Local->Conexao).Grava({{ChaveConfig::BalancaPorta, QStringLiteral("TCP:")}});
+        const QString Erro = ErrorOf([&] { S.Balanca.LePeso(); });
+        QVERIFY2(
+            Erro.startsWith(QStringLiteral("A balança não pode ser ativada com a configuração gravada:")),
+            qPrintable(Erro));
+        QVERIFY(Erro.contains(QStringLiteral("Corrija-a em Configuração")));
+        QVERIFY(!S.Balanca.Lendo());
+    }
+
+    // A weight read before the link dropped is refused as such, not as an old reading.
+    void LinkDroppedAfterTheReading() {
+        BancoDeTeste Banco;
+        TDataPesagem Pesagem(*Banco.Local);
+        Pesagem.PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        LoopbackPeer Peer;
+        TConfiguracao(Banco.Local->Conexao)
+            .Grava({{ChaveConfig::BalancaModelo, QStringLiteral("1")},
+                    {ChaveConfig::BalancaPorta, Peer.PortaTCP()},
+                    {ChaveConfig::BalancaEstavelLeituras, QStringLiteral("1")},
+                    {ChaveConfig::BalancaEstavelMs, QStringLiteral("0")}});
+        TDataBalanca Balanca{Banco.Local->Conexao};
+        Balanca.Ativar(true);
+        QTRY_COMPARE(Balanca.Ligacao(), QStringLiteral("Balança ligada"));
+        Peer.Send("\x02 012345\x03");
+        QTRY_VERIFY(Balanca.Estavel());
+        QCOMPARE(Balanca.ConfereGravacao(Pesagem.CdsLeitura).value_or(QString()), QString());
+        Peer.CloseClient();
+        QTRY_VERIFY(Balanca.Ligacao().startsWith(QStringLiteral("Sem resposta há ")));
+        QCOMPARE(Balanca.ConfereGravacao(Pesagem.CdsLeitura).value_or(QString()),
+                 QStringLiteral("A ligação com a balança caiu depois desta leitura: leia o peso novamente."));
+        Balanca.Desativar();
+    }
+
     // A value the program cannot use stops the activation, saying what to correct, and leaves the
     // scale as it was.
     void UnusableStoredValue() {
@@ -122,8 +198,9 @@ private slots:
                                   << QStringLiteral("Peso Negativo!");
         QTest::newRow("overload") << int(Toledo::State::Overload) << false << -10.0
                                   << QStringLiteral("Sobrepeso!");
-        QTest::newRow("time-out keeps the message")
-            << int(Toledo::State::Stable) << true << -9.0 << QStringLiteral("Leitura OK !");
+        QTest::newRow("time-out says so")
+            << int(Toledo::State::Stable) << true << -9.0
+            << QStringLiteral("Sem resposta da balança!\r\nConfira a ligação e tente nova leitura.");
     }
     void Messages() {
         QFETCH(int, State);
@@ -149,8 +226,9 @@ private slots:
         QTest::newRow("-1.5 counts as -1") << -1.5 << QStringLiteral("Peso Instavel! \r\nTente Nova Leitura");
         QTest::newRow("-2.7 counts as -2") << -2.7 << QStringLiteral("Peso Negativo!");
         QTest::newRow("-10.4 counts as -10") << -10.4 << QStringLiteral("Sobrepeso!");
-        QTest::newRow("-5.3 leaves it") << -5.3 << QString();
-        QTest::newRow("-9 leaves it") << -9.0 << QString();
+        QTest::newRow("-5.3 is a negative weight") << -5.3 << QStringLiteral("Peso Negativo!");
+        QTest::newRow("-9 is no answer")
+            << -9.0 << QStringLiteral("Sem resposta da balança!\r\nConfira a ligação e tente nova leitura.");
     }
     void TruncationRule() {
         QFETCH(double, Peso);
