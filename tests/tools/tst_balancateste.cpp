@@ -112,6 +112,21 @@ private slots:
                  qPrintable(Result.Errors));
     }
 
+    // A log the technician asked for and that cannot be written is told once, and the readings go on.
+    void LogThatCannotBeWrittenToldOnce() {
+        QTemporaryDir Dir;
+        LoopbackPeer Peer;
+        Peer.SetAnswer("\x02 012345\x03"); // Filizola
+        const Run Result =
+            Utility({QStringLiteral("--porta"), Peer.PortaTCP(), QStringLiteral("--modelo"),
+                     QStringLiteral("1"), QStringLiteral("--ler"), QStringLiteral("2"),
+                     QStringLiteral("--log"), Dir.filePath(QStringLiteral("Nada/Balanca.txt"))});
+        QCOMPARE(Result.Status, 0);
+        QCOMPARE(Result.Lines.size(), 2);
+        QCOMPARE(Result.Errors.count(QStringLiteral("O log da balança não é gravado: a pasta ")), 1);
+        QVERIFY2(Result.Errors.contains(QStringLiteral(" não existe.")), qPrintable(Result.Errors));
+    }
+
     // The scale as the program sets it up from a station's file; an option given takes the place
     // of the stored setting.
     void StationSettings() {
