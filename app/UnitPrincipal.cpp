@@ -204,6 +204,10 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     Rodape->setFixedHeight(32);
     auto* RodapeLayout = new QHBoxLayout(Rodape);
     RodapeLayout->setContentsMargins(8, 2, 6, 2);
+    // A notice stays until the next one: each is given once.
+    TextAvisoBalanca = new ElidedLabel(Rodape);
+    TextAvisoBalanca->setObjectName(QStringLiteral("LegendaEscura"));
+    RodapeLayout->addWidget(TextAvisoBalanca, 4);
     RodapeLayout->addStretch(1);
     RodapeLayout->addWidget(
         Caption(QStringLiteral("01/12/2022"), QStringLiteral("LegendaEscura"), 9, Rodape));
@@ -290,6 +294,10 @@ void TFormPrincipal::FormCreate() {
     DataLocal = FDataLocal.get();
     FDataBalanca = std::make_unique<TDataBalanca>(FDataLocal->Conexao);
     DataBalanca = FDataBalanca.get();
+    connect(FDataBalanca.get(), &TDataBalanca::Avisou, this, [this](const QString& Aviso) {
+        TextAvisoBalanca->setText(Aviso);
+        TextAvisoBalanca->setToolTip(Aviso);
+    });
     FListaPesagem = new TPesagemListModel(FDataLocal->Conexao, this);
     ModuloPesagem->ListGrid->setModel(FListaPesagem);
     CriaAtalhos();

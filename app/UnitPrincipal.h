@@ -58,6 +58,7 @@ public:
     TFrameModuloGrid* ModuloPesagem;
     TFrameModuloGrid* ModuloRelatorio;
     TFrameModuloGrid* ModuloInicio;
+    ElidedLabel* TextAvisoBalanca; // the scale's notices, in the status bar
 
 protected:
     void showEvent(QShowEvent* Event) override;

@@ -30,8 +30,6 @@ std::unique_ptr<TVtmBALClass> TVtmBAL::CriaDriver(TVtmBALModelo Modelo) {
 void TVtmBAL::SetModelo(TVtmBALModelo Value) {
     if (Value == fsModelo) return;
     if (fsAtivo) throw EVtmError(QStringLiteral("Não é possível mudar o Modelo com VtmBAL Ativo"));
-    const QString Log = fsBAL->ArqLOG;
-    const TLimiteLog Limite = fsBAL->LimiteLOG;
     const int Ini = fsBAL->PosIni, Fim = fsBAL->PosFim;
     fsBAL.reset();
     fsBAL = CriaDriver(Value);
@@ -40,8 +38,6 @@ void TVtmBAL::SetModelo(TVtmBALModelo Value) {
         fsBAL->PosIni = Ini;
         fsBAL->PosFim = Fim;
     }
-    fsBAL->ArqLOG = Log;
-    fsBAL->LimiteLOG = Limite;
     fsModelo = Value;
 }
 

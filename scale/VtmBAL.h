@@ -66,10 +66,12 @@ public:
     void SetIntervalo(int Value);
     bool MonitorarBalanca() const { return fsMonitorarBalanca; }
     void SetMonitorarBalanca(bool Value);
-    QString ArqLOG() const { return fsBAL->ArqLOG; }
-    void SetArqLOG(const QString& Value) { fsBAL->ArqLOG = Value; }
-    TLimiteLog LimiteLOG() const { return fsBAL->LimiteLOG; }
-    void SetLimiteLOG(const TLimiteLog& Value) { fsBAL->LimiteLOG = Value; }
+    QString ArqLOG() const { return fsLog.Arquivo(); }
+    void SetArqLOG(const QString& Value) { fsLog.SetArquivo(Value); }
+    TLimiteLog LimiteLOG() const { return fsLog.Limite; }
+    void SetLimiteLOG(const TLimiteLog& Value) { fsLog.Limite = Value; }
+    // The driver's log; its OnAviso tells, once each, the ways it fails.
+    TArquivoLog& Log() { return fsLog; }
     int PosIni() const { return fsBAL->PosIni; }
     void SetPosIni(int Value) { fsBAL->PosIni = Value; }
     int PosFim() const { return fsBAL->PosFim; }
@@ -109,6 +111,7 @@ private:
     QTimer fsTimer;
     bool fsAtivo = false;
     TVtmBALModelo fsModelo = balNenhum;
+    TArquivoLog fsLog; // before the driver, which writes to it
     std::unique_ptr<TVtmBALClass> fsBAL;
     bool fsMonitorarBalanca = false;
     int fsIntervalo = 200;

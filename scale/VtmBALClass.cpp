@@ -20,6 +20,7 @@ const QByteArray Separador80(80, '-');
 TVtmBALClass::TVtmBALClass(TVtmBAL* AOwner) {
     if (!AOwner) throw EVtmError(QStringLiteral("Essa Classe deve ser instanciada por TVtmBAL"));
     fpDevice = AOwner->Device();
+    fpLog = &AOwner->Log();
     fpDevice->SetDefaultValues();
     // The generic driver reads fixed positions.
     fpQuadro.PorPosicao = true;
@@ -30,15 +31,16 @@ TVtmBALClass::TVtmBALClass(TVtmBAL* AOwner, TVtmBALModelo Modelo) : TVtmBALClass
     fpQuadro = {};
 }
 
-TVtmBALClass::~TVtmBALClass() { fpDevice = nullptr; }
+TVtmBALClass::~TVtmBALClass() {
+    fpDevice = nullptr;
+    fpLog = nullptr;
+}
 
 QByteArray TVtmBALClass::Hora() {
     return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss:zzz")).toUtf8();
 }
 
-void TVtmBALClass::GravaLog(const QByteArray& AString, bool Traduz) {
-    WriteLog(ArqLOG, AString, Traduz, LimiteLOG);
-}
+void TVtmBALClass::GravaLog(const QByteArray& AString, bool Traduz) { fpLog->Grava(AString, Traduz); }
 
 void TVtmBALClass::SetAtivo(bool Value) {
     if (Value)

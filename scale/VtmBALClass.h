@@ -38,8 +38,6 @@ public:
     const QString& ModeloStr() const { return fpModeloStr; }
     bool Ativo() const { return fpAtivo; }
     void SetAtivo(bool Value);
-    QString ArqLOG;
-    TLimiteLog LimiteLOG;
     int PosIni = 0;
     int PosFim = 0;
     const QByteArray& UltimaResposta() const { return fpUltimaResposta; }
@@ -123,6 +121,7 @@ protected:
     static QByteArray Hora();
 
     TVtmDevice* fpDevice;
+    TArquivoLog* fpLog; // the owner's: the log and what it has told outlive a change of model
     bool fpAtivo = false;
     QString fpModeloStr = QStringLiteral("Generica");
     TCicloLeitura fpCiclo = TCicloLeitura::Unico;

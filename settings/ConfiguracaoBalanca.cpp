@@ -2,10 +2,13 @@
 
 #include "Configuracao.h"
 #include "VtmBAL.h"
+#include "VtmDeviceSerial.h"
+#include "VtmDeviceTCP.h"
 #include "uAux.h"
 
 #include <QLocale>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -93,7 +96,9 @@ std::optional<double> LeNumerico(const Numerico& Item, const QString& Texto) {
     bool Numero = false;
     const double Valor =
         QString(Texto).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&Numero);
-    if (!Numero || Valor < Item.Minimo || Valor > Item.Maximo ||
+    // "nan" and "inf" read as numbers, and nan passes every comparison: a tolerance of nan would
+    // never take a weight as stable.
+    if (!Numero || !std::isfinite(Valor) || Valor < Item.Minimo || Valor > Item.Maximo ||
         (Item.Inteiro && Valor != double(qint64(Valor))))
         return std::nullopt;
     return Valor;
@@ -107,22 +112,28 @@ double ValorNumerico(const TConfigBalanca& Config, QString TConfigBalanca::*Camp
     return 0;
 }
 
-// The port string as the scale's port reads it: TCP:host[:port] or a serial port.
+// The port string as the scale's port reads it: TCP:host[:port] or a serial device.
 std::optional<QString> ProblemaPorta(const QString& Porta) {
     const QString Uso =
         QStringLiteral("use TCP:endereço:porta (TCP:192.168.0.50:8080), COM3 ou /dev/ttyUSB0.");
-    if (Porta.trimmed().isEmpty()) return QStringLiteral("Informe a porta da balança: ") + Uso;
-    const TVtmDeviceType Tipo = TVtmDevice().DeduzirTipoPorta(Porta.trimmed());
-    if (Tipo == TVtmDeviceType::dtSerial) return std::nullopt;
+    const QString Texto = Porta.trimmed();
+    if (Texto.isEmpty()) return QStringLiteral("Informe a porta da balança: ") + Uso;
+    const TVtmDeviceType Tipo = TVtmDevice().DeduzirTipoPorta(Texto);
+    if (Tipo == TVtmDeviceType::dtSerial) {
+        if (NomeSerial(Texto)) return std::nullopt;
+        return QStringLiteral(
+                   "A porta serial \"%1\" não é um dispositivo serial: use COM e o número da porta "
+                   "(COM3), um terminal /dev/tty… (/dev/ttyUSB0) ou um caminho em /dev/serial/.")
+            .arg(Porta);
+    }
     if (Tipo != TVtmDeviceType::dtTCP)
         return QStringLiteral("A porta da balança \"%1\" não é válida: ").arg(Porta) + Uso;
-    const QString Resto = Porta.trimmed().mid(4);
-    const qsizetype DoisPontos = Resto.indexOf(QLatin1Char(':'));
-    bool Numero = true;
-    const uint NumeroPorta = DoisPontos < 0 ? 9100 : Resto.mid(DoisPontos + 1).toUInt(&Numero);
-    if (Resto.left(DoisPontos).isEmpty() || !Numero || NumeroPorta == 0 || NumeroPorta > 65535)
+    // Read as the connection reads it, so that the port accepted is the port dialled.
+    const TEnderecoTCP Endereco = TEnderecoTCP::Le(Texto);
+    if (Endereco.Host.isEmpty() || !Endereco.Numero())
         return QStringLiteral("A porta da balança \"%1\" não é válida: informe o endereço e uma porta de 1 a "
-                              "65535, como em TCP:192.168.0.50:8080.")
+                              "65535, só com algarismos, sem sinal nem zeros à esquerda, como em "
+                              "TCP:192.168.0.50:8080.")
             .arg(Porta);
     return std::nullopt;
 }

@@ -3,6 +3,9 @@
 #include "VtmDevice.h"
 #include "uAux.h"
 
+#include <QDir>
+#include <QRegularExpression>
+
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -89,6 +92,15 @@ QString NaoAberta() {
     return QStringLiteral("A porta serial não está aberta. ") + Passo(QSerialPort::NotOpenError);
 }
 } // namespace
+
+bool NomeSerial(const QString& Porta) {
+    static const QRegularExpression Com(QStringLiteral(R"(^(\\\\\.\\)?COM[1-9][0-9]*$)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression Caminho(QStringLiteral("^/dev/(tty[^/]+|serial/.+|pts/[0-9]+)$"));
+    // A path that goes elsewhere (/dev/tty0/../../etc/passwd) is no device's name.
+    return Com.match(Porta).hasMatch() ||
+           (Caminho.match(Porta).hasMatch() && QDir::cleanPath(Porta) == Porta);
+}
 
 TVtmDeviceSerial::TVtmDeviceSerial(TVtmDevice* AOwner)
     : TVtmDeviceStream(AOwner), FSerial(std::make_unique<QSerialPort>()) {}

@@ -6,6 +6,11 @@
 
 #include <memory>
 
+// Whether a port string names a serial device: COM and its number (COM3, also \\.\COM12), or a
+// terminal's device path: /dev/tty…, /dev/serial/… (the names udev gives adapters) or a
+// pseudo-terminal /dev/pts/N (a virtual serial port). Any other path is not a serial port.
+bool NomeSerial(const QString& Porta);
+
 // The serial transport: COM3, \\.\COM12 or, outside Windows, a device path such as /dev/ttyUSB0,
 // opened with the owner's Baud, Data, Parity, Stop and flow control.
 class TVtmDeviceSerial : public TVtmDeviceStream {

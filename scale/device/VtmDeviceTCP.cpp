@@ -48,6 +48,24 @@ const ErroSocket* ErroDaTabela(QAbstractSocket::SocketError Erro) {
 }
 } // namespace
 
+TEnderecoTCP TEnderecoTCP::Le(const QString& APorta) {
+    const QString Resto = APorta.mid(4);
+    const qsizetype DoisPontos = Resto.indexOf(QLatin1Char(':'));
+    TEnderecoTCP Endereco{DoisPontos < 0 ? Resto : Resto.left(DoisPontos),
+                          DoisPontos < 0 ? QString() : Resto.mid(DoisPontos + 1)};
+    if (Endereco.Porta.isEmpty()) Endereco.Porta = QStringLiteral("9100");
+    return Endereco;
+}
+
+std::optional<quint16> TEnderecoTCP::Numero() const {
+    if (Porta.isEmpty() || Porta.size() > 5 || Porta.front() == QLatin1Char('0')) return std::nullopt;
+    for (const QChar Digito : Porta)
+        if (Digito < QLatin1Char('0') || Digito > QLatin1Char('9')) return std::nullopt;
+    const uint Valor = Porta.toUInt();
+    if (Valor > 65535) return std::nullopt;
+    return quint16(Valor);
+}
+
 TVtmDeviceTCP::TVtmDeviceTCP(TVtmDevice* AOwner)
     : TVtmDeviceStream(AOwner), FSocket(std::make_unique<QTcpSocket>()) {}
 
@@ -81,20 +99,17 @@ void TVtmDeviceTCP::RaiseReadError() {
 
 void TVtmDeviceTCP::Conectar(const QString& APorta, int ATimeOutMilissegundos) {
     TVtmDeviceClass::Conectar(APorta, ATimeOutMilissegundos);
-    const QString Resto = APorta.mid(4, 255);
-    const qsizetype DoisPontos = Resto.indexOf(QLatin1Char(':'));
-    FIP = DoisPontos < 0 ? Resto : Resto.left(DoisPontos);
-    FPorta = DoisPontos < 0 ? QString() : Resto.mid(DoisPontos + 1, 5);
-    if (FPorta.isEmpty()) FPorta = QStringLiteral("9100");
+    const TEnderecoTCP Endereco = TEnderecoTCP::Le(APorta);
+    FIP = Endereco.Host;
+    FPorta = Endereco.Porta;
     Desconectar(true);
     GravaLog(QStringLiteral("  IP:%1, Porta:%2").arg(FIP, FPorta).toUtf8());
     fpTimeOut = ATimeOutMilissegundos;
-    bool PortaValida = false;
-    const uint Numero = FPorta.toUInt(&PortaValida);
-    if (!PortaValida || Numero == 0 || Numero > 65535)
+    const std::optional<quint16> Numero = Endereco.Numero();
+    if (!Numero)
         RaiseSocketError(QAbstractSocket::HostNotFoundError,
                          QStringLiteral("(porta TCP inválida: %1)").arg(FPorta));
-    FSocket->connectToHost(FIP, quint16(Numero));
+    FSocket->connectToHost(FIP, *Numero);
     if (!FSocket->waitForConnected(qMax(1, ATimeOutMilissegundos))) {
         const QAbstractSocket::SocketError Error = FSocket->error();
         RaiseSocketError(Error == QAbstractSocket::UnknownSocketError ? QAbstractSocket::SocketTimeoutError

@@ -5,6 +5,20 @@
 #include <QTcpSocket>
 
 #include <memory>
+#include <optional>
+
+// A port string "TCP:<host>[:<port>]" taken apart as the connection dials it: the host is what comes
+// before the first ":" after "TCP:", the port what follows it, "9100" when there is none. The settings
+// check reads it the same way, so that what they accept is exactly what is dialled.
+struct TEnderecoTCP {
+    QString Host;
+    QString Porta; // as written
+
+    static TEnderecoTCP Le(const QString& APorta);
+    // The port's number: digits only, 1 to 65535, without sign or leading zero; nothing when the
+    // text is not one (019001 is not read as 1900 nor as 19001).
+    std::optional<quint16> Numero() const;
+};
 
 // The TCP transport: a blocking client connection to "TCP:<host>[:<port>]" (port 9100 when none
 // is given). Every socket error is raised with its Windows Sockets code, in Portuguese, saying what

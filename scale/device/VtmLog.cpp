@@ -12,17 +12,44 @@ QString ArquivoAntigo(const QFileInfo& Log, int N) {
     return Log.dir().filePath(QStringLiteral("%1.%2%3").arg(Log.completeBaseName()).arg(N).arg(Sufixo));
 }
 
-// Renames that fail (a file held open elsewhere) leave the log growing; writing goes on.
-void MoveLog(const QString& ArqTXT, int Arquivos) {
+// Moves the log aside, the older files one number up; false when the log is still there (a file
+// held open elsewhere, a folder that refuses renaming).
+bool MoveLog(const QString& ArqTXT, int Arquivos) {
     const QFileInfo Log(ArqTXT);
-    if (Arquivos < 1) {
-        QFile::remove(ArqTXT);
-        return;
-    }
+    if (Arquivos < 1) return QFile::remove(ArqTXT);
     QFile::remove(ArquivoAntigo(Log, Arquivos));
     for (int N = Arquivos - 1; N >= 1; --N)
         QFile::rename(ArquivoAntigo(Log, N), ArquivoAntigo(Log, N + 1));
-    QFile::rename(ArqTXT, ArquivoAntigo(Log, 1));
+    return QFile::rename(ArqTXT, ArquivoAntigo(Log, 1));
+}
+
+QString Aviso(TGravacaoLog Gravacao, const QString& ArqTXT) {
+    const QString Arquivo = QDir::toNativeSeparators(QFileInfo(ArqTXT).absoluteFilePath());
+    const QString Pasta = QDir::toNativeSeparators(QFileInfo(ArqTXT).absolutePath());
+    switch (Gravacao) {
+    case TGravacaoLog::SemPasta:
+        return QStringLiteral(
+                   "O log da balança não é gravado: a pasta %1 não existe. Crie-a para guardar o log.")
+            .arg(Pasta);
+    case TGravacaoLog::SemAcesso:
+        return QStringLiteral("O log da balança não é gravado: não foi possível gravar em %1. Verifique se a "
+                              "pasta permite gravação e se há espaço no disco.")
+            .arg(Arquivo);
+    case TGravacaoLog::Recomecada:
+        return QStringLiteral("O log da balança chegou ao limite e não pôde ser renomeado: foi esvaziado e "
+                              "recomeçado. Feche o programa que mantém %1 aberto, ou permita renomear na "
+                              "pasta, para guardar os logs anteriores.")
+            .arg(Arquivo);
+    case TGravacaoLog::Parada:
+        return QStringLiteral(
+                   "O log da balança chegou ao limite e não pôde ser renomeado nem esvaziado: deixou "
+                   "de ser gravado. Feche o programa que mantém %1 aberto ou verifique as "
+                   "permissões da pasta.")
+            .arg(Arquivo);
+    case TGravacaoLog::Gravada:
+        break;
+    }
+    return {};
 }
 } // namespace
 
@@ -46,17 +73,40 @@ QByteArray TranslateUnprintable(const QByteArray& Bytes) {
     return Text;
 }
 
-void WriteLog(const QString& ArqTXT, const QByteArray& ABinaryString, bool Traduz, const TLimiteLog& Limite) {
-    if (ArqTXT.isEmpty()) return;
+TGravacaoLog WriteLog(const QString& ArqTXT, const QByteArray& ABinaryString, bool Traduz,
+                      const TLimiteLog& Limite) {
+    if (ArqTXT.isEmpty()) return TGravacaoLog::Gravada;
     const QByteArray Bytes = Traduz ? TranslateUnprintable(ABinaryString) : ABinaryString;
     QFile File(ArqTXT);
-    if (File.exists() && Bytes.isEmpty()) return;
-    if (const qint64 Tamanho = File.size();
-        Limite.Bytes > 0 && Tamanho > 0 && Tamanho + Bytes.size() + 2 > Limite.Bytes)
-        MoveLog(ArqTXT, Limite.Arquivos);
+    if (File.exists() && Bytes.isEmpty()) return TGravacaoLog::Gravada;
+    TGravacaoLog Gravacao = TGravacaoLog::Gravada;
+    const qint64 Tamanho = File.size();
+    const bool Cheio = Limite.Bytes > 0 && Tamanho > 0 && Tamanho + Bytes.size() + 2 > Limite.Bytes;
+    if (Cheio && !MoveLog(ArqTXT, Limite.Arquivos)) {
+        // Started over rather than grown without limit; not written at all when even that fails.
+        if (!File.resize(0)) return TGravacaoLog::Parada;
+        Gravacao = TGravacaoLog::Recomecada;
+    }
     // QFile creates a missing file but never its folder, which is what the log wants.
-    if (!File.open(QIODevice::ReadWrite | QIODevice::Append)) return;
-    File.write(Bytes + "\r\n");
+    if (!File.open(QIODevice::ReadWrite | QIODevice::Append))
+        return QFileInfo(ArqTXT).absoluteDir().exists() ? TGravacaoLog::SemAcesso : TGravacaoLog::SemPasta;
+    const QByteArray Linha = Bytes + "\r\n";
+    if (File.write(Linha) != Linha.size()) return TGravacaoLog::SemAcesso;
+    return Gravacao;
+}
+
+void TArquivoLog::SetArquivo(const QString& Value) {
+    if (Value == FArquivo) return;
+    FArquivo = Value;
+    FAvisados = 0;
+}
+
+void TArquivoLog::Grava(const QByteArray& AString, bool Traduz) {
+    const TGravacaoLog Gravacao = WriteLog(FArquivo, AString, Traduz, Limite);
+    const unsigned Bit = 1u << unsigned(Gravacao);
+    if (Gravacao == TGravacaoLog::Gravada || (FAvisados & Bit)) return;
+    FAvisados |= Bit;
+    if (OnAviso) OnAviso(Aviso(Gravacao, FArquivo));
 }
 
 QByteArray TrimControl(const QByteArray& Bytes) {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Control bytes of the scale protocols.
 namespace VtmBytes {
 inline constexpr char SOH = 0x01;
@@ -24,11 +26,38 @@ struct TLimiteLog {
     int Arquivos = 5;
 };
 
+// What became of a log entry.
+enum class TGravacaoLog {
+    Gravada,
+    SemPasta,   // the log's folder is missing: not written
+    SemAcesso,  // the file could not be opened or written (a folder that refuses writing): not written
+    Recomecada, // full and could not be moved aside: the log was emptied, then written
+    Parada,     // full and could neither be moved aside nor emptied: not written
+};
+
 // Appends the bytes and a line break to a log file, moving it aside first when the entry would take
-// it past Limite. Never creates folders and never fails outward: an entry that cannot be written is
-// lost.
-void WriteLog(const QString& ArqTXT, const QByteArray& ABinaryString, bool Traduz,
-              const TLimiteLog& Limite = {});
+// it past Limite; a log that cannot be moved aside is emptied instead, and one that cannot be emptied
+// either is not written, so that it never grows past Limite by more than one entry. Never creates
+// folders and never fails outward: an entry that cannot be written is lost, and the result says why.
+TGravacaoLog WriteLog(const QString& ArqTXT, const QByteArray& ABinaryString, bool Traduz,
+                      const TLimiteLog& Limite = {});
+
+// A log file that tells each way it fails once, through OnAviso, in words for the operator: a log
+// that is not kept must not go unnoticed, nor be told at every entry.
+class TArquivoLog {
+public:
+    const QString& Arquivo() const { return FArquivo; }
+    // Another file: its troubles are told anew.
+    void SetArquivo(const QString& Value);
+    TLimiteLog Limite;
+    std::function<void(const QString& Aviso)> OnAviso;
+
+    void Grava(const QByteArray& AString, bool Traduz);
+
+private:
+    QString FArquivo;
+    unsigned FAvisados = 0; // one bit for each TGravacaoLog told
+};
 
 // Bytes without the leading and trailing ones of code 0 to 32 (blanks and control bytes).
 QByteArray TrimControl(const QByteArray& Bytes);

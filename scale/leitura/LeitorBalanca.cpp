@@ -43,6 +43,7 @@ void TLeitorBalanca::Cria() {
     FBalanca->OnLePeso = [this](double Peso, const QByteArray& Resposta) {
         emit Leu(Peso, Resposta, FBalanca->UltimoPesoLido(), FBalanca->Ativo(), false);
     };
+    FBalanca->Log().OnAviso = [this](const QString& Aviso) { emit Avisou(Aviso); };
 }
 
 void TLeitorBalanca::Ativar(const TConfigBalanca& Config, const QString& ArqLog, bool Monitorar) {

@@ -49,6 +49,8 @@ signals:
     void Ligacao(TLigacao Estado, qint64 CaladoMs);
     void Falhou(const QString& Mensagem);
     void Terminou(bool Estavel);
+    // Something the operator should know that no order of theirs failed for (the log not kept).
+    void Avisou(const QString& Aviso);
 
 private:
     void Vigia();

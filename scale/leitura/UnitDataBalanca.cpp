@@ -26,6 +26,7 @@ TDataBalanca::TDataBalanca(DbConnection& Conexao, QObject* Owner)
         emit Falhou(Mensagem);
     });
     connect(FLeitor, &TLeitorBalanca::Terminou, this, &TDataBalanca::LeituraTerminada);
+    connect(FLeitor, &TLeitorBalanca::Avisou, this, &TDataBalanca::Avisou);
     FThread.start();
     FRelogio.start();
 }

@@ -84,6 +84,8 @@ signals:
     void Terminou();
     // An order of the operator's failed: the message to show.
     void Falhou(const QString& Mensagem);
+    // A notice for the status bar, given once (the scale's log not kept).
+    void Avisou(const QString& Aviso);
 
 private:
     void LigacaoMudou(TLigacao Estado, qint64 CaladoMs);

@@ -1,10 +1,13 @@
 // The main window offscreen: start-up checks, working context, module menu.
+#include "Configuracao.h"
 #include "ElidedLabel.h"
 #include "Estilo.h"
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
+#include "LoopbackPeer.h"
 #include "PesagemListModel.h"
 #include "TestSupportUi.h"
+#include "UnitDataBalanca.h"
 #include "UnitDataLocal.h"
 #include "UnitPrincipal.h"
 
@@ -152,6 +155,26 @@ private slots:
         QTest::mouseClick(Atual, Qt::LeftButton);
         QCOMPARE(Form.ListaPesagem()->rowCount(), 1);
         QVERIFY(Atual->RectFundoFilled());
+    }
+
+    // What the scale has to tell reaches the status bar: here, the log a station without Log/ does
+    // not keep.
+    void ScaleNoticeInTheStatusBar() {
+        TestFolder Folder;
+        Recorder Record;
+        LoopbackPeer Peer;
+        TFormPrincipal Form;
+        Form.show();
+        TConfiguracao(DataLocal->Conexao).Grava({{ChaveConfig::BalancaPorta, Peer.PortaTCP()}});
+        QVERIFY(QDir(QStringLiteral("Log")).removeRecursively());
+        QVERIFY(Form.TextAvisoBalanca->text().isEmpty());
+        DataBalanca->Ativar(false);
+        QTRY_VERIFY(
+            Form.TextAvisoBalanca->text().startsWith(QStringLiteral("O log da balança não é gravado")));
+        QCOMPARE(Form.TextAvisoBalanca->toolTip(), Form.TextAvisoBalanca->text());
+        QVERIFY(Form.TextAvisoBalanca->isVisible());
+        QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+        QVERIFY(Form.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/principal_aviso_balanca.png")));
     }
 
     void SharedHelpers() {

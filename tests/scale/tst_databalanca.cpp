@@ -7,8 +7,10 @@
 #include "UnitDataLocal.h"
 #include "UnitDataPesagem.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QSignalSpy>
 
 namespace {
 // A database, the weighing module with a new reading, and the scale module on a simulator.
@@ -321,6 +323,29 @@ private slots:
         QVERIFY(!Balanca.Lendo());
         QVERIFY2(Pedido.elapsed() >= 2000, "the request waited for an answer"); // the driver's wait
         QVERIFY2(MaiorVolta < 200, qPrintable(QString::number(MaiorVolta)));
+    }
+
+    // A station without Log/ is told so once, however often the scale is switched on, and the
+    // folder is not made for it.
+    void MissingLogFolderToldOnce() {
+        BancoDeTeste Banco;
+        LoopbackPeer Peer;
+        TConfiguracao(Banco.Local->Conexao).Grava({{ChaveConfig::BalancaPorta, Peer.PortaTCP()}});
+        QVERIFY(QDir(QStringLiteral("Log")).removeRecursively());
+        TDataBalanca Balanca{Banco.Local->Conexao};
+        QSignalSpy Avisos(&Balanca, &TDataBalanca::Avisou);
+        for (int Vez = 0; Vez < 2; ++Vez) {
+            Balanca.Ativar(false);
+            QTRY_COMPARE(Balanca.Ligacao(), QStringLiteral("Balança ligada"));
+            Balanca.Desativar();
+            QTRY_COMPARE(Balanca.Ligacao(), QStringLiteral("Balança desligada"));
+        }
+        QCOMPARE(Avisos.size(), 1);
+        const QString Aviso = Avisos[0][0].toString();
+        QVERIFY2(Aviso.startsWith(QStringLiteral("O log da balança não é gravado: a pasta ")) &&
+                     Aviso.contains(QStringLiteral(" não existe.")),
+                 qPrintable(Aviso));
+        QVERIFY(!QDir().exists(QStringLiteral("Log")));
     }
 
     void NoWindowNoChange() {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 
 #ifdef Q_OS_WIN
@@ -123,8 +124,9 @@ private slots:
         QTest::addColumn<QString>("TcpPort");
         QTest::newRow("no port") << QStringLiteral("TCP:127.0.0.1") << QStringLiteral("127.0.0.1")
                                  << QStringLiteral("9100");
-        QTest::newRow("five characters at most") << QStringLiteral("TCP:127.0.0.1:123456")
-                                                 << QStringLiteral("127.0.0.1") << QStringLiteral("12345");
+        // Refused whole, as the settings refuse it, rather than cut to a port nobody wrote.
+        QTest::newRow("six digits not cut") << QStringLiteral("TCP:127.0.0.1:123456")
+                                            << QStringLiteral("127.0.0.1") << QStringLiteral("123456");
         QTest::newRow("empty host") << QStringLiteral("TCP::8080") << QString() << QStringLiteral("8080");
     }
     void TcpPortOfTheString() {
@@ -314,6 +316,61 @@ private slots:
         QCOMPARE(Conteudo(QStringLiteral("Log/Balanca.2.txt")), QByteArray("cccccccc\r\ndddddddd\r\n"));
         QCOMPARE(Conteudo(QStringLiteral("Log/Balanca.1.txt")), QByteArray("eeeeeeee\r\nffffffff\r\n"));
         QCOMPARE(Conteudo(QStringLiteral("Log/Balanca.3.txt")), QByteArray("(nenhum)"));
+    }
+
+    // A log that fails says so once, and never grows past its limit: one that cannot be moved aside
+    // (a file held open, a folder that refuses renaming) starts over, or stops when it cannot be
+    // emptied either. Folders stand in for the files in the way, which stops root as well.
+    void LogTroubleToldOnce_data() {
+        QTest::addColumn<QString>("Arquivo");
+        QTest::addColumn<qint64>("Limite");
+        QTest::addColumn<QStringList>("Pastas"); // made before writing
+        QTest::addColumn<QString>("Aviso");
+        QTest::addColumn<QByteArray>("Final");
+        const QByteArray Nenhum("(nenhum)");
+        QTest::newRow("missing folder") << QStringLiteral("Nada/Balanca.txt") << qint64(24) << QStringList()
+                                        << QStringLiteral("a pasta %1 não existe") << Nenhum;
+        QTest::newRow("cannot be opened") << QStringLiteral("Log/Balanca.txt") << qint64(0)
+                                          << QStringList{QStringLiteral("Log/Balanca.txt")}
+                                          << QStringLiteral("não foi possível gravar em") << Nenhum;
+        QTest::newRow("cannot be moved aside")
+            << QStringLiteral("Log/Balanca.txt") << qint64(24)
+            << QStringList{QStringLiteral("Log/Balanca.1.txt")}
+            << QStringLiteral("foi esvaziado e recomeçado") << QByteArray("eeeeeeee\r\n");
+        QTest::newRow("cannot be moved aside nor emptied")
+            << QStringLiteral("Log/Balanca.txt") << qint64(24)
+            << QStringList{QStringLiteral("Log/Balanca.txt"), QStringLiteral("Log/Balanca.1.txt")}
+            << QStringLiteral("deixou de ser gravado") << Nenhum;
+    }
+    void LogTroubleToldOnce() {
+        QFETCH(QString, Arquivo);
+        QFETCH(qint64, Limite);
+        QFETCH(QStringList, Pastas);
+        QFETCH(QString, Aviso);
+        QFETCH(QByteArray, Final);
+        TestFolder Folder;
+        for (const QString& Pasta : Pastas) // not empty, so that it has a size on every file system
+            QVERIFY(QDir().mkpath(Pasta + QStringLiteral("/x")));
+        TArquivoLog Log;
+        Log.SetArquivo(Arquivo);
+        Log.Limite = {Limite, 1};
+        QStringList Avisos;
+        Log.OnAviso = [&](const QString& Texto) { Avisos << Texto; };
+        for (char Linha = 'a'; Linha <= 'e'; ++Linha) {
+            Log.Grava(QByteArray(8, Linha), false);
+            QVERIFY2(!QFileInfo(Arquivo).isFile() || QFileInfo(Arquivo).size() <= Limite,
+                     qPrintable(QString::number(QFileInfo(Arquivo).size())));
+        }
+        QCOMPARE(Avisos.size(), 1);
+        const QString Pasta = QDir::toNativeSeparators(QFileInfo(Arquivo).absolutePath());
+        QVERIFY2(Avisos[0].contains(Aviso.replace(QStringLiteral("%1"), Pasta)), qPrintable(Avisos[0]));
+        QFile File(Arquivo);
+        QCOMPARE(File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("(nenhum)"), Final);
+        QVERIFY(!QDir(Folder.Path()).exists(QStringLiteral("Nada")));
+        // Another file's troubles are its own.
+        Log.SetArquivo(QStringLiteral("Outra/Balanca.txt"));
+        Log.Grava("linha", false);
+        QCOMPARE(Avisos.size(), 2);
     }
 };
 

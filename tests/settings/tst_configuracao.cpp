@@ -5,6 +5,8 @@
 #include "ConfiguracaoBalanca.h"
 #include "VtmBAL.h"
 
+#include <QTcpServer>
+
 namespace {
 // The scale's keys and the fields they fill, in the same order.
 const QStringList Nomes = {ChaveConfig::BalancaModelo,
@@ -207,6 +209,92 @@ private slots:
         }
         QCOMPARE(Scale.Modelo(), balNenhum);
         QCOMPARE(Scale.Porta(), QStringLiteral("COM1"));
+    }
+
+    // What the check takes and refuses, one value at a time; Motivo empty: taken.
+    void CheckedValue_data() {
+        QTest::addColumn<QString>("Chave");
+        QTest::addColumn<QString>("Valor");
+        QTest::addColumn<QString>("Motivo");
+        auto Linha = [](const char* Nome, const QString& Chave, const char* Valor, const char* Motivo) {
+            QTest::newRow(Nome) << Chave << QString::fromUtf8(Valor) << QString::fromUtf8(Motivo);
+        };
+        // Read as numbers, but none: nan passes every comparison, and no weight would be stable.
+        for (const char* Valor : {"nan", "NaN", "inf", "-inf", "1e999"})
+            Linha(qPrintable(QStringLiteral("tolerance %1").arg(QLatin1String(Valor))),
+                  ChaveConfig::BalancaEstavelTolerancia, Valor, "a tolerância do peso estável");
+        Linha("stable time nan", ChaveConfig::BalancaEstavelMs, "nan", "o tempo do peso estável");
+        Linha("log size inf", ChaveConfig::BalancaLogMb, "inf", "o tamanho do log da balança");
+        Linha("tolerance with a comma", ChaveConfig::BalancaEstavelTolerancia, "0,5", "");
+        Linha("tolerance at its top", ChaveConfig::BalancaEstavelTolerancia, "100000", "");
+        // Once dialled as port 1900: refused, not read another way.
+        const char* const PortaTCP = "só com algarismos, sem sinal nem zeros à esquerda";
+        Linha("TCP port with a leading zero", ChaveConfig::BalancaPorta, "TCP:127.0.0.1:019001", PortaTCP);
+        Linha("TCP port with a sign", ChaveConfig::BalancaPorta, "TCP:127.0.0.1:+19001", PortaTCP);
+        Linha("TCP port zero", ChaveConfig::BalancaPorta, "TCP:127.0.0.1:0", PortaTCP);
+        Linha("TCP port 65536", ChaveConfig::BalancaPorta, "TCP:127.0.0.1:65536", PortaTCP);
+        Linha("TCP port with a blank", ChaveConfig::BalancaPorta, "TCP:127.0.0.1: 8080", PortaTCP);
+        Linha("TCP port 8080", ChaveConfig::BalancaPorta, "TCP:127.0.0.1:8080", "");
+        Linha("TCP port 1", ChaveConfig::BalancaPorta, "TCP:127.0.0.1:1", "");
+        Linha("TCP port 65535", ChaveConfig::BalancaPorta, "TCP:127.0.0.1:65535", "");
+        Linha("COM3", ChaveConfig::BalancaPorta, "COM3", "");
+        Linha("com12", ChaveConfig::BalancaPorta, "com12", "");
+        Linha("COM12 by its device name", ChaveConfig::BalancaPorta, "\\\\.\\COM12", "");
+        Linha("COM without a number", ChaveConfig::BalancaPorta, "COMX", "não é um dispositivo serial");
+        Linha("COM zero", ChaveConfig::BalancaPorta, "COM0", "não é um dispositivo serial");
+#ifndef Q_OS_WIN
+        Linha("USB adapter", ChaveConfig::BalancaPorta, "/dev/ttyUSB0", "");
+        Linha("adapter by id", ChaveConfig::BalancaPorta, "/dev/serial/by-id/x", "");
+        Linha("pseudo-terminal", ChaveConfig::BalancaPorta, "/dev/pts/3", "");
+        Linha("a file", ChaveConfig::BalancaPorta, "/etc/passwd", "não é um dispositivo serial");
+        Linha("a temporary file", ChaveConfig::BalancaPorta, "/tmp/x", "não é um dispositivo serial");
+        Linha("a path out of /dev/serial", ChaveConfig::BalancaPorta, "/dev/serial/../../etc/passwd",
+              "não é um dispositivo serial");
+#endif
+    }
+    void CheckedValue() {
+        QFETCH(QString, Chave);
+        QFETCH(QString, Valor);
+        QFETCH(QString, Motivo);
+        TConfigBalanca Config;
+        *Enderecos(Config)[Nomes.indexOf(Chave)] = Valor;
+        const QStringList Problemas = Config.Problemas();
+        if (Motivo.isEmpty()) {
+            QCOMPARE(Problemas, QStringList());
+        } else {
+            QCOMPARE(Problemas.size(), 1);
+            QVERIFY2(Problemas[0].contains(QLatin1Char('"') + Valor + QLatin1Char('"')) &&
+                         Problemas[0].contains(Motivo),
+                     qPrintable(Problemas[0]));
+        }
+    }
+
+    // The check and the connection read the port by one rule: what the check accepts is the port
+    // dialled, and what it refuses is dialled nowhere.
+    void PortDialledIsPortAccepted_data() {
+        QTest::addColumn<QString>("Forma"); // %1 the indicator's port
+        QTest::addColumn<bool>("Aceita");
+        QTest::newRow("as written") << QStringLiteral("%1") << true;
+        QTest::newRow("leading zero") << QStringLiteral("0%1") << false;
+        QTest::newRow("sign") << QStringLiteral("+%1") << false;
+        QTest::newRow("letter after") << QStringLiteral("%1x") << false;
+        QTest::newRow("blank before") << QStringLiteral(" %1") << false;
+    }
+    void PortDialledIsPortAccepted() {
+        QFETCH(QString, Forma);
+        QFETCH(bool, Aceita);
+        QTcpServer Indicador;
+        QVERIFY(Indicador.listen(QHostAddress::LocalHost));
+        TConfigBalanca Config;
+        Config.Porta = QStringLiteral("TCP:127.0.0.1:") + Forma.arg(Indicador.serverPort());
+        QCOMPARE(Config.Problemas().isEmpty(), Aceita);
+        TVtmDevice Device;
+        Device.SetTimeOutMilissegundos(2000);
+        Device.SetPorta(Config.Porta);
+        const QString Erro = ErrorOf([&] { Device.Ativar(); });
+        QVERIFY2(Erro.isEmpty() == Aceita, qPrintable(Erro));
+        if (!Aceita) QVERIFY2(Erro.contains(QStringLiteral("porta TCP inválida")), qPrintable(Erro));
+        QCOMPARE(Indicador.waitForNewConnection(Aceita ? 5000 : 100), Aceita);
     }
 
     // The serial settings given replace the model's; once removed, the model's come back even

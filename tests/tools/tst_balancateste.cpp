@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "ToledoSimulator.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -72,11 +73,13 @@ private slots:
         Pty.SetAnswer("ABC 12.345"); // Micheletti: characters 4 to 10
         QTemporaryDir Dir;
         const QString Log = Dir.filePath(QStringLiteral("Balanca.txt"));
-        const Run Result = Utility(
-            {QStringLiteral("--porta"), Pty.Balanca(), QStringLiteral("--modelo"), QStringLiteral("18"),
-             QStringLiteral("--ler"), QStringLiteral("2"), QStringLiteral("--baud"), QStringLiteral("4800"),
-             QStringLiteral("--parada"), QStringLiteral("2"), QStringLiteral("--controle"),
-             QStringLiteral("rts"), QStringLiteral("--log"), Log});
+        // The pseudo-terminal's own name: the settings take a serial device, not a link to one.
+        const QString Porta = QFileInfo(Pty.Balanca()).canonicalFilePath();
+        const Run Result =
+            Utility({QStringLiteral("--porta"), Porta, QStringLiteral("--modelo"), QStringLiteral("18"),
+                     QStringLiteral("--ler"), QStringLiteral("2"), QStringLiteral("--baud"),
+                     QStringLiteral("4800"), QStringLiteral("--parada"), QStringLiteral("2"),
+                     QStringLiteral("--controle"), QStringLiteral("rts"), QStringLiteral("--log"), Log});
         QCOMPARE(Result.Status, 0);
         QCOMPARE(Result.Lines, QStringList(2, QStringLiteral("peso=12.345 resposta=ABC 12.345")));
         QCOMPARE(Pty.Received(2), QByteArray("\x05\x05"));
@@ -93,6 +96,11 @@ private slots:
         QTest::newRow("speed") << QStringLiteral("baud") << QStringLiteral("rapido");
         QTest::newRow("model not a number") << QStringLiteral("modelo") << QStringLiteral("Toledo");
         QTest::newRow("model beyond the table") << QStringLiteral("modelo") << QStringLiteral("35");
+        QTest::newRow("TCP port with a leading zero")
+            << QStringLiteral("porta") << QStringLiteral("TCP:127.0.0.1:019001");
+#ifndef Q_OS_WIN
+        QTest::newRow("a file for a serial port") << QStringLiteral("porta") << QStringLiteral("/etc/passwd");
+#endif
     }
     void UnknownOptionValue() {
         QFETCH(QString, Option);
@@ -102,6 +110,21 @@ private slots:
         QCOMPARE(Result.Status, 2);
         QVERIFY2(Result.Errors.contains(QLatin1Char('"') + Value + QLatin1Char('"')),
                  qPrintable(Result.Errors));
+    }
+
+    // A log the technician asked for and that cannot be written is told once, and the readings go on.
+    void LogThatCannotBeWrittenToldOnce() {
+        QTemporaryDir Dir;
+        LoopbackPeer Peer;
+        Peer.SetAnswer("\x02 012345\x03"); // Filizola
+        const Run Result =
+            Utility({QStringLiteral("--porta"), Peer.PortaTCP(), QStringLiteral("--modelo"),
+                     QStringLiteral("1"), QStringLiteral("--ler"), QStringLiteral("2"),
+                     QStringLiteral("--log"), Dir.filePath(QStringLiteral("Nada/Balanca.txt"))});
+        QCOMPARE(Result.Status, 0);
+        QCOMPARE(Result.Lines.size(), 2);
+        QCOMPARE(Result.Errors.count(QStringLiteral("O log da balança não é gravado: a pasta ")), 1);
+        QVERIFY2(Result.Errors.contains(QStringLiteral(" não existe.")), qPrintable(Result.Errors));
     }
 
     // The scale as the program sets it up from a station's file; an option given takes the place

@@ -8,7 +8,8 @@
 // options given take the place of the stored ones. The port string is TCP:<host>[:<port>], COM3
 // or, outside Windows, a device path such as /dev/ttyUSB0. The serial options take the place of
 // the model's defaults.
-// One line per reading: peso=<weight result> resposta=<the answer, control bytes by name>.
+// One line per reading: peso=<weight result> resposta=<the answer, control bytes by name>. A --log
+// that cannot be written is told once on the error output.
 // With --estavel it reads (asked for, or monitored with --monitorar) until the stability rule (the
 // database's with --base) accepts a weight, and prints last estavel=<weight>, or estavel=nao when
 // --estavel-timeout passes first.
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     try {
         Config.Aplica(Balanca);
         Balanca.SetArqLOG(Parser.value(Log));
+        Balanca.Log().OnAviso = [](const QString& Aviso) { std::fprintf(stderr, "%s\n", qPrintable(Aviso)); };
         Balanca.Ativar();
     } catch (const std::exception& E) {
         std::fprintf(stderr, "Não foi possível ativar a balança: %s\n", qPrintable(ExceptionText(E)));
