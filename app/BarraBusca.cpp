@@ -1,8 +1,8 @@
 #include "BarraBusca.h"
 
-#include <QCalendarWidget>
+#include "CampoData.h"
+
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,8 +10,6 @@
 #include <QLocale>
 
 namespace {
-// A date edit cannot be empty: its lowest date stands for "no date" and shows a caption instead.
-const QDate SemData(2000, 1, 1);
 constexpr int PausaMs = 300;
 } // namespace
 
@@ -22,8 +20,8 @@ TBarraBusca::TBarraBusca(QWidget* Parent) : QWidget(Parent) {
     EditBusca->setAccessibleName(QStringLiteral("Pesquisar pesagens"));
     EditBusca->setClearButtonEnabled(true);
     EditBusca->installEventFilter(this);
-    EditDe = EditData(QStringLiteral("De"));
-    EditAte = EditData(QStringLiteral("Até"));
+    EditDe = EditData(QStringLiteral("De"), QStringLiteral("Período: de"));
+    EditAte = EditData(QStringLiteral("Até"), QStringLiteral("Período: até"));
     CheckAberto = new QCheckBox(QStringLiteral("Em aberto"), this);
     CheckAberto->setObjectName(QStringLiteral("CheckAberto"));
     TextTotal = new QLabel(this);
@@ -47,31 +45,19 @@ TBarraBusca::TBarraBusca(QWidget* Parent) : QWidget(Parent) {
     connect(CheckAberto, &QCheckBox::toggled, this, &TBarraBusca::FiltroMudou);
 }
 
-QDateEdit* TBarraBusca::EditData(const QString& Vazio) {
-    auto* Edit = new QDateEdit(this);
-    Edit->setObjectName(QStringLiteral("EditData"));
-    Edit->setAccessibleName(Vazio == QStringLiteral("De") ? QStringLiteral("Período: de")
-                                                          : QStringLiteral("Período: até"));
-    Edit->setCalendarPopup(true);
-    Edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    Edit->setMinimumDate(SemData);
-    Edit->setSpecialValueText(Vazio);
-    Edit->setDate(SemData);
+TCampoData* TBarraBusca::EditData(const QString& Legenda, const QString& Nome) {
+    auto* Edit = new TCampoData(Legenda, this);
+    Edit->setAccessibleName(Nome);
     Edit->setFixedWidth(110);
-    connect(Edit, &QDateEdit::dateChanged, this, &TBarraBusca::FiltroMudou);
-    // The calendar of an empty date opens at this month, not at the date that means "empty".
-    Edit->calendarWidget()->installEventFilter(this);
-    Edit->installEventFilter(this);
+    connect(Edit, &TCampoData::DataMudou, this, &TBarraBusca::FiltroMudou);
     return Edit;
 }
-
-QDate TBarraBusca::Data(const QDateEdit* Edit) { return Edit->date() == SemData ? QDate() : Edit->date(); }
 
 TFiltroPesagem TBarraBusca::Filtro() const {
     TFiltroPesagem Filtro;
     Filtro.Texto = EditBusca->text().trimmed();
-    Filtro.De = Data(EditDe);
-    Filtro.Ate = Data(EditAte);
+    Filtro.De = EditDe->Data();
+    Filtro.Ate = EditAte->Data();
     Filtro.EmAberto = CheckAberto->isChecked();
     return Filtro;
 }
@@ -82,25 +68,12 @@ void TBarraBusca::SetTotal(int Total) {
 }
 
 bool TBarraBusca::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Event->type() == QEvent::Show) {
-        for (QDateEdit* Edit : {EditDe, EditAte})
-            if (Watched == Edit->calendarWidget() && Data(Edit).isNull())
-                Edit->calendarWidget()->setCurrentPage(QDate::currentDate().year(),
-                                                       QDate::currentDate().month());
-        return false;
-    }
-    if (Event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(Event)->key() != Qt::Key_Escape)
+    // Esc empties the text at once.
+    if (Watched != EditBusca || Event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(Event)->key() != Qt::Key_Escape || EditBusca->text().isEmpty())
         return QWidget::eventFilter(Watched, Event);
-    // Esc empties what it is pressed in, at once: the text, or a date of the period.
-    if (Watched == EditBusca) {
-        if (EditBusca->text().isEmpty()) return false;
-        EditBusca->clear();
-        FPausa.stop();
-        emit FiltroMudou();
-        return true;
-    }
-    auto* Edit = qobject_cast<QDateEdit*>(Watched);
-    if (!Edit || Data(Edit).isNull()) return false;
-    Edit->setDate(SemData);
+    EditBusca->clear();
+    FPausa.stop();
+    emit FiltroMudou();
     return true;
 }

@@ -6,13 +6,13 @@
 #include <QWidget>
 
 class QCheckBox;
-class QDateEdit;
 class QLabel;
+class TCampoData;
 class QLineEdit;
 
 // The search bar over the weighing list: a text found in the plate, number and names, a period
 // and "Em aberto". The list narrows as the operator types, after a short pause so typing never
-// stutters; Esc in the text clears it.
+// stutters; Esc in the text clears it. A date of the period counts once it is whole.
 class TBarraBusca : public QWidget {
     Q_OBJECT
 public:
@@ -23,8 +23,8 @@ public:
     void SetTotal(int Total);
 
     QLineEdit* EditBusca;
-    QDateEdit* EditDe;
-    QDateEdit* EditAte;
+    TCampoData* EditDe;
+    TCampoData* EditAte;
     QCheckBox* CheckAberto;
     QLabel* TextTotal;
 
@@ -35,8 +35,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    QDateEdit* EditData(const QString& Vazio);
-    static QDate Data(const QDateEdit* Edit);
+    TCampoData* EditData(const QString& Legenda, const QString& Nome);
 
     QTimer FPausa;
 };

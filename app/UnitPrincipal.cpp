@@ -3,6 +3,7 @@
 #include "AreaClicavel.h"
 #include "BarraBusca.h"
 #include "BuscaPesagem.h"
+#include "DataDeHoje.h"
 #include "ElidedLabel.h"
 #include "EnterPressionaBotao.h"
 #include "Frame.CardItemPesagem.h"
@@ -209,8 +210,7 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     TextAvisoBalanca->setObjectName(QStringLiteral("LegendaEscura"));
     RodapeLayout->addWidget(TextAvisoBalanca, 4);
     RodapeLayout->addStretch(1);
-    RodapeLayout->addWidget(
-        Caption(QStringLiteral("01/12/2022"), QStringLiteral("LegendaEscura"), 9, Rodape));
+    RodapeLayout->addWidget(MostraDataDeHoje(Caption(QString(), QStringLiteral("LegendaEscura"), 9, Rodape)));
     RodapeLayout->addWidget(Picture(QStringLiteral("database"), 24, Rodape));
     Layout->addWidget(Rodape);
     return Area;
@@ -322,24 +322,31 @@ void TFormPrincipal::showEvent(QShowEvent* Event) {
 
 void TFormPrincipal::FormShow() {
     setWindowState(windowState() | Qt::WindowMaximized);
+    if (!VerificacoesIniciais()) return;
+    PreparaBusca();
+    SetModulo(MenuItemPesagem->Tag());
+}
+
+QString TFormPrincipal::ErroBase() const { return FDataLocal->ErroConexao(); }
+
+bool TFormPrincipal::VerificacoesIniciais() {
     if (!FDataLocal->VerificaConexao()) {
         Mensagem(QStringLiteral("Conexão não verificada"));
-        return;
+        return false;
     }
     if (!FDataLocal->VerificaEquipamento()) {
         Mensagem(QStringLiteral("Equipamento não verificado"));
-        return;
+        return false;
     }
     if (!FDataLocal->VerificaEmpresa()) {
         Mensagem(QStringLiteral("Empresa não verificada"));
-        return;
+        return false;
     }
     if (!FDataLocal->VerificaUsuario()) {
         Mensagem(QStringLiteral("Usuário não verificado"));
-        return;
+        return false;
     }
-    PreparaBusca();
-    SetModulo(MenuItemPesagem->Tag());
+    return true;
 }
 
 void TFormPrincipal::PreparaBusca() {

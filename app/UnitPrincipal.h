@@ -39,6 +39,11 @@ public:
     // added) and it becomes the current card, in sight.
     void ExibeDados(int FIdentificador);
     TPesagemListModel* ListaPesagem() const { return FListaPesagem; }
+    // Why the database did not open when the window was made; empty when it did.
+    QString ErroBase() const;
+    // The start-up checks of the first showing (connection, equipment, company, user): the first
+    // that fails shows its message and false returns. A database error raises.
+    bool VerificacoesIniciais();
 
     // Components the window is built of.
     QWidget* AreaEmpresa; // the company's name and caption, which open its data

@@ -7,6 +7,8 @@
 
 TDataLocal* DataLocal = nullptr;
 
+QString ArquivoBaseLocal() { return QDir::current().filePath(QStringLiteral("Base/LOCAL.DB")); }
+
 QString QuotedStr(const QString& Text) {
     QString Quoted = Text;
     Quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -29,7 +31,8 @@ TDataLocal::TDataLocal(TContextoTrabalho* Contexto) : FContexto(Contexto) {
     try {
         DataModuleCreate();
     } catch (const std::exception& E) {
-        ApplicationHandleException(E);
+        FErroConexao = ExceptionText(E);
+        AdicionaLog(FErroConexao);
     }
 }
 
@@ -44,9 +47,7 @@ void TDataLocal::DataModuleCreate() {
     }
 }
 
-void TDataLocal::ConexaoBeforeConnect() {
-    Conexao.Database = QDir::current().filePath(QStringLiteral("Base/LOCAL.DB"));
-}
+void TDataLocal::ConexaoBeforeConnect() { Conexao.Database = ArquivoBaseLocal(); }
 
 void TDataLocal::ConexaoAfterConnect() {
     for (const QString& Statement : LocalSchemaStatements())

@@ -11,8 +11,8 @@ class TContextoTrabalho;
 // rows the program needs, the query helpers and the apply of a record set's changes.
 class TDataLocal {
 public:
-    // Opens the database; a failure is reported through the application's error report and
-    // leaves the connection closed for VerificaConexao to try again.
+    // Opens the database; a failure is logged and kept in ErroConexao, and leaves the connection
+    // closed for VerificaConexao to try again. The caller decides what the operator is told.
     explicit TDataLocal(TContextoTrabalho* Contexto);
     ~TDataLocal();
     TDataLocal(const TDataLocal&) = delete;
@@ -21,6 +21,8 @@ public:
     DbConnection Conexao;
     DbQuery QryConsulta{&Conexao};
     QString LastException;
+    // Why the database did not open at creation; empty when it did.
+    const QString& ErroConexao() const { return FErroConexao; }
 
     bool VerificaConexao();
     bool VerificaEquipamento();
@@ -40,9 +42,13 @@ private:
     bool ConsultaSemeando(const QString& Select, const QString& Insert, const QString& FaltaLog);
 
     TContextoTrabalho* FContexto;
+    QString FErroConexao;
 };
 
 extern TDataLocal* DataLocal;
+
+// The station's database file: Base/LOCAL.DB under the working folder, as a full path.
+QString ArquivoBaseLocal();
 
 // A text as an SQL string literal: in single quotes, embedded quotes doubled.
 QString QuotedStr(const QString& Text);

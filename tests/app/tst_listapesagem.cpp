@@ -1,5 +1,6 @@
 // The weighings list of the main window: cards, current card, guards.
 #include "BarraBusca.h"
+#include "CampoData.h"
 #include "Frame.CardItemPesagem.h"
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
@@ -12,8 +13,8 @@
 #include "UnitPrincipal.h"
 
 #include <QAbstractItemModelTester>
+#include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QTimer>
 
 namespace {
@@ -319,7 +321,7 @@ private slots:
         Janela W;
         TBarraBusca* Barra = W.Form->BarraBusca;
         QCOMPARE(Barra->TextTotal->text(), QStringLiteral("5 pesagens"));
-        if (De.isValid()) Barra->EditDe->setDate(De);
+        if (De.isValid()) Barra->EditDe->SetData(De);
         Barra->CheckAberto->setChecked(EmAberto);
         Barra->EditBusca->setFocus();
         TypeText(Barra->EditBusca, Texto);
@@ -330,6 +332,134 @@ private slots:
         QTest::keyClick(Barra->EditBusca, Qt::Key_Escape);
         QVERIFY(Barra->EditBusca->text().isEmpty());
         QCOMPARE(W.Tags().size(), EmAberto || De.isValid() ? 1 : 5);
+    }
+
+    // The period by keys: Tab goes from the search text into "De", "Até" and on to the list, and
+    // Shift+Tab back; dates typed, with or without their slashes, narrow the list, and Esc or Delete
+    // empties them.
+    void PeriodByKeys() {
+        Janela W;
+        TBarraBusca* Barra = W.Form->BarraBusca;
+        W.Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(W.Form.get()));
+        const auto Foco = [] { return QApplication::focusWidget(); };
+        Barra->EditBusca->setFocus();
+        QTest::keyClick(Foco(), Qt::Key_Tab);
+        QCOMPARE(Foco(), Barra->EditDe);
+        TypeText(Foco(), QStringLiteral("01122026"));
+        QTRY_COMPARE(W.Tags(), (QList<int>{1, 2}));
+        QTest::keyClick(Foco(), Qt::Key_Tab);
+        QCOMPARE(Foco(), Barra->EditAte);
+        QCOMPARE(Barra->EditDe->text(), QStringLiteral("01/12/2026"));
+        TypeText(Foco(), QStringLiteral("01/12/2026"));
+        QTRY_COMPARE(W.Tags(), QList<int>{1});
+        QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+        QVERIFY(Barra->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/principal_periodo.png")));
+        QTest::keyClick(Foco(), Qt::Key_Escape);
+        QVERIFY(Barra->EditAte->text().isEmpty());
+        QTRY_COMPARE(W.Tags(), (QList<int>{1, 2}));
+        QTest::keyClick(Foco(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(Foco(), Barra->EditDe);
+        QTest::keyClick(Foco(), Qt::Key_Delete);
+        QVERIFY(Barra->EditDe->text().isEmpty());
+        QTRY_COMPARE(W.Tags().size(), 5);
+
+        QList<QWidget*> Ida{Foco()};
+        for (int Vez = 0; Vez < 10 && Foco() != W.View(); ++Vez) {
+            QTest::keyClick(Foco(), Qt::Key_Tab);
+            Ida << Foco();
+        }
+        QCOMPARE(Foco(), W.View());
+        QCOMPARE(Ida.indexOf(Barra->EditAte), 1);
+        for (int Vez = 0; Vez < 10 && Foco() != Barra->EditBusca; ++Vez)
+            QTest::keyClick(Foco(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(Foco(), Barra->EditBusca);
+        QVERIFY(W.Record.Messages.isEmpty());
+    }
+
+    // What a date field takes: dd/MM/aaaa with or without the slashes; anything else is no date,
+    // shown in red once the field is left.
+    void DateTyped_data() {
+        QTest::addColumn<QString>("Digitado");
+        QTest::addColumn<QDate>("Data");
+        QTest::addColumn<QString>("Mostrado"); // once the field is left
+        const QDate Dezembro(2026, 12, 1);
+        QTest::newRow("with slashes")
+            << QStringLiteral("01/12/2026") << Dezembro << QStringLiteral("01/12/2026");
+        QTest::newRow("without slashes")
+            << QStringLiteral("01122026") << Dezembro << QStringLiteral("01/12/2026");
+        QTest::newRow("one-digit day and month")
+            << QStringLiteral("1/2/2026") << QDate(2026, 2, 1) << QStringLiteral("01/02/2026");
+        QTest::newRow("letters are not taken")
+            << QStringLiteral("01a12b2026") << Dezembro << QStringLiteral("01/12/2026");
+        QTest::newRow("no such day") << QStringLiteral("31022026") << QDate() << QStringLiteral("31022026");
+        QTest::newRow("two-digit year")
+            << QStringLiteral("01/12/26") << QDate() << QStringLiteral("01/12/26");
+        QTest::newRow("incomplete") << QStringLiteral("0112202") << QDate() << QStringLiteral("0112202");
+    }
+    void DateTyped() {
+        QFETCH(QString, Digitado);
+        QFETCH(QDate, Data);
+        QFETCH(QString, Mostrado);
+        QWidget Dono;
+        auto* Campo = new TCampoData(QStringLiteral("De"), &Dono);
+        auto* Outro = new QLineEdit(&Dono);
+        Outro->move(0, 40);
+        Dono.show();
+        Dono.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Dono));
+        QSignalSpy Mudou(Campo, &TCampoData::DataMudou);
+        Campo->setFocus();
+        TypeText(Campo, Digitado);
+        QCOMPARE(Campo->Data(), Data);
+        QCOMPARE(Mudou.count(), Data.isValid() ? 1 : 0);
+        Outro->setFocus();
+        QCOMPARE(Campo->text(), Mostrado);
+        QCOMPARE(Campo->property("invalida").toBool(), !Data.isValid());
+    }
+
+    // Esc and Delete empty the field wherever the cursor is; Esc in an empty field is left to the
+    // window.
+    void DateEmptied_data() {
+        QTest::addColumn<int>("Tecla");
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+        QTest::newRow("Delete") << int(Qt::Key_Delete);
+    }
+    void DateEmptied() {
+        QFETCH(int, Tecla);
+        TCampoData Campo(QStringLiteral("Até"));
+        Campo.SetData(QDate(2026, 12, 1));
+        QSignalSpy Mudou(&Campo, &TCampoData::DataMudou);
+        Campo.setCursorPosition(Campo.text().size());
+        QTest::keyClick(&Campo, Qt::Key(Tecla));
+        QVERIFY(Campo.text().isEmpty());
+        QVERIFY(Campo.Data().isNull());
+        QCOMPARE(Mudou.count(), 1);
+        QKeyEvent Esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&Campo, &Esc);
+        QVERIFY(!Esc.isAccepted());
+    }
+
+    // Alt+Down opens the calendar at today when the field is empty; Enter takes the day chosen.
+    void DateFromTheCalendar() {
+        QWidget Dono;
+        auto* Campo = new TCampoData(QStringLiteral("De"), &Dono);
+        Dono.show();
+        Dono.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Dono));
+        Campo->setFocus();
+        QTest::keyClick(Campo, Qt::Key_Down, Qt::AltModifier);
+        auto* Calendario = qobject_cast<QCalendarWidget*>(QApplication::activePopupWidget());
+        QVERIFY(Calendario);
+        QCOMPARE(Calendario->selectedDate(), QDate::currentDate());
+        Calendario->setSelectedDate(QDate(2026, 12, 2));
+        QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+        QVERIFY(Calendario->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/principal_calendario.png")));
+        QVERIFY(Calendario->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(Campo->Data(), QDate(2026, 12, 2));
+        QCOMPARE(Campo->text(), QStringLiteral("02/12/2026"));
     }
 
     // Ctrl+F goes to the search; F2, F4 and F5 act as the buttons; Enter on an open card weighs
@@ -374,7 +504,7 @@ private slots:
         QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
         QVERIFY(W.Form->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/principal.png")));
         TypeText(W.Form->BarraBusca->EditBusca, QStringLiteral("abc"));
-        W.Form->BarraBusca->EditDe->setDate(QDate(2026, 12, 1));
+        W.Form->BarraBusca->EditDe->SetData(QDate(2026, 12, 1));
         QTRY_COMPARE(W.Lista()->rowCount(), 1);
         QVERIFY(W.Form->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/principal_busca.png")));
     }

@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QEnterEvent>
+#include <QLabel>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -111,6 +113,8 @@ private slots:
         QVERIFY(!Form.ModuloPesagem->isVisible());
     }
 
+    // The window alone, without its database, says so once, at its checks (the program's start asks
+    // before it makes the window).
     void MissingBaseFolder() {
         TestFolder Folder(false);
         Recorder Record;
@@ -119,12 +123,27 @@ private slots:
             QStringLiteral("O arquivo %1 não pode ser aberto: verifique se a pasta existe e se o "
                            "usuário pode gravar nela.")
                 .arg(QDir::toNativeSeparators(Folder.DatabasePath()));
-        QCOMPARE(Record.Messages,
-                 QStringList{QStringLiteral("Não foi possível conectar-se ao banco de dados: ") + NaoAbre});
+        QVERIFY(Record.Messages.isEmpty());
+        QCOMPARE(Form.ErroBase(),
+                 QStringLiteral("Não foi possível conectar-se ao banco de dados: ") + NaoAbre);
         Form.show();
-        QCOMPARE(Record.Messages.size(), 2);
-        QCOMPARE(Record.Messages[1], NaoAbre);
+        QCOMPARE(Record.Messages, QStringList{NaoAbre});
         QCOMPARE(Form.IdcEquipamento(), 0);
+        QVERIFY(!QDir(Folder.Path()).exists(QStringLiteral("Base")));
+    }
+
+    // The status bar shows today's date.
+    void TodaysDate() {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        TestFolder Folder;
+        Recorder Record;
+        TFormPrincipal Form;
+        QStringList Textos;
+        for (const QLabel* Rotulo : Form.findChildren<QLabel*>())
+            Textos << Rotulo->text();
+        QVERIFY2(Textos.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
+                 qPrintable(Textos.join(QLatin1Char('|'))));
+        QLocale::setDefault(QLocale::system());
     }
 
     void MenuHoverAndClick() {

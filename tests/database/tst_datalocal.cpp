@@ -349,10 +349,12 @@ private slots:
         Recorder Record;
         Contexto Context;
         TDataLocal Data(&Context);
-        QCOMPARE(Record.Messages.size(), 1);
-        QVERIFY(Record.Messages[0].startsWith(
+        // The database code shows nothing: the caller reads why.
+        QVERIFY(Record.Messages.isEmpty());
+        QVERIFY(Data.ErroConexao().startsWith(
             QStringLiteral("Não foi possível conectar-se ao banco de dados: ")));
-        QVERIFY(Record.Messages[0].size() > 50);
+        QVERIFY(Data.ErroConexao().size() > 50);
+        QVERIFY(Record.Log.contains(Data.ErroConexao()));
         QVERIFY(!Data.Conexao.Connected());
         try {
             Data.VerificaConexao();
@@ -375,13 +377,13 @@ private slots:
         File.close();
         Contexto Context;
         TDataLocal Data(&Context);
+        QVERIFY(Record.Messages.isEmpty());
         QCOMPARE(
-            Record.Messages,
-            QStringList{QStringLiteral(
-                            "Não foi possível conectar-se ao banco de dados: O arquivo %1 não é um banco de "
-                            "dados válido ou está danificado: restaure a última cópia de segurança ou "
-                            "chame o suporte.")
-                            .arg(QDir::toNativeSeparators(Folder.DatabasePath()))});
+            Data.ErroConexao(),
+            QStringLiteral("Não foi possível conectar-se ao banco de dados: O arquivo %1 não é um banco de "
+                           "dados válido ou está danificado: restaure a última cópia de segurança ou "
+                           "chame o suporte.")
+                .arg(QDir::toNativeSeparators(Folder.DatabasePath())));
         QVERIFY(Record.Log.contains(QStringLiteral("SQLite 26: file is not a database")));
         QVERIFY(!Data.Conexao.Connected());
     }

@@ -3,6 +3,7 @@
 #include "ModalForm.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -19,7 +20,7 @@ void NaJanelaModal(const QMetaObject& Tipo, const std::function<void()>& Abre,
     QTimer Procura;
     Procura.setInterval(10);
     QObject::connect(&Procura, &QTimer::timeout, [&] {
-        auto* Janela = qobject_cast<ModalForm*>(QApplication::activeModalWidget());
+        auto* Janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!Janela || !Tipo.cast(Janela)) {
             if (--Tentativas == 0) Procura.stop();
             return;

@@ -13,9 +13,9 @@ class QWidget;
 // character: Qt's key codes of Latin-1 letters are their capitals).
 void TypeText(QWidget* Widget, const QString& Text);
 
-// Runs Work in the modal window of class Tipo that Abre opens, once it is there and active (looked
-// for during five seconds at most); closes it afterwards when Work left it open, so that a failed
-// check never hangs the test.
+// Runs Work in the modal window of class Tipo (a dialog: a message box too) that Abre opens, once it
+// is there and active (looked for during five seconds at most); closes it afterwards when Work left
+// it open, so that a failed check never hangs the test.
 void NaJanelaModal(const QMetaObject& Tipo, const std::function<void()>& Abre,
                    const std::function<void(QWidget&)>& Work);
 

@@ -1,0 +1,116 @@
+#include "InicioPrograma.h"
+
+#include "Protegido.h"
+#include "UnitDataLocal.h"
+#include "UnitPrincipal.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTextStream>
+
+namespace {
+QString SemBase(const QString& Arquivo) {
+    return QStringLiteral(
+               "O banco de dados não foi encontrado. O programa o procurou em\n\n%1\n\nmas a pasta "
+               "Base não existe na pasta em que ele foi iniciado.")
+        .arg(QDir::toNativeSeparators(Arquivo));
+}
+} // namespace
+
+void DispensaTelaSemJanela(int Argc, const char* const* Argv) {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+    const QByteArrayList SemJanela = {"--verificar", "--help", "-h", "-?", "--help-all"};
+    for (int I = 1; I < Argc; ++I)
+        if (SemJanela.contains(QByteArray(Argv[I]))) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return;
+        }
+}
+
+TOpcoesPrograma LeOpcoes(const QCoreApplication& Application) {
+    QCommandLineParser Parser;
+    Parser.setApplicationDescription(
+        QStringLiteral("Pesagem de caminhões na balança rodoviária. Os dados ficam na pasta em que o "
+                       "programa é iniciado: Base/LOCAL.DB e Log/."));
+    Parser.addHelpOption();
+    const QCommandLineOption Verificar(
+        QStringLiteral("verificar"),
+        QStringLiteral("Abre o banco de dados da pasta (criando o arquivo quando a pasta Base existe sem "
+                       "ele), faz as verificações do início e sai, sem janela: 0 quando passaram, 1 quando "
+                       "não. As mensagens vão para a saída de erros."));
+    Parser.addOption(Verificar);
+    Parser.process(Application);
+    return {Parser.isSet(Verificar)};
+}
+
+void MensagensNoTerminal() {
+    SetMensagemSink([](const QString& Texto) { QTextStream(stderr) << Texto << Qt::endl; });
+    SetPerguntaSink({});
+}
+
+TPastaBase PreparaPastaBase(const std::function<bool(const QString& Arquivo)>& Pergunta) {
+    const QString Arquivo = ArquivoBaseLocal();
+    if (QFileInfo(Arquivo).dir().exists()) return TPastaBase::Pronta;
+    if (!Pergunta) {
+        Mensagem(SemBase(Arquivo) +
+                 QStringLiteral(" Inicie o programa na pasta da estação, ou sem --verificar para criar nela "
+                                "uma base nova."));
+        return TPastaBase::Falhou;
+    }
+    if (!Pergunta(Arquivo)) return TPastaBase::Recusada;
+    QDir Pasta = QDir::current();
+    if (!Pasta.mkpath(QStringLiteral("Base")) || !Pasta.mkpath(QStringLiteral("Log"))) {
+        Mensagem(QStringLiteral("Não foi possível criar as pastas Base e Log em %1: verifique se o usuário "
+                                "pode gravar nessa pasta.")
+                     .arg(QDir::toNativeSeparators(Pasta.absolutePath())));
+        return TPastaBase::Falhou;
+    }
+    return TPastaBase::Pronta;
+}
+
+bool PerguntaCriarBase(const QString& Arquivo) {
+    QMessageBox Caixa(
+        QMessageBox::Question, QApplication::applicationDisplayName(),
+        SemBase(Arquivo) +
+            QStringLiteral("\n\nSe o programa começa a ser usado nesta pasta, crie uma base nova "
+                           "aqui. Se os dados da estação estão em outra pasta, saia e inicie o "
+                           "programa nela."));
+    QPushButton* Criar = Caixa.addButton(QStringLiteral("Criar uma base nova aqui"), QMessageBox::AcceptRole);
+    QPushButton* Sair = Caixa.addButton(QStringLiteral("Sair"), QMessageBox::RejectRole);
+    Caixa.setDefaultButton(Criar);
+    Caixa.setEscapeButton(Sair);
+    Caixa.exec();
+    return Caixa.clickedButton() == Criar;
+}
+
+int ExecutaPrograma(const TOpcoesPrograma& Opcoes) {
+    switch (
+        PreparaPastaBase(Opcoes.SoVerificar ? std::function<bool(const QString&)>() : PerguntaCriarBase)) {
+    case TPastaBase::Pronta:
+        break;
+    case TPastaBase::Recusada:
+        return 0;
+    case TPastaBase::Falhou:
+        return 1;
+    }
+    const auto Esquece = qScopeGuard([] { FormPrincipal = nullptr; });
+    TFormPrincipal Janela;
+    FormPrincipal = &Janela;
+    // Without its database the window has nothing to work on.
+    if (!Janela.ErroBase().isEmpty()) {
+        Mensagem(Janela.ErroBase() + QStringLiteral("\n\nO programa será encerrado."));
+        return 1;
+    }
+    if (Opcoes.SoVerificar) {
+        bool Verificou = false;
+        ExecutaProtegido([&] { Verificou = Janela.VerificacoesIniciais(); });
+        return Verificou ? 0 : 1;
+    }
+    Janela.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,183 @@
+// The program's start in its working folder: a folder without Base/ asks, a database that does not
+// open ends the program with one message, and --verificar runs the checks without a window.
+#include "InicioPrograma.h"
+#include "TestSupportUi.h"
+#include "UnitPrincipal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+QPushButton* Botao(QMessageBox& Caixa, const QString& Texto) {
+    for (QAbstractButton* Botao : Caixa.buttons())
+        if (Botao->text() == Texto) return qobject_cast<QPushButton*>(Botao);
+    return nullptr;
+}
+
+bool Existe(const QString& Caminho) { return QFileInfo::exists(QDir::current().filePath(Caminho)); }
+
+// Runs the program in its window, answering its question with Responde, and closes the main
+// window once shown: the exit status; Iniciou tells whether the window passed its start-up checks.
+int ExecutaJanela(const std::function<void(QMessageBox&)>& Responde, bool& Iniciou) {
+    Iniciou = false;
+    int Tentativas = 500;
+    QTimer Fecha;
+    Fecha.setInterval(10);
+    QObject::connect(&Fecha, &QTimer::timeout, [&] {
+        if (FormPrincipal && FormPrincipal->isVisible()) {
+            Iniciou = FormPrincipal->Modulo() == ModServicoAgroPesagem && FormPrincipal->IdcUsuario() == 1;
+            FormPrincipal->close();
+        } else if (--Tentativas > 0 || QApplication::activeModalWidget()) {
+            return;
+        } else {
+            QApplication::exit(-1); // never shown: the test fails instead of hanging
+        }
+        Fecha.stop();
+    });
+    Fecha.start();
+    int Status = -2;
+    NaJanela<QMessageBox>([&] { Status = ExecutaPrograma({}); }, Responde);
+    return Status;
+}
+} // namespace
+
+class TestInicio : public QObject {
+    Q_OBJECT
+private slots:
+    // One question, naming the file looked for; "Criar uma base nova aqui" (also Enter, the
+    // default) makes Base/ and Log/, "Sair" (also Esc) leaves the folder as it was.
+    void FolderWithoutBase_data() {
+        QTest::addColumn<QString>("Resposta"); // a button's text, or the key pressed
+        QTest::addColumn<bool>("Cria");
+        QTest::newRow("create") << QStringLiteral("Criar uma base nova aqui") << true;
+        QTest::newRow("Enter creates") << QStringLiteral("Enter") << true;
+        QTest::newRow("leave") << QStringLiteral("Sair") << false;
+        QTest::newRow("Esc leaves") << QStringLiteral("Esc") << false;
+    }
+    void FolderWithoutBase() {
+        QFETCH(QString, Resposta);
+        QFETCH(bool, Cria);
+        TestFolder Folder(false);
+        QDir(Folder.Path()).rmdir(QStringLiteral("Log"));
+        Recorder Record;
+        TPastaBase Pasta = TPastaBase::Falhou;
+        NaJanela<QMessageBox>(
+            [&] { Pasta = PreparaPastaBase(PerguntaCriarBase); },
+            [&](QMessageBox& Caixa) {
+                QVERIFY(Caixa.text().contains(QDir::toNativeSeparators(Folder.DatabasePath())));
+                QCOMPARE(Caixa.buttons().size(), 2);
+                QVERIFY(Botao(Caixa, QStringLiteral("Sair")));
+                QPushButton* Criar = Botao(Caixa, QStringLiteral("Criar uma base nova aqui"));
+                QVERIFY(Criar);
+                if (QTest::currentDataTag() == QByteArrayLiteral("create")) {
+                    QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+                    QVERIFY(Caixa.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/primeira_partida.png")));
+                }
+                if (Resposta == QStringLiteral("Enter"))
+                    QTest::keyClick(&Caixa, Qt::Key_Return);
+                else if (Resposta == QStringLiteral("Esc"))
+                    QTest::keyClick(&Caixa, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(Botao(Caixa, Resposta), Qt::LeftButton);
+            });
+        QCOMPARE(Pasta, Cria ? TPastaBase::Pronta : TPastaBase::Recusada);
+        QCOMPARE(Existe(QStringLiteral("Base")), Cria);
+        QCOMPARE(Existe(QStringLiteral("Log")), Cria);
+        QVERIFY(Record.Messages.isEmpty());
+    }
+
+    // A first start that creates the database goes on to the main window, which works.
+    void FirstStartCreatesAndStarts() {
+        TestFolder Folder(false);
+        Recorder Record;
+        bool Iniciou = false;
+        const int Status = ExecutaJanela(
+            [](QMessageBox& Caixa) {
+                QTest::mouseClick(Botao(Caixa, QStringLiteral("Criar uma base nova aqui")), Qt::LeftButton);
+            },
+            Iniciou);
+        QCOMPARE(Status, 0);
+        QVERIFY(Iniciou);
+        QVERIFY(Existe(QStringLiteral("Base/LOCAL.DB")));
+        QVERIFY(Record.Messages.isEmpty());
+        QVERIFY(!FormPrincipal);
+    }
+
+    void FirstStartLeft() {
+        TestFolder Folder(false);
+        Recorder Record;
+        bool Iniciou = true;
+        const int Status = ExecutaJanela(
+            [](QMessageBox& Caixa) {
+                QTest::mouseClick(Botao(Caixa, QStringLiteral("Sair")), Qt::LeftButton);
+            },
+            Iniciou);
+        QCOMPARE(Status, 0);
+        QVERIFY(!Iniciou);
+        QVERIFY(!Existe(QStringLiteral("Base")));
+        QVERIFY(Record.Messages.isEmpty());
+    }
+
+    // Any other failure to open the database: its one message, and the program ends, with the
+    // window or only checking.
+    void DatabaseThatDoesNotOpen_data() {
+        QTest::addColumn<bool>("SoVerificar");
+        QTest::addColumn<bool>("Pasta"); // a folder where the file should be, else a file of garbage
+        QTest::addColumn<QString>("Motivo");
+        const QString Danificado = QStringLiteral("não é um banco de dados válido ou está danificado");
+        const QString NaoAbre = QStringLiteral("não pode ser aberto");
+        QTest::newRow("not a database") << false << false << Danificado;
+        QTest::newRow("a folder in its place") << false << true << NaoAbre;
+        QTest::newRow("not a database, checking") << true << false << Danificado;
+    }
+    void DatabaseThatDoesNotOpen() {
+        QFETCH(bool, SoVerificar);
+        QFETCH(bool, Pasta);
+        QFETCH(QString, Motivo);
+        TestFolder Folder;
+        if (Pasta) {
+            QVERIFY(QDir().mkpath(Folder.DatabasePath()));
+        } else {
+            QFile Arquivo(Folder.DatabasePath());
+            QVERIFY(Arquivo.open(QIODevice::WriteOnly));
+            Arquivo.write(QByteArray(4096, 'x'));
+        }
+        Recorder Record;
+        QCOMPARE(ExecutaPrograma({SoVerificar}), 1);
+        QCOMPARE(Record.Messages.size(), 1);
+        QVERIFY2(Record.Messages[0].contains(Motivo), qPrintable(Record.Messages[0]));
+        QVERIFY(Record.Messages[0].contains(QDir::toNativeSeparators(Folder.DatabasePath())));
+        QVERIFY(Record.Messages[0].endsWith(QStringLiteral("O programa será encerrado.")));
+        QVERIFY(!FormPrincipal);
+    }
+
+    // --verificar in a folder with Base/ makes the database and passes the checks; without Base/ it
+    // asks nothing, makes nothing and fails, saying where it looked.
+    void CheckOnly_data() {
+        QTest::addColumn<bool>("ComBase");
+        QTest::newRow("with Base") << true;
+        QTest::newRow("without Base") << false;
+    }
+    void CheckOnly() {
+        QFETCH(bool, ComBase);
+        TestFolder Folder(ComBase);
+        Recorder Record;
+        QCOMPARE(ExecutaPrograma({true}), ComBase ? 0 : 1);
+        QCOMPARE(ValueFromFile(Folder.DatabasePath(), QStringLiteral("SELECT count(*) FROM PESSOA_USUARIO")),
+                 ComBase ? QStringLiteral("1") : QString());
+        QCOMPARE(Existe(QStringLiteral("Base")), ComBase);
+        if (ComBase) {
+            QVERIFY(Record.Messages.isEmpty());
+            return;
+        }
+        QCOMPARE(Record.Messages.size(), 1);
+        QVERIFY(Record.Messages[0].contains(QDir::toNativeSeparators(Folder.DatabasePath())));
+        QVERIFY(Record.Questions.isEmpty());
+    }
+};
+
+VTM_TEST_MAIN(TestInicio)
+#include "tst_inicio.moc"
