@@ -225,8 +225,15 @@ TCardPesagem TPesagemListModel::Card(int Row) const {
     Card.EntradaPeso = Peso(C.EntradaPeso, C.EntradaDigitada);
     Card.SaidaData = Text(Row, C.SaidaDataHora);
     Card.SaidaPeso = Peso(C.SaidaPeso, C.SaidaDigitada);
-    Card.LiquidoPeso = Text(Row, C.PesoLiquido) + Kg;
-    Card.LiquidoCorrigido = Text(Row, C.PesoLiqCorr) + Kg;
+    // The net weights read as the load carried: stored as exit less entry, a truck that unloaded has
+    // them negative.
+    auto Carga = [&](int Coluna) {
+        const QVariant Valor = Value(Row, Coluna);
+        return (Valor.isValid() ? FormatValueAsText(AbsoluteValue(Valor), FCampos[Coluna].Kind) : QString()) +
+               Kg;
+    };
+    Card.LiquidoPeso = Carga(C.PesoLiquido);
+    Card.LiquidoCorrigido = Carga(C.PesoLiqCorr);
     const bool TipoEntradaSaida = Tipo.isValid() && !Tipo.isNull() && Tipo.toLongLong() == 1;
     if (TipoEntradaSaida)
         Card.Foto =

@@ -27,7 +27,7 @@ QStringList Formas(const TCampoCadastro& Campo, const QString& Valor) {
     switch (Campo.Formato) {
     case TFormato::Cpf:
     case TFormato::CpfCnpj:
-        return {Valor, DigitosDoNumero(Valor)};
+        return {Valor, CpfCnpjSemPontuacao(Valor)};
     case TFormato::Placa:
         return {Valor, PlacaComHifen(Valor)};
     default:

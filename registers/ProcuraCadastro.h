@@ -15,7 +15,7 @@ struct TLinhaCadastro {
 };
 
 // Finds a register's row by its natural key (the CPF/CNPJ, the plate, the name), as it is stored
-// (ValidaCampo) and also as older rows may hold it: a CPF/CNPJ as bare digits, a plate with a
+// (ValidaCampo) and also as older rows may hold it: a CPF/CNPJ bare of its punctuation, a plate with a
 // hyphen or in lower case, a name in another letter case. Prepared once, for looking up every
 // line of an import.
 class TProcuraCadastro {

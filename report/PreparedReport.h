@@ -15,6 +15,7 @@ struct PreparedObject {
 struct PreparedReport {
     QString Name;
     QString Author;
+    QString Subject; // what the exported file says it holds
     QString Description;
     QSizeF PageMm;
     double MarginMm = 0;

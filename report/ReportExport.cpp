@@ -73,9 +73,17 @@ void ExportPdf(const PreparedReport& Report, const QString& FileName) {
             Info = Pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
             Trailer.replaceKey("/Info", Info);
         }
-        // The station's existing PDF exports carry these texts; ours match them.
-        Info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString("FastReport"));
-        Info.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString("FastReport PDF export"));
+        // Who issued the document, what it is and which program wrote it; Qt would name itself.
+        auto Texto = [&Info](const char* Chave, const QString& Valor) {
+            if (Valor.isEmpty())
+                Info.removeKey(Chave);
+            else
+                Info.replaceKey(Chave, QPDFObjectHandle::newUnicodeString(Valor.toStdString()));
+        };
+        Texto("/Author", Report.Author);
+        Texto("/Subject", Report.Subject);
+        Texto("/Creator", QStringLiteral(VTM_PROGRAMA));
+        Texto("/Producer", QStringLiteral(VTM_PROGRAMA));
         QPDFWriter Writer(Pdf);
         Writer.setOutputMemory();
         Writer.forcePDFVersion("1.7");
@@ -99,10 +107,12 @@ void ExportXlsx(const PreparedReport& Report, const QString& FileName) {
                                   Layout.PageBreaks.begin() +
                                       std::min<qsizetype>(Layout.PageBreaks.size(), LXW_BREAKS_MAX));
     if (!Breaks.empty()) Breaks.push_back(0);
-    const QByteArray Title = Report.Name.toUtf8(), Author = Report.Author.toUtf8();
+    const QByteArray Title = Report.Name.toUtf8(), Author = Report.Author.toUtf8(),
+                     Subject = Report.Subject.toUtf8();
     lxw_doc_properties Properties{};
     Properties.title = Title.isEmpty() ? nullptr : const_cast<char*>(Title.constData());
     Properties.author = Author.isEmpty() ? nullptr : const_cast<char*>(Author.constData());
+    Properties.subject = Subject.isEmpty() ? nullptr : const_cast<char*>(Subject.constData());
 
     QTemporaryDir Dir;
     if (!Dir.isValid()) throw EVtmError(Error + Dir.errorString());

@@ -1,15 +1,18 @@
 #include "ReportExpression.h"
 
+#include "FieldValue.h"
 #include "uAux.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 
 namespace {
-// A value met while evaluating: the printed text goes with it for fields.
+// A value met while evaluating: the printed text goes with it for fields, and the field it came from,
+// so that ABS prints its result as the field prints.
 struct Valor {
     QVariant Dado;
     QString Texto;
+    QString Dataset = {}, Campo = {};
 };
 
 double Numero(const QVariant& Value) {
@@ -98,7 +101,7 @@ private:
         const QString Field = FText.mid(FPos, End - FPos);
         FPos = End + 1;
         const QVariant Value = FReader(Dataset, Field);
-        return {Value, FFormat(Dataset, Field, Value)};
+        return {Value, FFormat(Dataset, Field, Value), Dataset, Field};
     }
 
     Valor Termo() {
@@ -134,6 +137,19 @@ private:
                 ++FPos;
             const QString Number = FText.mid(Start, FPos - Start);
             return {Number.toDouble(), Number};
+        }
+        if (FText.mid(FPos, 3).compare(QLatin1String("ABS"), Qt::CaseInsensitive) == 0) {
+            FPos += 3;
+            Espera(QLatin1Char('('));
+            Valor Argumento = Expressao();
+            Espera(QLatin1Char(')'));
+            if (Argumento.Campo.isEmpty()) {
+                const double Absoluto = qAbs(Numero(Argumento.Dado));
+                return {Absoluto, QString::number(Absoluto)};
+            }
+            Argumento.Dado = AbsoluteValue(Argumento.Dado);
+            Argumento.Texto = FFormat(Argumento.Dataset, Argumento.Campo, Argumento.Dado);
+            return Argumento;
         }
         if (FText.mid(FPos, 3).compare(QLatin1String("IIF"), Qt::CaseInsensitive) == 0) {
             FPos += 3;

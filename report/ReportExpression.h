@@ -8,7 +8,8 @@
 // Fills a report text: everything in [square brackets] is an expression, the rest prints as it
 // stands. Expressions: a dataset field, DBDataset01."FIELD" (in angle brackets inside a larger
 // expression; dataset names in any letter case), 'string literals', numbers, comparisons
-// (> < = <> >= <=) and IIF(condition, a, b). An empty date-time compares as 0.
+// (> < = <> >= <=), IIF(condition, a, b) and ABS(a), a number without its sign (a field's printed as
+// the field prints). An empty date-time compares as 0.
 class ReportExpression {
 public:
     // The value of a field of the dataset's current row, and its text as the report prints it.

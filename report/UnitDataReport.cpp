@@ -28,6 +28,7 @@ void TDataReport::Prepara(int FIdcPesagem) {
     Created = QDateTime::currentDateTime();
     const qint64 Numero = TemLinha ? QryPrintPesagem.FieldByName(QStringLiteral("NUMERO")).AsLargeInt() : 0;
     Prepared.Name = QStringLiteral("Ticket") + NumeroPesagem(Numero);
+    Prepared.Subject = QStringLiteral("Ticket de pesagem ") + NumeroPesagem(Numero);
     Prepared.Description.clear();
 }
 

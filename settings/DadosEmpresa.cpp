@@ -6,6 +6,7 @@
 #include "Endereco.h"
 #include "uAux.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -22,20 +23,21 @@ QVariant Inteiro(const QString& Valor) {
 }
 
 void ConfereCpfCnpj(const QString& CpfCnpj, QStringList& Problemas) {
-    if (CpfCnpj.trimmed().isEmpty()) return;
-    const qsizetype Digitos = DigitosDoNumero(CpfCnpj).size();
-    if (Digitos == 11 && !CpfValido(CpfCnpj))
+    if (CpfCnpj.trimmed().isEmpty() || CpfValido(CpfCnpj) || CnpjValido(CpfCnpj)) return;
+    const QString Numero = CpfCnpjSemPontuacao(CpfCnpj);
+    const bool SoDigitos = std::all_of(Numero.begin(), Numero.end(), [](QChar C) { return C.isDigit(); });
+    if (Numero.size() == 11 && SoDigitos)
         Problemas << QStringLiteral("O CPF %1 não é válido: os dígitos verificadores não conferem. Confira o "
                                     "número.")
                          .arg(FormataCpfCnpj(CpfCnpj));
-    else if (Digitos == 14 && !CnpjValido(CpfCnpj))
+    else if (Numero.size() == 14)
         Problemas << QStringLiteral(
                          "O CNPJ %1 não é válido: os dígitos verificadores não conferem. Confira o "
                          "número.")
                          .arg(FormataCpfCnpj(CpfCnpj));
-    else if (Digitos != 11 && Digitos != 14)
+    else
         Problemas << QStringLiteral("O CPF/CNPJ \"%1\" não é válido: informe os 11 dígitos do CPF ou os 14 "
-                                    "do CNPJ.")
+                                    "caracteres do CNPJ.")
                          .arg(CpfCnpj.trimmed());
 }
 

@@ -184,6 +184,18 @@ QString FormatDateTime(const QDateTime& Value) {
     return Date + QLatin1Char(' ') + Locale.toString(Value.time(), LongTimeFormat(Locale));
 }
 
+QVariant AbsoluteValue(const QVariant& Value) {
+    if (!Value.isValid() || Value.isNull()) return Value;
+    switch (Value.typeId()) {
+    case QMetaType::LongLong:
+        return QVariant::fromValue<qint64>(qAbs(Value.toLongLong()));
+    case QMetaType::Double:
+        return qAbs(Value.toDouble());
+    default:
+        return Value;
+    }
+}
+
 QString FormatValueAsText(const QVariant& Value, FieldKind Kind) {
     if (!Value.isValid() || Value.isNull()) return {};
     switch (Value.typeId()) {

@@ -26,6 +26,8 @@ FieldDef FieldDefFromDeclaredType(const QString& Name, const char* DeclaredType)
 QVariant ReadColumnValue(sqlite3_stmt* Statement, int Column, FieldKind Kind);
 void BindValue(sqlite3_stmt* Statement, int Index, const QVariant& Value, FieldKind Kind);
 QVariant NormalizeValue(const QVariant& Value, FieldKind Kind);
+// A number without its sign, of the same type; null and other values as they are.
+QVariant AbsoluteValue(const QVariant& Value);
 
 // The text a value shows as: empty for null; date and long time (date alone at midnight);
 // decimals with the locale's separator, no grouping, at most four places, no trailing zeros.

@@ -31,7 +31,9 @@ TFormEdicaoCadastro::TFormEdicaoCadastro(TOperacoesCadastro& Operacoes, qint64 C
     for (const TCampoCadastro& Campo : Cadastro.Campos) {
         auto* Edit = new QLineEdit(Textos.value(Campo.Coluna), this);
         if (Campo.Tipo == TTipoCampo::Texto && Campo.Tamanho > 0) Edit->setMaxLength(Campo.Tamanho);
-        if (Campo.Formato == TFormato::Placa || Campo.Formato == TFormato::Uf) new UpperCaseInput(Edit);
+        if (Campo.Formato == TFormato::Placa || Campo.Formato == TFormato::Uf ||
+            Campo.Formato == TFormato::CpfCnpj)
+            new UpperCaseInput(Edit);
         Campos->addRow(Campo.Rotulo + (Campo.Obrigatorio ? QStringLiteral(" *:") : QStringLiteral(":")),
                        Edit);
         FEdits.insert(Campo.Coluna, Edit);

@@ -91,9 +91,10 @@ QWidget* TFormEmpresa::CriaCampos() {
     };
     EditNome = Campo(QStringLiteral("&Nome"), Maiusculas(Edicao(64, {}, Area)), 0, 4, &TDadosEmpresa::Nome);
     ++Linha;
-    EditCpfCnpj = Campo(QStringLiteral("CPF/&CNPJ"),
-                        Aceita(Edicao(18, QStringLiteral("00.000.000/0000-00"), Area), R"([0-9./\- ]*)"), 0,
-                        2, &TDadosEmpresa::CpfCnpj);
+    EditCpfCnpj =
+        Campo(QStringLiteral("CPF/&CNPJ"),
+              Maiusculas(Aceita(Edicao(18, QStringLiteral("00.000.000/0000-00"), Area), DigitacaoCpfCnpj)), 0,
+              2, &TDadosEmpresa::CpfCnpj);
     EditInscricao = Campo(QStringLiteral("&Inscrição estadual"), Maiusculas(Edicao(18, {}, Area)), 2, 2,
                           &TDadosEmpresa::Inscricao);
     ++Linha;

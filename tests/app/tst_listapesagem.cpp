@@ -28,7 +28,8 @@
 
 namespace {
 // Weighing 1: type 1 with entry and exit readings, vehicle and driver; 2: type 1 entry only;
-// 3: type 0 without snapshots, NUMERO 7; 4: an unknown type; 5: type NULL.
+// 3: type 0 without snapshots, NUMERO 7; 4: an unknown type; 5: type NULL. The net weights are
+// negative, as stored for a truck that unloaded.
 const char* const Pesagens = R"SQL(
 INSERT INTO PESAGEM (IDC_PESAGEM, DATAHORA, TIPO) VALUES (1, '2026-12-01 08:00:00.000', 1);
 INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF) VALUES (1, 'ABC1D23', 'GO');
@@ -39,7 +40,7 @@ INSERT INTO PESAGEM (IDC_PESAGEM, DATAHORA, TIPO) VALUES (2, '2026-12-02 00:00:0
 INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (2, 0, 12.345, '2026-12-02 00:00:00.000');
 INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (3, 7, 0);
 INSERT INTO PESAGEM (IDC_PESAGEM, TIPO) VALUES (4, 5);
-INSERT INTO PESAGEM (IDC_PESAGEM, TIPO, PESO_LIQCORR) VALUES (5, NULL, 1.5);
+INSERT INTO PESAGEM (IDC_PESAGEM, TIPO, PESO_LIQCORR) VALUES (5, NULL, -1.5);
 )SQL";
 
 struct Janela {
@@ -103,7 +104,7 @@ private slots:
                            QStringLiteral("Nome: JOÃO DA SILVA"), QStringLiteral("CPF: 12345678901"),
                            QStringLiteral("01/12/2026 08:00:00"), QStringLiteral("30000 Kg"),
                            QStringLiteral("01/12/2026 09:30:15"), QStringLiteral("12000 Kg"),
-                           QStringLiteral("-18000 Kg"), QStringLiteral(" Kg")}
+                           QStringLiteral("18000 Kg"), QStringLiteral(" Kg")}
             << int(TCardPesagem::FotoCompleta);
         QTest::newRow("entry only, at midnight")
             << 1

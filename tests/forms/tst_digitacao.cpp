@@ -87,7 +87,7 @@ const QList<Campo> Campos = {{"PESAGEM_VEICULO", "PLACA", "abc1d23"},
                              {"PESAGEM_MOTORISTA", "CPF", "123.456.789-01"},
                              {"PESAGEM_MOTORISTA", "RG", "mg12x"},
                              {"PESAGEM_PESSOA", "NOME", "cerealista são josé"},
-                             {"PESAGEM_PESSOA", "CNPJCPF", "12.345.678/0001-90"},
+                             {"PESAGEM_PESSOA", "CNPJCPF", "12.abc.345/01de-35"},
                              {"PESAGEM_PESSOA", "INSCRICAO", "isento"},
                              {"PESAGEM_LOCAL", "NOME", "armazém três"},
                              {"PESAGEM_PRODUTO", "NOME", "soja em grãos"},
@@ -128,6 +128,27 @@ private slots:
         }
         QCOMPARE(Gravados, Digitados);
         QVERIFY(E.Record.Messages.isEmpty());
+    }
+
+    // The CNPJ/CPF edit takes digits, letters (a CNPJ's, in capitals), the number's own punctuation
+    // and spaces; anything else typed is left out.
+    void DocumentTakesItsOwnCharacters() {
+        Estacao E(false);
+        E.NaJanela(0, [&](TFormPesagem& J) {
+            QLineEdit* Documento = J.FramePessoa->EditCNPJCPF;
+            const std::pair<const char*, const char*> Casos[] = {{"12.abc.345/01de-35", "12.ABC.345/01DE-35"},
+                                                                 {"8_1488826811/", "81488826811/"},
+                                                                 {"529,982;247*25", "52998224725"},
+                                                                 {"111 444 777-35", "111 444 777-35"},
+                                                                 {"çá12", "12"}};
+            for (const auto& [Digitado, Aceito] : Casos) {
+                Documento->setFocus();
+                Documento->clear();
+                TypeText(Documento, QString::fromUtf8(Digitado));
+                QCOMPARE(Documento->text(), QString::fromUtf8(Aceito));
+            }
+            Documento->clear();
+        });
     }
 
     void PassingThroughLeavesStoredText() {

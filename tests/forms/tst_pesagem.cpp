@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM_LEITURA")), QStringLiteral("2"));
         Card = E.Form.ListaPesagem()->Card(0);
         QCOMPARE(Card.SaidaPeso, QStringLiteral("12000 Kg"));
-        QCOMPARE(Card.LiquidoPeso, QStringLiteral("-18000 Kg"));
+        QCOMPARE(Card.LiquidoPeso, QStringLiteral("18000 Kg")); // the load, stored as exit less entry
         QCOMPARE(Card.Foto, TCardPesagem::FotoCompleta);
         QCOMPARE(E.Form.ListaPesagem()->CurrentCard(), 0);
         E.Form.setWindowState(Qt::WindowNoState);

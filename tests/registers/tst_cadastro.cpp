@@ -138,6 +138,18 @@ private slots:
         Recusa(
             "CNPJ with a wrong digit", Pes, "CPFCNPJ", QStringLiteral("11.222.333/0001-80"),
             "O campo CPF/CNPJ não tem um CPF nem um CNPJ válido (11.222.333/0001-80): confira os dígitos.");
+        Aceita("customer's CNPJ with letters, typed in lower case", Pes, "CPFCNPJ",
+               QStringLiteral("12abc34501de35"), QStringLiteral("12.ABC.345/01DE-35"));
+        Recusa(
+            "CNPJ with letters and a wrong digit", Pes, "CPFCNPJ", QStringLiteral("12.ABC.345/01DE-53"),
+            "O campo CPF/CNPJ não tem um CPF nem um CNPJ válido (12.ABC.345/01DE-53): confira os dígitos.");
+        Recusa("a driver's CNPJ with letters", Mot, "CPFCNPJ", QStringLiteral("12.ABC.345/01DE-35"),
+               "O campo CPF não tem um CPF válido (12.ABC.345/01DE-35): confira os dígitos.");
+        Recusa("CPF in other punctuation", Mot, "CPFCNPJ", QStringLiteral("8_1488826811/"),
+               "O campo CPF não tem um CPF válido (8_1488826811/): confira os dígitos.");
+        Recusa(
+            "CNPJ in other punctuation", Pes, "CPFCNPJ", QStringLiteral("11,222,333/0001-81"),
+            "O campo CPF/CNPJ não tem um CPF nem um CNPJ válido (11,222,333/0001-81): confira os dígitos.");
         Recusa("required left empty", Pes, "NOME", QStringLiteral("  "),
                "O campo Nome é obrigatório: preencha-o.");
         Aceita("CEP with hyphen", Mot, "CEP", QStringLiteral("01310-100"),
@@ -378,6 +390,14 @@ private slots:
             << QStringLiteral(
                    "O CPF/CNPJ 11.222.333/0001-81 já está cadastrado para BOA VISTA LTDA (código 2): abra "
                    "esse cadastro para alterá-lo.");
+        QTest::newRow("customer's CNPJ with letters stored bare")
+            << int(TTipoCadastro::Pessoas)
+            << QStringLiteral("INSERT INTO PESSOA (NOME, CPFCNPJ) VALUES ('NOVA LTDA', '12ABC34501DE35')")
+            << TTextosCadastro{T("NOME", "OUTRA"), T("CPFCNPJ", "12.abc.345/01de-35")}
+            << QStringLiteral("AB.CDE.FGH/IJKL-80")
+            << QStringLiteral(
+                   "O CPF/CNPJ 12.ABC.345/01DE-35 já está cadastrado para NOVA LTDA (código 2): abra esse "
+                   "cadastro para alterá-lo.");
         QTest::newRow("the company's CNPJ for a customer")
             << int(TTipoCadastro::Pessoas)
             << QStringLiteral("UPDATE PESSOA SET CPFCNPJ = '11.222.333/0001-81' WHERE IDC_PESSOA = 1")

@@ -165,6 +165,17 @@ private slots:
             << QByteArray("NOME;CNPJ\nBOA VISTA LTDA;11222333000181\n") << 1 << 0 << QStringList()
             << QStringList() << QStringLiteral("SELECT NOME, CPFCNPJ FROM PESSOA WHERE IDC_PESSOA > 1")
             << QStringList{QStringLiteral("'BOA VISTA LTDA'|'11.222.333/0001-81'")};
+        QTest::newRow("CNPJs with letters: one new, one found stored bare, one refused")
+            << int(TTipoCadastro::Pessoas)
+            << QStringLiteral("INSERT INTO PESSOA (NOME, CPFCNPJ) VALUES ('NOVA LTDA', '12ABC34501DE35')")
+            << QByteArray("NOME;CNPJ\nLETRAS LTDA;ab.cde.fgh/ijkl-80\nNOVA S/A;12.abc.345/01de-35\n"
+                          "OUTRA;8_1488826811/\n")
+            << 1 << 1
+            << QStringList{QStringLiteral("4: O campo CPF/CNPJ não tem um CPF nem um CNPJ válido "
+                                          "(8_1488826811/): confira os dígitos.")}
+            << QStringList() << QStringLiteral("SELECT NOME, CPFCNPJ FROM PESSOA WHERE IDC_PESSOA > 1")
+            << QStringList{QStringLiteral("'NOVA S/A'|'12.ABC.345/01DE-35'"),
+                           QStringLiteral("'LETRAS LTDA'|'AB.CDE.FGH/IJKL-80'")};
         QTest::newRow("empty file") << Mot << QString() << QByteArray() << 0 << 0 << QStringList()
                                     << QStringList{QStringLiteral(
                                            "O arquivo está vazio: nada foi importado.")}

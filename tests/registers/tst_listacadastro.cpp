@@ -1,6 +1,7 @@
 // A register's list as its window shows it: the rows in name order, and the search.
 #include "BancoDeTeste.h"
 #include "ListaCadastro.h"
+#include "OperacoesCadastro.h"
 
 namespace {
 const char* const Motoristas = R"SQL(
@@ -89,6 +90,21 @@ private slots:
             return Carregada;
         }();
         QCOMPARE(Nomes(Lista, Lista.Filtra(Texto)), Achados);
+    }
+
+    // A CNPJ with letters is found by any part of it, in either letter case.
+    void CustomerByCnpjWithLetters() {
+        BancoDeTeste B;
+        B.Executa(QString::fromUtf8(Motoristas));
+        const qint64 Chave = TOperacoesCadastro(B.Local->Conexao, TTipoCadastro::Pessoas)
+                                 .Grava(0, {{QStringLiteral("NOME"), QStringLiteral("NOVA LTDA")},
+                                            {QStringLiteral("CPFCNPJ"), QStringLiteral("12abc34501de35")}});
+        TListaCadastro Lista(B.Local->Conexao, TTipoCadastro::Pessoas);
+        Lista.Carrega(100);
+        for (const char* Procurado : {"abc.345", "01DE-35", "12.aBc"})
+            QCOMPARE(Nomes(Lista, Lista.Filtra(QString::fromLatin1(Procurado))),
+                     QStringList{QStringLiteral("NOVA LTDA")});
+        QCOMPARE(Lista.Texto(Lista.LinhaDaChave(Chave), 1), QStringLiteral("12.ABC.345/01DE-35"));
     }
 
     // Texts whose folding changes their length (a Hangul syllable decomposes into its letters)

@@ -49,6 +49,7 @@ PreparedReport Relatorio(int Paginas) {
     PreparedReport Report;
     Report.Name = QStringLiteral("Ticket de pesagem nº 42");
     Report.Author = QStringLiteral("Balança");
+    Report.Subject = QStringLiteral("Ticket de pesagem 000000042");
     Report.PageMm = {210, 148.5};
     Report.MarginMm = 5;
     Report.FontFamily = QStringLiteral("Liberation Sans");
@@ -109,9 +110,20 @@ private slots:
         QPDF Pdf;
         Pdf.processFile(QFile::encodeName(File).constData());
         QPDFObjectHandle Info = Pdf.getTrailer().getKey("/Info");
-        QCOMPARE(Info.getKey("/Author").getUTF8Value(), std::string("FastReport"));
-        QCOMPARE(Info.getKey("/Subject").getUTF8Value(), std::string("FastReport PDF export"));
-        QCOMPARE(QString::fromStdString(Info.getKey("/Title").getUTF8Value()), Report.Name);
+        auto Chave = [&](const char* Nome) {
+            return QString::fromStdString(Info.getKey(Nome).getUTF8Value());
+        };
+        QCOMPARE(Chave("/Author"), Report.Author);
+        QCOMPARE(Chave("/Subject"), Report.Subject);
+        QCOMPARE(Chave("/Title"), Report.Name);
+        // The program that wrote it, never a report engine it does not use nor the library it draws with.
+        for (const char* Programa : {"/Creator", "/Producer"})
+            QVERIFY2(QRegularExpression(QStringLiteral("^VortimBalanca \\d+\\.\\d+$"))
+                         .match(Chave(Programa))
+                         .hasMatch(),
+                     qPrintable(Chave(Programa)));
+        Written.seek(0);
+        QVERIFY(!Written.readAll().contains("FastReport"));
         const std::vector<QPDFObjectHandle>& Pages = Pdf.getAllPages();
         QCOMPARE(int(Pages.size()), 2);
         for (QPDFObjectHandle Page : Pages) {
@@ -120,6 +132,16 @@ private slots:
             QVERIFY(qAbs(Box.urx - Box.llx - 210 * 72 / 25.4) < 0.5);
             QVERIFY(qAbs(Box.ury - Box.lly - 148.5 * 72 / 25.4) < 0.5);
         }
+
+        // A weighing without the company's name names no author.
+        PreparedReport SemAutor = Relatorio(1);
+        SemAutor.Author.clear();
+        const QString OutroArquivo = FDir.filePath(QStringLiteral("sem-autor.pdf"));
+        ExportPdf(SemAutor, OutroArquivo);
+        QPDF Outro;
+        Outro.processFile(QFile::encodeName(OutroArquivo).constData());
+        QVERIFY(!Outro.getTrailer().getKey("/Info").hasKey("/Author"));
+        QVERIFY(Outro.getTrailer().getKey("/Info").hasKey("/Subject"));
     }
 
     void PdfFailureKeepsNoFileAndSaysWhy() {

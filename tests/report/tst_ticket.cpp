@@ -15,6 +15,10 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 
 namespace {
 const char* const Pesagens = R"SQL(
@@ -134,6 +138,7 @@ private slots:
         QCOMPARE(T.Texto("TextPesoInicial"), QStringLiteral("30000 KG"));
         QCOMPARE(T.Texto("TextPesoFinal"), QStringLiteral(" KG"));
         QCOMPARE(T.Texto("TextPesoLiquido"), QStringLiteral(" KG"));
+        QCOMPARE(T.Texto("TextTipoOperacao"), QString());
         QCOMPARE(T.Texto("TextPesoInicialDigitado"), QString());
         QCOMPARE(T.Texto("TextLote"), QString());
         QCOMPARE(T.Texto("TextObservacoes"), QStringLiteral("Obs.:"));
@@ -154,7 +159,8 @@ private slots:
         T.Report->Prepara(2);
         QCOMPARE(T.Texto("TextPsgSaida"), QStringLiteral("SAÍDA: 02/12/2026 11:15:30 - Oper.:"));
         QCOMPARE(T.Texto("TextPesoFinal"), QStringLiteral("12000,5 KG"));
-        QCOMPARE(T.Texto("TextPesoLiquido"), QStringLiteral("-18999,5 KG"));
+        QCOMPARE(T.Texto("TextPesoLiquido"), QStringLiteral("18999,5 KG"));
+        QCOMPARE(T.Texto("TextTipoOperacao"), QStringLiteral("Operação: Recebimento"));
         // The exit weight was typed by hand: the ticket says so beside it.
         QCOMPARE(T.Texto("TextPesoInicialDigitado"), QString());
         QCOMPARE(T.Texto("TextPesoFinalDigitado"), QStringLiteral("PESO DIGITADO"));
@@ -164,6 +170,56 @@ private slots:
         QCOMPARE(T.Report->Prepared.Pages.size(), 1);
         T.Report->Prepara(999);
         QCOMPARE(T.Report->Prepared.Pages.size(), 0);
+    }
+
+    // The net weight is the load carried, whichever way it went; the operation says which way, and
+    // nothing when there is no way to tell. The stored net weight keeps its sign.
+    void OperationAndNetWeight_data() {
+        QTest::addColumn<int>("Tipo");
+        QTest::addColumn<QVariantList>("Pesos"); // entry, then exit
+        QTest::addColumn<QString>("Liquido");
+        QTest::addColumn<QString>("Operacao");
+        QTest::addColumn<QString>("Guardado");
+        QTest::newRow("entry heavier: unloading")
+            << 1 << QVariantList{31000, 13000} << QStringLiteral("18000 KG")
+            << QStringLiteral("Operação: Recebimento") << QStringLiteral("-18000");
+        QTest::newRow("exit heavier: loading")
+            << 1 << QVariantList{13000, 31000.5} << QStringLiteral("18000,5 KG")
+            << QStringLiteral("Operação: Expedição") << QStringLiteral("18000.5");
+        QTest::newRow("still open") << 1 << QVariantList{31000} << QStringLiteral(" KG") << QString()
+                                    << QStringLiteral("NULL");
+        QTest::newRow("single weighing")
+            << 0 << QVariantList{31000} << QStringLiteral(" KG") << QString() << QStringLiteral("NULL");
+        QTest::newRow("single weighing with two readings")
+            << 0 << QVariantList{31000, 13000} << QStringLiteral("18000 KG") << QString()
+            << QStringLiteral("-18000");
+        QTest::newRow("nets 0") << 1 << QVariantList{20000, 20000} << QStringLiteral("0 KG") << QString()
+                                << QStringLiteral("0");
+    }
+    void OperationAndNetWeight() {
+        QFETCH(int, Tipo);
+        QFETCH(QVariantList, Pesos);
+        QFETCH(QString, Liquido);
+        QFETCH(QString, Operacao);
+        QFETCH(QString, Guardado);
+        Ticket T;
+        QString Sql =
+            QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (9, 50, %1);").arg(Tipo);
+        for (int Leitura = 0; Leitura < Pesos.size(); ++Leitura)
+            Sql += QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA)"
+                                  " VALUES (9, %1, %2, '2026-12-05 0%1:00:00.000');")
+                       .arg(Leitura)
+                       .arg(Pesos[Leitura].toDouble());
+        ExecOnFile(T.Folder.DatabasePath(), Sql);
+        T.Report->Prepara(9);
+        QCOMPARE(T.Texto("TextPesoLiquido"), Liquido);
+        QCOMPARE(T.Texto("TextTipoOperacao"), Operacao);
+        QCOMPARE(
+            ValueFromFile(T.Folder.DatabasePath(),
+                          QStringLiteral("SELECT quote(PESO_LIQUIDO) FROM PESAGEM WHERE IDC_PESAGEM = 9")),
+            Guardado);
+        if (QByteArray(QTest::currentDataTag()).startsWith("entry heavier"))
+            SalvaArtefato(Pagina(T.Report->Prepared), QStringLiteral("ticket_recebimento.png"));
     }
 
     void ObjectsWhereTheTemplatePutsThem() {
@@ -353,9 +409,17 @@ INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (3,
         QVERIFY(Vazio.Record.Messages.isEmpty());
     }
 
+    // The exported files say who issued them, what they hold and which program wrote them.
     void ExportsOfAFullWeighing() {
         Ticket T;
+        ExecOnFile(
+            T.Folder.DatabasePath(),
+            QStringLiteral("INSERT INTO PESAGEM_EMPRESA (IDC_PESAGEM, NOME) VALUES (2, 'CEREAIS SÃO JOÃO');"
+                           "INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF)"
+                           " VALUES (2, 'NOVA LTDA', '12.ABC.345/01DE-35');"));
         T.Report->Prepara(2);
+        QCOMPARE(T.Texto("TextPessoa"), QStringLiteral("NOVA LTDA - 12.ABC.345/01DE-35"));
+        QCOMPARE(T.Report->Prepared.Subject, QStringLiteral("Ticket de pesagem 000000043"));
         QDir().mkpath(QStringLiteral(VTM_ARTIFACTS_DIR));
         const QString Pdf = QStringLiteral(VTM_ARTIFACTS_DIR "/Ticket000000043.pdf");
         const QString Planilha = QStringLiteral(VTM_ARTIFACTS_DIR "/Ticket000000043.xlsx");
@@ -365,6 +429,18 @@ INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (3,
         QVERIFY(File.open(QIODevice::ReadOnly));
         QVERIFY(File.read(8).startsWith("%PDF-1.7"));
         QVERIFY(QFileInfo(Planilha).size() > 1000);
+        QPDF Lido;
+        Lido.processFile(QFile::encodeName(Pdf).constData());
+        QPDFObjectHandle Info = Lido.getTrailer().getKey("/Info");
+        auto Chave = [&](const char* Nome) {
+            return QString::fromStdString(Info.getKey(Nome).getUTF8Value());
+        };
+        QCOMPARE(Chave("/Author"), QStringLiteral("CEREAIS SÃO JOÃO"));
+        QCOMPARE(Chave("/Subject"), QStringLiteral("Ticket de pesagem 000000043"));
+        QCOMPARE(Chave("/Title"), QStringLiteral("Ticket000000043"));
+        const QRegularExpression Programa(QStringLiteral("^VortimBalanca \\d+\\.\\d+"));
+        QVERIFY2(Programa.match(Chave("/Creator")).hasMatch(), qPrintable(Chave("/Creator")));
+        QCOMPARE(Chave("/Producer"), Chave("/Creator"));
     }
 };
 

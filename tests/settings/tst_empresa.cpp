@@ -71,6 +71,18 @@ private slots:
         Linha("CNPJ wrong first check digit", "11.222.333/0001-91", false, false, "11.222.333/0001-91");
         Linha("CNPJ repeated digit", "00.000.000/0000-00", false, false, "00.000.000/0000-00");
         Linha("CNPJ too short", "1122233300018", false, false, "1122233300018");
+        Linha("CNPJ with letters", "12.ABC.345/01DE-35", false, true, "12.ABC.345/01DE-35");
+        Linha("CNPJ with letters, lower case, bare", "12abc34501de35", false, true, "12.ABC.345/01DE-35");
+        Linha("CNPJ of letters only", "AB.CDE.FGH/IJKL-80", false, true, "AB.CDE.FGH/IJKL-80");
+        Linha("CNPJ with letters, wrong check digit", "12.ABC.345/01DE-36", false, false,
+              "12.ABC.345/01DE-36");
+        Linha("CNPJ with a letter for a check digit", "12.ABC.345/01DE-3A", false, false,
+              "12.ABC.345/01DE-3A");
+        Linha("CNPJ with an accented letter", "12.ÁBC.345/01DE-35", false, false, "12.ÁBC.345/01DE-35");
+        Linha("CPF's digits in other punctuation", "8_1488826811/", false, false, "8_1488826811/");
+        Linha("the same CPF", "814.888.268-11", true, false, "814.888.268-11");
+        Linha("CNPJ with commas", "11,222,333/0001-81", false, false, "11,222,333/0001-81");
+        Linha("CPF with a letter", "5299822472A", false, false, "5299822472A");
         Linha("empty", "", false, false, "");
     }
     void CpfCnpj() {
@@ -115,6 +127,16 @@ private slots:
         QCOMPARE(TDadosEmpresa::Le(Banco.Local->Conexao, 8), TDadosEmpresa());
     }
 
+    // A CNPJ with letters, typed in lower case, is stored in capitals and read back so.
+    void AlphanumericCnpjStored() {
+        BancoDeTeste Banco;
+        TDadosEmpresa Dados = Completa();
+        Dados.CpfCnpj = QStringLiteral(" 12.abc.345/01de-35 ");
+        QVERIFY(Dados.Problemas().isEmpty());
+        Dados.Grava(Banco.Local->Conexao);
+        QCOMPARE(TDadosEmpresa::Le(Banco.Local->Conexao).CpfCnpj, QStringLiteral("12.ABC.345/01DE-35"));
+    }
+
     void Refused_data() {
         QTest::addColumn<QString>("Campo");
         QTest::addColumn<QString>("Valor");
@@ -129,7 +151,12 @@ private slots:
               "O CNPJ 11.222.333/0001-80 não é válido: os dígitos verificadores não conferem. Confira o "
               "número.");
         Linha("CPF/CNPJ length", "CpfCnpj", QStringLiteral("123.456"),
-              "O CPF/CNPJ \"123.456\" não é válido: informe os 11 dígitos do CPF ou os 14 do CNPJ.");
+              "O CPF/CNPJ \"123.456\" não é válido: informe os 11 dígitos do CPF ou os 14 caracteres do "
+              "CNPJ.");
+        Linha("CNPJ with letters, check digits", "CpfCnpj", QStringLiteral("12.abc.345/01de-36"),
+              "O CNPJ 12.ABC.345/01DE-36 não é válido: os dígitos verificadores não conferem.");
+        Linha("CPF with other punctuation", "CpfCnpj", QStringLiteral("8_1488826811/"),
+              "O CPF/CNPJ \"8_1488826811/\" não é válido");
         Linha("CEP of 7 digits", "Cep", QStringLiteral("7400-000"), "O CEP \"7400-000\" não é válido");
         Linha("municipality of 6 digits", "Municipio", QStringLiteral("520870"), "7 dígitos do IBGE");
         Linha("e-mail without @", "Email", QStringLiteral("cereais.com.br"), "O e-mail \"cereais.com.br\"");

@@ -54,7 +54,7 @@ private slots:
         QVERIFY(!Exemplo.isNull());
 
         Digita(F.EditNome, QStringLiteral("cereais são joão ltda"));
-        Digita(F.EditCpfCnpj, QStringLiteral("11222333000181"));
+        Digita(F.EditCpfCnpj, QStringLiteral("12abc_34501de35")); // a CNPJ with letters; "_" is refused
         Digita(F.EditInscricao, QStringLiteral("10.123.456-7"));
         Digita(F.EditRua, QStringLiteral("rua das flores"));
         Digita(F.EditNumero, QStringLiteral("123"));
@@ -64,7 +64,7 @@ private slots:
         Digita(F.EditTelefone, QStringLiteral("(62) 3333-4444"));
         Digita(F.EditEmail, QStringLiteral("balanca@cereais.com.br"));
         QCOMPARE(F.EditNome->text(), QStringLiteral("CEREAIS SÃO JOÃO LTDA"));
-        QCOMPARE(F.EditCpfCnpj->text(), QStringLiteral("11.222.333/0001-81"));
+        QCOMPARE(F.EditCpfCnpj->text(), QStringLiteral("12.ABC.345/01DE-35"));
         QCOMPARE(F.EditCep->text(), QStringLiteral("74000-000"));
         const QString Padrao = QStringLiteral(
             "CEREAIS SÃO JOÃO LTDA\nRUA DAS FLORES, 123 - CENTRO\nCEP 74000-000 - FONE (62) 3333-4444");
@@ -81,7 +81,7 @@ private slots:
             RowsFromFile(J.Banco.Folder.DatabasePath(),
                          QStringLiteral("SELECT NOME, CPFCNPJ, INSCRICAO, RUA, NRO, CPL, BAIRRO, CEP, CMUN, "
                                         "TELEFONE, EMAIL FROM PESSOA WHERE IDC_PESSOA = 1")),
-            QStringList{QStringLiteral("'CEREAIS SÃO JOÃO LTDA'|'11.222.333/0001-81'|'10.123.456-7'|"
+            QStringList{QStringLiteral("'CEREAIS SÃO JOÃO LTDA'|'12.ABC.345/01DE-35'|'10.123.456-7'|"
                                        "'RUA DAS FLORES'|'123'|NULL|'CENTRO'|74000000|5208707|"
                                        "'(62) 3333-4444'|'balanca@cereais.com.br'")});
         QVERIFY(!J.Cabecalho());
