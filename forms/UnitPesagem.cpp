@@ -216,6 +216,8 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* Event) override {
+        // A disabled edit still hears the mouse here: a weighing for viewing only opens no search.
+        if (!FEdit->isEnabled()) return false;
         if (Event->type() == QEvent::KeyPress) {
             const int Key = static_cast<QKeyEvent*>(Event)->key();
             ExecutaProtegido([&] { FJanela->EditNomeKeyDown(FTipo, FEdit, Key); });

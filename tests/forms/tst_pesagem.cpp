@@ -411,12 +411,14 @@ private slots:
         QTest::addColumn<QString>("Tipo");
         QTest::newRow("exit weighed")
             << QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (6, 124, 1);"
-                              "INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES (6, 0, 30000);"
-                              "INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES (6, 1, 14000);")
+                              "INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA)"
+                              " VALUES (6, 0, 30000, '2026-12-01 08:00:00.000'),"
+                              " (6, 1, 14000, '2026-12-01 09:30:00.000');")
             << QStringLiteral("1 - Entrada/Saída");
         QTest::newRow("single weighing saved")
             << QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (6, 124, 0);"
-                              "INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES (6, 0, 30000);")
+                              "INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA)"
+                              " VALUES (6, 0, 30000, '2026-12-01 08:00:00.000');")
             << QStringLiteral("0 - Unica");
     }
     void CompleteWeighingOpensForViewing() {
@@ -458,7 +460,9 @@ private slots:
             QVERIFY(!J.FramePesquisa);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QCOMPARE(E.Record.Messages.size(), 1);
-            Salva(J, QStringLiteral("pesagem_consulta.png"));
+            Salva(J, QStringLiteral("pesagem_consulta_%1.png")
+                         .arg(QString::fromUtf8(QTest::currentDataTag())
+                                  .replace(QLatin1Char(' '), QLatin1Char('_'))));
             QTest::keyClick(Foco, Qt::Key_Escape);
             QVERIFY(!J.isVisible());
             QCOMPARE(J.ModalResult(), ModalForm::mrClose);
