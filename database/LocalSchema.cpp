@@ -241,16 +241,16 @@ const QString& LocalReadingGuardStatement() {
     // (a file filled by another program may keep the weights only).
     static const QString Statement = QStringLiteral(
         "CREATE TRIGGER IF NOT EXISTS TR_PESAGLEITURA_BI BEFORE INSERT ON PESAGEM_LEITURA WHEN"
-        " EXISTS (SELECT 1 FROM PESAGEM_LEITURA lei WHERE lei.IDC_PESAGEM = new.IDC_PESAGEM AND (lei.TIPO = "
-        "new.TIPO"
+        " EXISTS (SELECT 1 FROM PESAGEM_LEITURA lei WHERE lei.IDC_PESAGEM = new.IDC_PESAGEM"
+        " AND (lei.TIPO = new.TIPO"
         " OR (SELECT psg.TIPO FROM PESAGEM psg WHERE psg.IDC_PESAGEM = new.IDC_PESAGEM) = 0))"
-        " OR EXISTS (SELECT 1 FROM PESAGEM psg WHERE psg.IDC_PESAGEM = new.IDC_PESAGEM AND ("
-        "(new.TIPO = 0 AND psg.ENTRADA_PESO IS NOT NULL) OR (new.TIPO = 1 AND psg.SAIDA_PESO IS NOT NULL)"
+        " OR EXISTS (SELECT 1 FROM PESAGEM psg WHERE psg.IDC_PESAGEM = new.IDC_PESAGEM"
+        " AND ((new.TIPO = 0 AND psg.ENTRADA_PESO IS NOT NULL)"
+        " OR (new.TIPO = 1 AND psg.SAIDA_PESO IS NOT NULL)"
         " OR (psg.TIPO = 0 AND (psg.ENTRADA_PESO IS NOT NULL OR psg.SAIDA_PESO IS NOT NULL))))"
-        " BEGIN SELECT RAISE(ABORT, 'A pesagem já tem essa leitura: uma leitura gravada não é substituída, e "
-        "uma"
-        " pesagem concluída não pode ser alterada. Para pesar o veículo outra vez, use \"Nova pesagem\".'); "
-        "END;");
+        " BEGIN SELECT RAISE(ABORT, 'A pesagem já tem essa leitura: uma leitura gravada não é"
+        " substituída, e uma pesagem concluída não pode ser alterada. Para pesar o veículo outra"
+        " vez, use \"Nova pesagem\".'); END;");
     return Statement;
 }
 
