@@ -20,12 +20,13 @@ void Set(CachedRecordSet& Cds, const char* Field, const QVariant& Value) {
     Cds.FieldByName(QLatin1String(Field)).SetAsVariant(Value);
 }
 
-// The rows one save writes, as plain SQL in one transaction.
-void RawNewWeighing(DbConnection& Db, int Index) {
+// The rows one save writes, as plain SQL in one transaction; the new weighing's key.
+qint64 RawNewWeighing(DbConnection& Db, int Index) {
     const QString Now = QStringLiteral("'%1'").arg(TimestampToStorage(QDateTime::currentDateTime()));
     TransactionGuard Transaction(Db);
     Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM (DATAHORA, TIPO) VALUES (%1, 1)").arg(Now));
-    const QString Key = QString::number(Db.GetLastAutoGenValue());
+    const qint64 Weighing = Db.GetLastAutoGenValue();
+    const QString Key = QString::number(Weighing);
     for (const char* Table : {"PESAGEM_EMPRESA", "PESAGEM_USUARIO", "PESAGEM_OPERADOR"})
         Db.ExecSQL(QStringLiteral("INSERT INTO %1 (IDC_PESAGEM) VALUES (%2)").arg(QLatin1String(Table), Key));
     Db.ExecSQL(
@@ -44,6 +45,7 @@ void RawNewWeighing(DbConnection& Db, int Index) {
                               "(%1, %2, 1, 0, 30000)")
                    .arg(Key, Now));
     Transaction.Commit();
+    return Weighing;
 }
 
 void RawExitWeighing(DbConnection& Db, qint64 Key) {
@@ -106,13 +108,15 @@ int main(int argc, char** argv) {
         Data.PesagemDados(Key, tippsgEntradaSaida, tpsleiInicial);
         if (!Exit) Stored.push_back(Key);
     }
+    // Each exit goes on the weighing entered just before it: a weighing takes one exit only.
+    std::vector<qint64> RawStored;
     for (int Index = 0; Index < Count; ++Index) {
         QElapsedTimer Timer;
         Timer.start();
         if (Index % 2 == 1)
-            RawExitWeighing(Local.Conexao, Stored[std::size_t(Index / 2)]);
+            RawExitWeighing(Local.Conexao, RawStored.back());
         else
-            RawNewWeighing(Local.Conexao, Index);
+            RawStored.push_back(RawNewWeighing(Local.Conexao, Index));
         Raw.push_back(Ms(Timer));
     }
     Local.Consulta(QStringLiteral("SELECT count(*) FROM PESAGEM"), true);

@@ -13,6 +13,11 @@ const QStringList& LocalIndexStatements();
 // without it reads every setting as its default.
 const QString& LocalSettingsStatement();
 
+// The guard every writer of the file meets, created after the settings table at every opening: a
+// reading of a type its weighing already holds, or any further reading of a single weighing, is
+// refused with a message for the operator. A weighing's readings are never replaced.
+const QString& LocalReadingGuardStatement();
+
 // The weighing search's index (BuscaPesagem.h): its table, the table of weighings it has still to
 // take in, the triggers that fill that one whoever writes the file, and the first filling of a
 // file whose weighings came before the index. Run in one transaction after the indexes; each may

@@ -57,6 +57,8 @@ void TDataLocal::ConexaoAfterConnect() {
     // the settings table: without it every setting keeps its default.
     ExecutaTolerante(Conexao, LocalIndexStatements());
     ExecutaTolerante(Conexao, {LocalSettingsStatement()});
+    // Made on its own too: a guard that cannot be made is logged, and the save's own check holds.
+    ExecutaTolerante(Conexao, {LocalReadingGuardStatement()});
     // The search index and its first filling go in together: a file left with the triggers but
     // not the filling would never find its older weighings.
     try {

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -85,6 +86,11 @@ void TFormPesagem::FormCreate(TDataLocal& Local) {
     BtnGravar = new QPushButton(QStringLiteral("Gravar"), LayOK);
     BtnGravar->setGeometry(16, 8, 100, 32);
     BtnGravar->setAutoDefault(false);
+    TextConsulta =
+        new QLabel(QStringLiteral("Pesagem concluída: somente consulta. Esc fecha a janela."), LayOK);
+    TextConsulta->setObjectName(QStringLiteral("TextConsulta"));
+    TextConsulta->setGeometry(132, 8, 660, 32);
+    TextConsulta->setVisible(false);
     Layout->addWidget(LayOK);
     connect(BtnGravar, &QPushButton::clicked, this, Protegido(this, &TFormPesagem::BtnGravarClick));
     // Connected after the panel's own link, so that the plate is already in the field.
@@ -112,11 +118,36 @@ void TFormPesagem::FormShow() {
 void TFormPesagem::CarregaPesagem() {
     FDataPesagem->PesagemDados(IdcPesagem, TipoPesagem, TipoLeitura);
     FDataBalanca.NovaLeitura();
-    // An exit weighing starts where its work is, at the reading; a new one at the plate.
-    if (TipoLeitura == tpsleiFinal)
+    const TSituacaoPesagem Situacao = FDataPesagem->SituacaoGravada();
+    SomenteConsulta(Situacao.Concluida());
+    if (Situacao.Concluida()) {
+        // Told once the window stands, over it.
+        QMetaObject::invokeMethod(
+            this,
+            [Numero = NumeroPesagem(Situacao.Numero)] {
+                Mensagem(QStringLiteral("A pesagem %1 já está concluída e abre somente para consulta: uma "
+                                        "pesagem concluída não pode ser alterada nem pesada de novo.\r\nPara "
+                                        "pesar o veículo outra vez, use \"Nova pesagem\".")
+                             .arg(Numero));
+            },
+            Qt::QueuedConnection);
+        setFocus();
+    } else if (TipoLeitura == tpsleiFinal) {
+        // An exit weighing starts where its work is, at the reading; a new one at the plate.
         FrameLeitura->EditPeso->setFocus();
-    else
+    } else {
         FrameVeiculo->EditPlaca->setFocus();
+    }
+}
+
+void TFormPesagem::SomenteConsulta(bool Consulta) {
+    for (QWidget* Painel :
+         std::initializer_list<QWidget*>{FrameVeiculo, FrameMotorista, FramePessoa, FrameLocal, FrameProduto})
+        Painel->setEnabled(!Consulta);
+    // No reading is taken: the panel that takes one goes, with its scale controls.
+    FrameLeitura->setVisible(!Consulta);
+    BtnGravar->setEnabled(!Consulta);
+    TextConsulta->setVisible(Consulta);
 }
 
 void TFormPesagem::EditPlacaExit() {
@@ -193,6 +224,8 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* Event) override {
+        // A disabled edit still hears the mouse here: a weighing for viewing only opens no search.
+        if (!FEdit->isEnabled()) return false;
         if (Event->type() == QEvent::KeyPress) {
             const int Key = static_cast<QKeyEvent*>(Event)->key();
             ExecutaProtegido([&] { FJanela->EditNomeKeyDown(FTipo, FEdit, Key); });

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -47,6 +48,7 @@ public:
     TFrameLeitura* FrameLeitura;
     TFramePesquisa* FramePesquisa = nullptr;
     QPushButton* BtnGravar;
+    QLabel* TextConsulta; // beside "Gravar" while a complete weighing is shown for viewing only
 
     // Searches of the registers, shown in the search panel over the whole window.
     void PesquisaMotorista();
@@ -74,8 +76,11 @@ private:
     void FormCreate(TDataLocal& Local);
     void FormDestroy();
     void BtnGravarClick();
-    // Loads the weighing the window is on and puts the focus where its work starts.
+    // Loads the weighing the window is on and puts the focus where its work starts; a complete
+    // weighing is shown for viewing only.
     void CarregaPesagem();
+    // Viewing only: nothing can be typed, looked up, read or saved, and Esc closes.
+    void SomenteConsulta(bool Consulta);
     // A plate taken: a typed one brings the register's vehicle; in a new weighing, when it has an
     // open weighing, offers to weigh its exit.
     void EditPlacaExit();

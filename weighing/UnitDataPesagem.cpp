@@ -210,7 +210,9 @@ bool TDataPesagem::PesagemDados(int FIdPesagem, TPesagemTipo FTpPesagem, TPsgLei
     CdsPesagem.CommandText = QStringLiteral("SELECT * FROM PESAGEM WHERE IDC_PESAGEM = %1;").arg(FIdPesagem);
     CdsPesagem.Open();
     CdsPesagem.Edit();
-    CdsPesagem.FieldByName(Texto("TIPO")).SetAsInteger(int(FTpPesagem));
+    // A stored weighing keeps the type it was saved with.
+    if (CdsPesagem.FieldByName(IdcPesagem).IsNull())
+        CdsPesagem.FieldByName(Texto("TIPO")).SetAsInteger(int(FTpPesagem));
     const int Chave = CdsPesagem.FieldByName(IdcPesagem).AsInteger();
     const bool Carregou = EmpresaDados(Chave) && UsuarioDados(Chave) && OperadorDados(Chave) &&
                           VeiculoDados(Chave) && MotoristaDados(Chave) && PessoaDados(Chave) &&
@@ -290,6 +292,12 @@ bool TDataPesagem::PesagemGravaDados() {
         // A failed save rolls the file back and, with it, the keys and saved marks the attempt
         // left in the sets, so that the next attempt starts from what the operator entered.
         TransactionGuard Transacao(FLocal.Conexao);
+        // Read inside the transaction, which holds off every other writer until it ends.
+        std::optional<TPsgLeituraTipo> Leitura;
+        if (CdsLeitura.Active() && !CdsLeitura.IsEmpty())
+            Leitura = TPsgLeituraTipo(CdsLeitura.FieldByName(Texto("TIPO")).AsInteger());
+        if (const std::optional<QString> Recusa = SituacaoGravada().RecusaGravacao(Leitura))
+            throw EVtmError(*Recusa);
         for (CachedRecordSet* Cds : Conjuntos()) {
             if (!Cds->Active()) continue;
             if (!FLocal.AplicaAtualizacoes(Cds)) throw EVtmError(FLocal.LastException);
@@ -301,6 +309,11 @@ bool TDataPesagem::PesagemGravaDados() {
         Mensagem(QStringLiteral("Não foi possível gravar as informações.\r\n") + ExceptionText(E));
         return false;
     }
+}
+
+TSituacaoPesagem TDataPesagem::SituacaoGravada() {
+    if (ChaveAusente(CdsPesagem, IdcPesagem)) return {};
+    return SituacaoPesagem(FLocal.Conexao, CdsPesagem.FieldByName(IdcPesagem).AsLargeInt());
 }
 
 bool TDataPesagem::GravaChaveGerada(CachedRecordSet& Cds, const QString& Chave) {

@@ -3,6 +3,7 @@
 #include "CachedRecordSet.h"
 #include "DbProvider.h"
 #include "DbQuery.h"
+#include "SituacaoPesagem.h"
 #include "uAux.h"
 
 #include <QObject>
@@ -60,7 +61,11 @@ public:
     // typed, and what was taken from the register for another plate is cleared. Returns whether
     // the register holds the plate.
     bool VeiculoDaPlaca();
+    // Writes the weighing in one transaction. A weighing the file holds complete, or holding the
+    // reading's type already, is refused there as a whole, whoever completed it meanwhile.
     bool PesagemGravaDados();
+    // The weighing in memory as the file holds it now (not stored while it is new).
+    TSituacaoPesagem SituacaoGravada();
 
     // What each kind of search works on: the register listed, the snapshot a pick is copied
     // into, the query that loads the register and the fields copied.

@@ -144,6 +144,8 @@ void DbConnection::RaiseEngineError() const {
 }
 
 QString DbConnection::ErrorMessage(int Code, const QString& EngineText) const {
+    // A trigger of the file refuses in its own words, written for the operator.
+    if (Code == SQLITE_CONSTRAINT_TRIGGER) return EngineText;
     // A constraint's engine text ends with the columns it names: "NOT NULL constraint failed: PESAGEM.PLACA".
     const qsizetype Colon = EngineText.lastIndexOf(QStringLiteral(": "));
     const QString Columns = (Code & 0xFF) == SQLITE_CONSTRAINT && Colon >= 0

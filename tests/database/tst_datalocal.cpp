@@ -40,9 +40,10 @@ private slots:
                  25);
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='CONFIGURACAO'")),
                  1);
+        // The schema's three, and the guard of the readings after them.
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='trigger'"
                                             " AND name NOT LIKE 'TR_BUSCA_%'")),
-                 3);
+                 4);
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='view'")), 1);
         QCOMPARE(ValueFromFile(File,
                                QStringLiteral("SELECT IDC_EQUIPAMENTO || ' ' || DESCRICAO FROM EQUIPAMENTO")),
@@ -152,7 +153,7 @@ private slots:
 
     void ReadingsSetWeights_data() {
         QTest::addColumn<QStringList>("Readings"); // "TIPO:PESO:DATAHORA"
-        QTest::addColumn<QString>("Expected");     // entry|exit|net|entry time|exit time
+        QTest::addColumn<QString>("Expected");     // entry|exit|net|entry time|exit time, refused readings
         const QString T1 = QStringLiteral("2026-12-01 08:00:00.000"),
                       T2 = QStringLiteral("2026-12-01 09:30:15.250");
         QTest::newRow("entry only") << QStringList{QStringLiteral("0:30000:") + T1}
@@ -163,10 +164,15 @@ private slots:
         QTest::newRow("exit then entry")
             << QStringList{QStringLiteral("1:12000:") + T2, QStringLiteral("0:30000:") + T1}
             << QStringLiteral("30000|12000|18000|%1|%2").arg(T1, T2);
-        QTest::newRow("second entry recomputes")
+        // A reading is never replaced: the weights stay those of the first.
+        QTest::newRow("second entry refused")
             << QStringList{QStringLiteral("0:30000:") + T1, QStringLiteral("1:12000:") + T2,
                            QStringLiteral("0:31000.5:") + T2}
-            << QStringLiteral("31000.5|12000|19000.5|%1|%1").arg(T2);
+            << QStringLiteral("30000|12000|-18000|%1|%2|0:31000.5:%2").arg(T1, T2);
+        QTest::newRow("second exit refused")
+            << QStringList{QStringLiteral("0:30000:") + T1, QStringLiteral("1:12000:") + T2,
+                           QStringLiteral("1:12800:") + T2}
+            << QStringLiteral("30000|12000|-18000|%1|%2|1:12800:%2").arg(T1, T2);
         QTest::newRow("type 2 changes nothing")
             << QStringList{QStringLiteral("2:500:") + T1} << QStringLiteral("||||");
         QTest::newRow("decimals") << QStringList{QStringLiteral("0:12.345:") + T1,
@@ -181,13 +187,17 @@ private slots:
         Contexto Context;
         TDataLocal Data(&Context);
         Data.Conexao.ExecSQL(NovaPesagem);
+        QStringList Refused;
         for (const QString& Reading : Readings) {
             const QStringList Parts = Reading.split(QLatin1Char(':')).mid(0, 2);
             const QString Time = Reading.section(QLatin1Char(':'), 2);
-            Data.Conexao.ExecSQL(
-                QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) "
-                               "VALUES (1, %1, %2, '%3')")
-                    .arg(Parts[0], Parts[1], Time));
+            const QString Error = ErrorOf([&] {
+                Data.Conexao.ExecSQL(
+                    QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) "
+                                   "VALUES (1, %1, %2, '%3')")
+                        .arg(Parts[0], Parts[1], Time));
+            });
+            if (!Error.isEmpty()) Refused << Reading;
         }
         // Read through the program's own query: decimals and times come back as they were written.
         QVERIFY(Data.Consulta(QStringLiteral("SELECT * FROM PESAGEM"), true));
@@ -197,8 +207,9 @@ private slots:
             if (Field.Kind() == FieldKind::DateTime) return TimestampToStorage(Field.AsDateTime());
             return QString::number(Field.AsFloat(), 'g', 12);
         };
-        QCOMPARE(QStringList({Text("ENTRADA_PESO"), Text("SAIDA_PESO"), Text("PESO_LIQUIDO"),
-                              Text("ENTRADA_DATAHORA"), Text("SAIDA_DATAHORA")})
+        QCOMPARE((QStringList{Text("ENTRADA_PESO"), Text("SAIDA_PESO"), Text("PESO_LIQUIDO"),
+                              Text("ENTRADA_DATAHORA"), Text("SAIDA_DATAHORA")} +
+                  Refused)
                      .join(QLatin1Char('|')),
                  Expected);
     }

@@ -3,6 +3,7 @@
 #include "Configuracao.h"
 #include "Frame.MenuModuloGrid.h"
 #include "JanelaPesagem.h"
+#include "LinhasPesagem.h"
 #include "PesagemListModel.h"
 #include "TestSupportUi.h"
 #include "ToledoSimulator.h"
@@ -402,6 +403,103 @@ private slots:
             QTest::keyClick(&J, Qt::Key_Escape);
             QVERIFY(!J.isVisible());
         });
+    }
+
+    // A complete weighing ("Pesar saída" on its card) opens for viewing only, and says so: nothing
+    // can be typed, looked up, read or saved, its type stays, and Esc closes. Its rows stay.
+    void CompleteWeighingOpensForViewing_data() {
+        QTest::addColumn<QString>("Pesagem"); // key 6, number 124
+        QTest::addColumn<QString>("Tipo");
+        QTest::newRow("exit weighed")
+            << QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (6, 124, 1);"
+                              "INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA)"
+                              " VALUES (6, 0, 30000, '2026-12-01 08:00:00.000'),"
+                              " (6, 1, 14000, '2026-12-01 09:30:00.000');")
+            << QStringLiteral("1 - Entrada/Saída");
+        QTest::newRow("single weighing saved")
+            << QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (6, 124, 0);"
+                              "INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA)"
+                              " VALUES (6, 0, 30000, '2026-12-01 08:00:00.000');")
+            << QStringLiteral("0 - Unica");
+    }
+    void CompleteWeighingOpensForViewing() {
+        QFETCH(QString, Pesagem);
+        QFETCH(QString, Tipo);
+        Estacao E;
+        ExecOnFile(E.Folder.DatabasePath(),
+                   Pesagem + QStringLiteral(
+                                 "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF)"
+                                 " VALUES (6, 'FEC4A56', 'GO');"
+                                 "INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME) VALUES (6, 'JOÃO');"));
+        E.Form.ExibeDados(0);
+        const QStringList Antes = LinhasPesagem(E.Folder.DatabasePath());
+        E.Record.Answer = true;
+        E.Clica(0);
+        E.NaJanela(E.Form.BtnModPesagSaida, [&](TFormPesagem& J) {
+            QTRY_COMPARE(
+                E.Record.Messages,
+                QStringList{QStringLiteral(
+                    "A pesagem 000000124 já está concluída e abre somente para consulta: uma pesagem "
+                    "concluída não pode ser alterada nem pesada de novo.\r\nPara pesar o veículo "
+                    "outra vez, use \"Nova pesagem\".")});
+            QCOMPARE(J.FramePesagem->EditNumero->text(), QStringLiteral("000000124"));
+            QCOMPARE(J.FramePesagem->CboxTipo->currentText(), Tipo);
+            QVERIFY(!J.FramePesagem->CboxTipo->isEnabled());
+            QCOMPARE(J.FrameVeiculo->EditPlaca->text(), QStringLiteral("FEC4A56"));
+            QVERIFY(!J.FrameLeitura->isVisible());
+            QVERIFY(!J.BtnGravar->isEnabled());
+            QVERIFY(J.TextConsulta->isVisible());
+            for (QWidget* Controle : J.findChildren<QWidget*>())
+                if (Controle->isVisibleTo(&J) && Controle->focusPolicy() != Qt::NoFocus)
+                    QVERIFY2(!Controle->isEnabled(), Controle->metaObject()->className());
+            // The operator's keys lead nowhere: no typing, no search, no save.
+            QWidget* Foco = QApplication::focusWidget() ? QApplication::focusWidget() : &J;
+            QVERIFY(Foco == &J);
+            for (const Qt::Key Tecla : {Qt::Key_Tab, Qt::Key_A, Qt::Key_F3, Qt::Key_Return, Qt::Key_F4})
+                QTest::keyClick(Foco, Tecla);
+            QTest::mouseDClick(J.FrameMotorista->EditNome, Qt::LeftButton);
+            QVERIFY(!J.FramePesquisa);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QCOMPARE(E.Record.Messages.size(), 1);
+            Salva(J, QStringLiteral("pesagem_consulta_%1.png")
+                         .arg(QString::fromUtf8(QTest::currentDataTag())
+                                  .replace(QLatin1Char(' '), QLatin1Char('_'))));
+            QTest::keyClick(Foco, Qt::Key_Escape);
+            QVERIFY(!J.isVisible());
+            QCOMPARE(J.ModalResult(), ModalForm::mrClose);
+        });
+        QVERIFY(E.Record.Questions.isEmpty());
+        QCOMPARE(LinhasPesagem(E.Folder.DatabasePath()), Antes);
+    }
+
+    // Another station weighs the exit while this window is open on it: "Gravar" is refused, says
+    // why, keeps the window, and the rows stay as the other station left them.
+    void ExitWeighedElsewhereIsRefused() {
+        Estacao E;
+        E.Pesagem(5, 123, QStringLiteral("ABC1D23"));
+        E.Clica(0);
+        E.NaJanela(E.Form.BtnModPesagSaida, [&](TFormPesagem& J) {
+            QVERIFY(J.BtnGravar->isEnabled() && E.Record.Messages.isEmpty());
+            ExecOnFile(
+                E.Folder.DatabasePath(),
+                QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES (5, 1, 14000)"));
+            const QStringList Antes = LinhasPesagem(E.Folder.DatabasePath());
+            J.FrameLeitura->EditPeso->setFocus();
+            J.FrameLeitura->EditPeso->selectAll();
+            TypeText(J.FrameLeitura->EditPeso, QStringLiteral("12800"));
+            QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QVERIFY(J.isVisible());
+            QCOMPARE(
+                E.Record.Messages,
+                QStringList{QStringLiteral(
+                    "Não foi possível gravar as informações.\r\nA pesagem 000000123 já está concluída e não "
+                    "pode ser alterada nem pesada de novo. Para pesar o veículo outra vez, use \"Nova "
+                    "pesagem\".")});
+            QCOMPARE(LinhasPesagem(E.Folder.DatabasePath()), Antes);
+        });
+        QCOMPARE(E.Value(QStringLiteral("SELECT SAIDA_PESO || '|' || PESO_LIQUIDO FROM PESAGEM")),
+                 QStringLiteral("14000|-16000"));
     }
 
     void RefusedSaveKeepsTheWindow() {

@@ -1,5 +1,6 @@
 // The weighing record set module: loading, completing and saving a weighing.
 #include "BancoDeTeste.h"
+#include "LinhasPesagem.h"
 #include "UnitDataLocal.h"
 #include "UnitDataPesagem.h"
 
@@ -235,13 +236,107 @@ private slots:
         QVERIFY(M.Record.Messages.isEmpty());
     }
 
-    void StoredTypeChangesOnLoad() {
+    // The type asked for is a new weighing's; a stored one keeps the type it was saved with.
+    void StoredWeighingKeepsItsType() {
         Modulo M;
         const int Chave = M.GravaNova();
         QVERIFY(M.Data->PesagemDados(Chave, tippsgUnica, tpsleiFinal));
-        QCOMPARE(M.Data->CdsPesagem.FieldByName(QStringLiteral("TIPO")).AsInteger(), 0);
+        QCOMPARE(M.Data->CdsPesagem.FieldByName(QStringLiteral("TIPO")).AsInteger(), 1);
+        M.Set(M.Data->CdsLeitura, "PESO", 12000);
         QVERIFY(M.Data->PesagemDadosOK() && M.Data->PesagemGravaDados());
-        QCOMPARE(M.Value(QStringLiteral("SELECT TIPO FROM PESAGEM")), QStringLiteral("0"));
+        QCOMPARE(M.Value(QStringLiteral("SELECT TIPO || '|' || SAIDA_PESO FROM PESAGEM")),
+                 QStringLiteral("1|12000"));
+    }
+
+    // A weighing is never weighed again: complete (its exit weighed, or a single weighing saved),
+    // or already holding the reading, it refuses the reading whichever way it comes (the module's
+    // save, the program's connection, another program's), and every row stays byte for byte.
+    void WeighingIsNeverWeighedAgain_data() {
+        QTest::addColumn<QString>("Pesagem"); // "concluída", "única", "aberta" (entry only)
+        QTest::addColumn<QString>("Caminho");
+        QTest::addColumn<int>("Leitura");
+        QTest::addColumn<QString>("Recusa");
+        const QString Gravacao = QStringLiteral("gravação"), Programa = QStringLiteral("conexão do programa"),
+                      Outra = QStringLiteral("outra conexão"),
+                      Concluida =
+                          QStringLiteral("Não foi possível gravar as informações.\r\nA pesagem 000000001 "
+                                         "já está concluída e não pode ser alterada nem pesada de novo. "
+                                         "Para pesar o veículo outra vez, use \"Nova pesagem\"."),
+                      Gatilho =
+                          QStringLiteral("A pesagem já tem essa leitura: uma leitura gravada não é "
+                                         "substituída, e uma pesagem concluída não pode ser alterada. Para "
+                                         "pesar o veículo outra vez, use \"Nova pesagem\".");
+        QTest::newRow("exit weighed again") << "concluída" << Gravacao << 1 << Concluida;
+        QTest::newRow("entry weighed again") << "concluída" << Gravacao << 0 << Concluida;
+        QTest::newRow("exit reading, program's connection") << "concluída" << Programa << 1 << Gatilho;
+        QTest::newRow("exit reading, another connection") << "concluída" << Outra << 1 << Gatilho;
+        QTest::newRow("entry reading, another connection") << "concluída" << Outra << 0 << Gatilho;
+        QTest::newRow("single weighing saved again") << "única" << Gravacao << 0 << Concluida;
+        QTest::newRow("single weighing, another connection") << "única" << Outra << 0 << Gatilho;
+        QTest::newRow("single weighing's exit, another connection") << "única" << Outra << 1 << Gatilho;
+        QTest::newRow("open weighing's entry again")
+            << "aberta" << Gravacao << 0
+            << QStringLiteral(
+                   "Não foi possível gravar as informações.\r\nA pesagem 000000001 já tem a leitura "
+                   "de entrada, que não é substituída.");
+        QTest::newRow("open weighing's entry, another connection") << "aberta" << Outra << 0 << Gatilho;
+        QTest::newRow("exit weighed by another station meanwhile")
+            << "aberta" << QStringLiteral("gravação após outra estação") << 1 << Concluida;
+    }
+    void WeighingIsNeverWeighedAgain() {
+        QFETCH(QString, Pesagem);
+        QFETCH(QString, Caminho);
+        QFETCH(int, Leitura);
+        QFETCH(QString, Recusa);
+        Modulo M;
+        TDataPesagem& D = *M.Data;
+        const auto Insercao = [](int Chave, int Tipo, double Peso) {
+            return QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA)"
+                                  " VALUES (%1, %2, %3, '2026-12-01 10:00:00.000')")
+                .arg(Chave)
+                .arg(Tipo)
+                .arg(Peso);
+        };
+        int Chave = 0;
+        if (Pesagem == QStringLiteral("única")) {
+            D.PesagemDados(0, tippsgUnica, tpsleiInicial);
+            M.Set(D.CdsLeitura, "PESO", 30000);
+            QVERIFY(D.PesagemDadosOK() && D.PesagemGravaDados());
+            Chave = D.CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).AsInteger();
+        } else {
+            Chave = M.GravaNova();
+        }
+        if (Pesagem == QStringLiteral("concluída")) {
+            QVERIFY(D.PesagemDados(Chave, tippsgEntradaSaida, tpsleiFinal));
+            M.Set(D.CdsLeitura, "PESO", 14000);
+            QVERIFY(D.PesagemDadosOK() && D.PesagemGravaDados());
+        }
+        QCOMPARE(Chave, 1);
+        M.GravaNova(25000); // another weighing, which stays as it is too
+        const bool PelaGravacao = Caminho.startsWith(QStringLiteral("gravação"));
+        if (PelaGravacao) {
+            // The operator opens the weighing to weigh it, and changes what he sees as well.
+            QVERIFY(D.PesagemDados(Chave, tippsgEntradaSaida, TPsgLeituraTipo(Leitura)));
+            M.Set(D.CdsMotorista, "NOME", QStringLiteral("OUTRO MOTORISTA"));
+            M.Set(D.CdsVeiculo, "PLACA", QStringLiteral("XYZ9A87"));
+            M.Set(D.CdsLeitura, "PESO", 12800);
+            // Another station weighs its exit while the window is open.
+            if (Caminho != QStringLiteral("gravação"))
+                ExecOnFile(M.Folder.DatabasePath(), Insercao(Chave, 1, 14000));
+        }
+        const QStringList Antes = LinhasPesagem(M.Folder.DatabasePath());
+
+        if (PelaGravacao) {
+            QVERIFY(D.PesagemDadosOK());
+            QVERIFY(!D.PesagemGravaDados());
+            QCOMPARE(M.Record.Messages, QStringList{Recusa});
+            QVERIFY(!M.Local->Conexao.InTransaction());
+        } else if (Caminho == QStringLiteral("conexão do programa")) {
+            QCOMPARE(ErrorOf([&] { M.Local->Conexao.ExecSQL(Insercao(Chave, Leitura, 12800)); }), Recusa);
+        } else {
+            QCOMPARE(ErrorOnFile(M.Folder.DatabasePath(), Insercao(Chave, Leitura, 12800)), Recusa);
+        }
+        QCOMPARE(LinhasPesagem(M.Folder.DatabasePath()), Antes);
     }
 
     void FailedSaveLeavesNoTraceAndCanBeRepeated() {

@@ -35,17 +35,21 @@ Recorder::~Recorder() {
 }
 
 void ExecOnFile(const QString& File, const QString& Sql) {
+    const QString Message = ErrorOnFile(File, Sql);
+    if (!Message.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("SQL failed: ") + Message), __FILE__, __LINE__);
+}
+
+QString ErrorOnFile(const QString& File, const QString& Sql) {
     sqlite3* Db = nullptr;
     sqlite3_open(File.toUtf8().constData(), &Db);
     char* Error = nullptr;
-    if (sqlite3_exec(Db, Sql.toUtf8().constData(), nullptr, nullptr, &Error) != SQLITE_OK) {
-        const QString Message = QString::fromUtf8(Error);
-        sqlite3_free(Error);
-        sqlite3_close(Db);
-        QTest::qFail(qPrintable(QStringLiteral("SQL failed: ") + Message), __FILE__, __LINE__);
-        return;
-    }
+    QString Message;
+    if (sqlite3_exec(Db, Sql.toUtf8().constData(), nullptr, nullptr, &Error) != SQLITE_OK)
+        Message = QString::fromUtf8(Error);
+    sqlite3_free(Error);
     sqlite3_close(Db);
+    return Message;
 }
 
 QString ValueFromFile(const QString& File, const QString& Sql) {

@@ -43,6 +43,8 @@ private:
 
 // Runs one statement on a file outside the program's connection, for setting up and checking.
 void ExecOnFile(const QString& File, const QString& Sql);
+// The same as another program would, on a connection of its own: the engine's error, "" when none.
+QString ErrorOnFile(const QString& File, const QString& Sql);
 // The first column of the first row of a query, as text ("" for null or no row).
 QString ValueFromFile(const QString& File, const QString& Sql);
 // Every row of a query, its columns as SQL literals (quote()) joined by '|'.
