@@ -203,7 +203,11 @@ private slots:
         QFETCH(QString, Operacao);
         QFETCH(QString, Guardado);
         Ticket T;
+        // A single weighing with two readings comes from a file written before the file refused a
+        // second reading on it; the ticket still reads it.
         QString Sql =
+            Tipo == 0 && Pesos.size() > 1 ? QStringLiteral("DROP TRIGGER TR_PESAGLEITURA_BI;") : QString();
+        Sql +=
             QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (9, 50, %1);").arg(Tipo);
         for (int Leitura = 0; Leitura < Pesos.size(); ++Leitura)
             Sql += QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA)"
