@@ -13,6 +13,7 @@ class TFrameMenuItem;
 class TFrameModuloGrid;
 class TBarraBusca;
 class TPesagemListModel;
+class TPreparoBusca;
 class TDataLocal;
 class TDataBalanca;
 class QModelIndex;
@@ -39,6 +40,7 @@ public:
     // added) and it becomes the current card, in sight.
     void ExibeDados(int FIdentificador);
     TPesagemListModel* ListaPesagem() const { return FListaPesagem; }
+    TPreparoBusca* PreparoBusca() const { return FPreparoBusca.get(); }
 
     // Components the window is built of.
     QWidget* AreaEmpresa; // the company's name and caption, which open its data
@@ -82,8 +84,10 @@ private:
     void BarraBuscaFiltroMudou();
     // The keys of the weighings module: Ctrl+F the search, F2, F4 and F5 the action buttons.
     void CriaAtalhos();
+    // The count of the weighings listed, or the search's catch-up while a text waits for it.
     void MostraTotal();
     void PreparaBusca();
+    void BuscaPreparada();
     // The Tag (weighing key) of the current card; shows why not and returns 0 when none is current.
     int TagCardAtual();
     QWidget* CriaColunaEsquerda();
@@ -98,6 +102,7 @@ private:
     bool FShown = false;
     TPesagemListModel* FListaPesagem;
     std::unique_ptr<TDataLocal> FDataLocal;
+    std::unique_ptr<TPreparoBusca> FPreparoBusca;
     std::unique_ptr<TDataBalanca> FDataBalanca;
 };
 
