@@ -31,26 +31,24 @@ int main(int argc, char** argv) {
                        "UPDATE PESAGEM_VEICULO SET PLACA = 'QRS4T56' WHERE IDC_PESAGEM % 250000 = 7"));
     std::printf("n=%d fill_s=%.1f\n", Count, Ms(Timer) / 1000);
 
-    // Each step of the catch-up holds the file's lock until its report; the first one also counts
-    // what there is to do.
+    // Each step of the catch-up holds the file's lock until its report.
     Timer.start();
     QElapsedTimer Passo;
     Passo.start();
-    double MaiorPasso = 0;
-    int Passos = 0;
+    std::vector<double> Passos;
     qint64 Relatar = 0;
     AtualizaIndiceBusca(Conexao, [&](qint64 Feitos, qint64 Total) {
-        MaiorPasso = std::max(MaiorPasso, Ms(Passo));
-        ++Passos;
+        Passos.push_back(Ms(Passo));
         if (Feitos >= Relatar || Feitos == Total) {
             std::fprintf(stderr, "  %lld/%lld\n", Feitos, Total);
-            Relatar = Feitos + 100000;
+            Relatar = Feitos + 250000;
         }
         Passo.start();
         return true;
     });
-    std::printf("first_catch_up_s=%.1f steps=%d longest_step_ms=%.1f\n", Ms(Timer) / 1000, Passos,
-                MaiorPasso);
+    std::printf("first_catch_up_s=%.1f steps=%zu median_step_ms=%.1f longest_step_ms=%.1f\n",
+                Ms(Timer) / 1000, Passos.size(), Median(Passos),
+                Passos.empty() ? 0.0 : *std::max_element(Passos.begin(), Passos.end()));
 
     TFiltroPesagem Placa, PlacaParte, Aberto, Periodo, Numero, Curto, Todos, PlacaAberto, Comum, MesAberto;
     Placa.Texto = QStringLiteral("qrs4t");

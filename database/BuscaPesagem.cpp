@@ -82,9 +82,10 @@ TIndice IndiceDe(DbConnection& Conexao) {
 void Atualiza(DbConnection& Conexao, const std::function<bool(qint64, qint64)>& Progresso) {
     if (Contagem(Conexao, QStringLiteral("SELECT EXISTS (SELECT 1 FROM BUSCA_PESAGEM_PENDENTE)")) == 0)
         return;
+    // The work is counted in marks, which the engine counts at once (weighings, each marked as
+    // often as it was written, would take a second to count at a million).
+    const qint64 Total = Contagem(Conexao, QStringLiteral("SELECT count(*) FROM BUSCA_PESAGEM_PENDENTE"));
     // A weighing written several times since is marked as often, and taken in once.
-    const qint64 Total =
-        Contagem(Conexao, QStringLiteral("SELECT count(DISTINCT IDC_PESAGEM) FROM BUSCA_PESAGEM_PENDENTE"));
     StatementPtr Lote = Conexao.Prepare(
         QStringLiteral(
             "SELECT f.IDC_PESAGEM, p.IDC_PESAGEM IS NOT NULL, p.NUMERO, %1"
@@ -138,8 +139,8 @@ void Atualiza(DbConnection& Conexao, const std::function<bool(qint64, qint64)>& 
         sqlite3_reset(Libera.get());
         sqlite3_bind_int64(Libera.get(), 1, Pendente.back().Chave);
         Conexao.StepToEnd(Libera.get());
+        Feitos += Conexao.RowsChanged();
         if (Transacao) Transacao->Commit();
-        Feitos += qint64(Pendente.size());
         if (Progresso && !Progresso(Feitos, qMax(Total, Feitos))) return;
         // A short step took in the last of them; marks written since wait for the next catch-up.
         if (int(Pendente.size()) < Quantos) break;

@@ -26,8 +26,9 @@ struct TFiltroPesagem {
 // any other software. It works in steps of its own transaction, each holding the file's write lock
 // for a fraction of a second, so that other programs read and write the file in between; what is
 // left to do is the pending table itself, so a catch-up stopped anywhere goes on from there the
-// next time. After each step Progresso (may be empty) is told how far it has come, and stops the
-// catch-up there by returning false. Inside a transaction of the caller, all goes into that one.
+// next time. After each step Progresso (may be empty) is told how far it has come, in writes taken
+// in of those there were, and stops the catch-up there by returning false. Inside a transaction of the
+// caller, all goes into that one.
 void AtualizaIndiceBusca(DbConnection& Conexao,
                          const std::function<bool(qint64 Feitos, qint64 Total)>& Progresso = {});
 
