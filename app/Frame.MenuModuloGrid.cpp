@@ -1,8 +1,10 @@
 #include "Frame.MenuModuloGrid.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
-TFrameModuloGrid::TFrameModuloGrid(QWidget* Parent) : QWidget(Parent), ListGrid(new QListView(this)) {
+TFrameModuloGrid::TFrameModuloGrid(QWidget* Parent)
+    : QWidget(Parent), ListGrid(new QListView(this)), TextAviso(new QLabel(ListGrid->viewport())) {
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->addWidget(ListGrid);
@@ -19,5 +21,20 @@ TFrameModuloGrid::TFrameModuloGrid(QWidget* Parent) : QWidget(Parent), ListGrid(
     ListGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListGrid->setUniformItemSizes(true);
     ListGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The notice lies over the list's area and lets clicks through to it.
+    auto* Aviso = new QVBoxLayout(ListGrid->viewport());
+    Aviso->addWidget(TextAviso, 0, Qt::AlignCenter);
+    TextAviso->setObjectName(QStringLiteral("LegendaEscura"));
+    TextAviso->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont Fonte = TextAviso->font();
+    Fonte.setPointSize(12);
+    TextAviso->setFont(Fonte);
+    TextAviso->setVisible(false);
     setVisible(false);
+}
+
+void TFrameModuloGrid::SetAviso(const QString& Texto) {
+    TextAviso->setText(Texto);
+    TextAviso->setVisible(!Texto.isEmpty());
+    ListGrid->setAccessibleDescription(Texto);
 }

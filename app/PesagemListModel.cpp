@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "PesoDigitado.h"
+#include "PreparoBusca.h"
 #include "uAux.h"
 
 #include <sqlite3.h>
@@ -21,18 +22,22 @@ int ColumnOf(const QueryResult& Result, const char* Name) {
 }
 } // namespace
 
-TPesagemListModel::TPesagemListModel(DbConnection& Conexao, QObject* Parent)
-    : QAbstractListModel(Parent), FConexao(Conexao) {}
+TPesagemListModel::TPesagemListModel(DbConnection& Conexao, TPreparoBusca& Preparo, QObject* Parent)
+    : QAbstractListModel(Parent), FConexao(Conexao), FPreparo(Preparo) {}
 
 void TPesagemListModel::Carrega(const TFiltroPesagem& Filtro) {
+    // Only a text is looked for in the index; it never answers from a partial one.
+    if (!Filtro.Texto.isEmpty()) FPreparo.Inicia();
+    const bool Aguarda = !Filtro.Texto.isEmpty() && FPreparo.EmAndamento();
     // The keys are read before the list changes: a read that fails leaves it as it was.
     qint64 Primeira = 0;
     int Quantidade = 0;
     std::vector<qint64> Chaves;
-    const bool Faixa = Filtro.Vazio() && LeFaixa(Primeira, Quantidade);
-    if (!Faixa) Chaves = ChavesPesagem(FConexao, Filtro);
+    const bool Faixa = !Aguarda && Filtro.Vazio() && LeFaixa(Primeira, Quantidade);
+    if (!Faixa && !Aguarda) Chaves = ChavesPesagem(FConexao, Filtro);
     beginResetModel();
     FFiltro = Filtro;
+    FAguardando = Aguarda;
     FPaginas.clear();
     FChaveAtual = 0;
     FFaixa = Faixa;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class DbConnection;
+class TPreparoBusca;
 
 // What one card shows, as texts ready to paint.
 struct TCardPesagem {
@@ -26,16 +27,20 @@ struct TCardPesagem {
 // The weighings list: one card per weighing, in key order, at any number of weighings. The keys
 // are known first (as a range when none is missing, which costs nothing to read); the rows of the
 // grid view are read a page at a time, only for the cards the view asks for, and a few pages are
-// kept. Card texts are made when a card is painted.
+// kept. Card texts are made when a card is painted. A text asked while the search's index catches
+// up is answered once it is done: meanwhile the list is empty and waits.
 class TPesagemListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Roles { TagRole = Qt::UserRole, CurrentCardRole };
 
-    explicit TPesagemListModel(DbConnection& Conexao, QObject* Parent = nullptr);
+    TPesagemListModel(DbConnection& Conexao, TPreparoBusca& Preparo, QObject* Parent = nullptr);
 
     // Lists the weighings the filter lets through, as the file holds them now; no card stays current.
+    // A text waits, with the list empty, while the index catches up (it starts the catch-up when
+    // the index lags far behind); Carrega is asked again once it is done.
     void Carrega(const TFiltroPesagem& Filtro = {});
+    bool Aguardando() const { return FAguardando; }
     // After a weighing was saved: its card is read again, or added when new, and becomes the
     // current card. Returns its row, -1 when it is not listed.
     int AtualizaPesagem(qint64 Chave);
@@ -77,7 +82,9 @@ private:
     QVariant Value(int Row, int Column) const;
 
     DbConnection& FConexao;
+    TPreparoBusca& FPreparo;
     TFiltroPesagem FFiltro;
+    bool FAguardando = false;
     // The keys listed: FPrimeira onwards, FQuantidade of them, while FFaixa; each in FChaves otherwise.
     bool FFaixa = true;
     qint64 FPrimeira = 0;

@@ -2,7 +2,6 @@
 
 #include "AreaClicavel.h"
 #include "BarraBusca.h"
-#include "BuscaPesagem.h"
 #include "DataDeHoje.h"
 #include "ElidedLabel.h"
 #include "EnterPressionaBotao.h"
@@ -10,6 +9,7 @@
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
 #include "PesagemListModel.h"
+#include "PreparoBusca.h"
 #include "Protegido.h"
 #include "UnitCadastro.h"
 #include "UnitConfiguracao.h"
@@ -20,15 +20,12 @@
 #include "UnitEmpresa.h"
 #include "UnitPesagem.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
@@ -298,7 +295,12 @@ void TFormPrincipal::FormCreate() {
         TextAvisoBalanca->setText(Aviso);
         TextAvisoBalanca->setToolTip(Aviso);
     });
-    FListaPesagem = new TPesagemListModel(FDataLocal->Conexao, this);
+    FPreparoBusca = std::make_unique<TPreparoBusca>(FDataLocal->Conexao);
+    connect(FPreparoBusca.get(), &TPreparoBusca::Progresso, this,
+            Protegido(this, &TFormPrincipal::MostraTotal));
+    connect(FPreparoBusca.get(), &TPreparoBusca::Concluido, this,
+            Protegido(this, &TFormPrincipal::BuscaPreparada));
+    FListaPesagem = new TPesagemListModel(FDataLocal->Conexao, *FPreparoBusca, this);
     ModuloPesagem->ListGrid->setModel(FListaPesagem);
     CriaAtalhos();
     // A card made current from the keyboard is current as if clicked, and stays in sight.
@@ -307,6 +309,7 @@ void TFormPrincipal::FormCreate() {
 }
 
 void TFormPrincipal::FormDestroy() {
+    FPreparoBusca.reset();
     if (DataBalanca == FDataBalanca.get()) DataBalanca = nullptr;
     FDataBalanca.reset();
     if (DataLocal == FDataLocal.get()) DataLocal = nullptr;
@@ -351,26 +354,17 @@ bool TFormPrincipal::VerificacoesIniciais() {
 
 void TFormPrincipal::PreparaBusca() {
     // Weighings written before the search index existed, or in bulk by other software, are indexed
-    // once, here; a long catch-up shows how far it has come.
-    QPointer<QProgressDialog> Progresso;
+    // from the start on, while the list is already in use.
     try {
-        AtualizaIndiceBusca(FDataLocal->Conexao, [&](qint64 Feitos, qint64 Total) {
-            if (!Progresso) {
-                Progresso = new QProgressDialog(QStringLiteral("Preparando a pesquisa de pesagens…"),
-                                                QString(), 0, int(Total), this);
-                Progresso->setWindowTitle(QStringLiteral("Pesquisa de pesagens"));
-                Progresso->setWindowModality(Qt::WindowModal);
-                Progresso->setCancelButton(nullptr);
-                Progresso->setMinimumDuration(0);
-            }
-            Progresso->setValue(int(Feitos));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        FPreparoBusca->Inicia();
     } catch (const std::exception& E) {
         // The search catches up at its next use instead.
         AdicionaLog(ExceptionText(E));
     }
-    delete Progresso;
+}
+
+void TFormPrincipal::BuscaPreparada() {
+    if (FListaPesagem->Aguardando()) ExibeDados(0);
 }
 
 void TFormPrincipal::SetIdcEquipamento(int Value) { FIdcEquipamento = Value; }
@@ -444,7 +438,16 @@ void TFormPrincipal::ExibeDados(int FIdentificador) {
     Lista->scrollToBottom();
 }
 
-void TFormPrincipal::MostraTotal() { BarraBusca->SetTotal(FListaPesagem->rowCount()); }
+void TFormPrincipal::MostraTotal() {
+    if (!FListaPesagem->Aguardando()) {
+        ModuloPesagem->SetAviso({});
+        BarraBusca->SetTotal(FListaPesagem->rowCount());
+        return;
+    }
+    ModuloPesagem->SetAviso(
+        QStringLiteral("Preparando a pesquisa de pesagens… %1%").arg(FPreparoBusca->Percentual()));
+    BarraBusca->TextTotal->clear();
+}
 
 void TFormPrincipal::BarraBuscaFiltroMudou() { ExibeDados(0); }
 

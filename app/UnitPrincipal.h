@@ -13,6 +13,7 @@ class TFrameMenuItem;
 class TFrameModuloGrid;
 class TBarraBusca;
 class TPesagemListModel;
+class TPreparoBusca;
 class TDataLocal;
 class TDataBalanca;
 class QModelIndex;
@@ -44,6 +45,7 @@ public:
     // The start-up checks of the first showing (connection, equipment, company, user): the first
     // that fails shows its message and false returns. A database error raises.
     bool VerificacoesIniciais();
+    TPreparoBusca* PreparoBusca() const { return FPreparoBusca.get(); }
 
     // Components the window is built of.
     QWidget* AreaEmpresa; // the company's name and caption, which open its data
@@ -88,8 +90,10 @@ private:
     void BarraBuscaFiltroMudou();
     // The keys of the weighings module: Ctrl+F the search, F2, F4 and F5 the action buttons.
     void CriaAtalhos();
+    // The count of the weighings listed, or the search's catch-up while a text waits for it.
     void MostraTotal();
     void PreparaBusca();
+    void BuscaPreparada();
     // The Tag (weighing key) of the current card; shows why not and returns 0 when none is current.
     int TagCardAtual();
     QWidget* CriaColunaEsquerda();
@@ -104,6 +108,7 @@ private:
     bool FShown = false;
     TPesagemListModel* FListaPesagem;
     std::unique_ptr<TDataLocal> FDataLocal;
+    std::unique_ptr<TPreparoBusca> FPreparoBusca;
     std::unique_ptr<TDataBalanca> FDataBalanca;
 };
 

@@ -1,5 +1,6 @@
-// The weighing list's search with years of data: the index's first catch-up, then each question
-// once the index is current (best of five), and a search right after another program's write.
+// The weighing list's search with years of data: the index's first catch-up (its steps, and the
+// longest the file was held by one), then each question once the index is current (best of five),
+// and a search right after another program's write.
 #include "BenchSupport.h"
 #include "BuscaPesagem.h"
 #include "ContextoTrabalho.h"
@@ -30,11 +31,24 @@ int main(int argc, char** argv) {
                        "UPDATE PESAGEM_VEICULO SET PLACA = 'QRS4T56' WHERE IDC_PESAGEM % 250000 = 7"));
     std::printf("n=%d fill_s=%.1f\n", Count, Ms(Timer) / 1000);
 
+    // Each step of the catch-up holds the file's lock until its report.
     Timer.start();
-    AtualizaIndiceBusca(Conexao, [](qint64 Feitos, qint64 Total) {
-        if (Feitos % 100000 == 0 || Feitos == Total) std::fprintf(stderr, "  %lld/%lld\n", Feitos, Total);
+    QElapsedTimer Passo;
+    Passo.start();
+    std::vector<double> Passos;
+    qint64 Relatar = 0;
+    AtualizaIndiceBusca(Conexao, [&](qint64 Feitos, qint64 Total) {
+        Passos.push_back(Ms(Passo));
+        if (Feitos >= Relatar || Feitos == Total) {
+            std::fprintf(stderr, "  %lld/%lld\n", Feitos, Total);
+            Relatar = Feitos + 250000;
+        }
+        Passo.start();
+        return true;
     });
-    std::printf("first_catch_up_s=%.1f\n", Ms(Timer) / 1000);
+    std::printf("first_catch_up_s=%.1f steps=%zu median_step_ms=%.1f longest_step_ms=%.1f\n",
+                Ms(Timer) / 1000, Passos.size(), Median(Passos),
+                Passos.empty() ? 0.0 : *std::max_element(Passos.begin(), Passos.end()));
 
     TFiltroPesagem Placa, PlacaParte, Aberto, Periodo, Numero, Curto, Todos, PlacaAberto, Comum, MesAberto;
     Placa.Texto = QStringLiteral("qrs4t");

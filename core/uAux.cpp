@@ -1,5 +1,8 @@
 #include "uAux.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <utility>
 
 namespace {
@@ -19,6 +22,13 @@ std::function<void(bool)>& AguardaBancoDadosSink() {
     static std::function<void(bool)> Sink;
     return Sink;
 }
+
+// The sinks belong to the window's thread; work on a thread of its own (the search's catch-up)
+// reaches them through it.
+bool ForaDaJanela() {
+    const QCoreApplication* Aplicacao = QCoreApplication::instance();
+    return Aplicacao && QThread::currentThread() != Aplicacao->thread();
+}
 } // namespace
 
 int BoolToInt(bool FBool) { return FBool ? 1 : 0; }
@@ -29,6 +39,11 @@ QString NumeroPesagem(qint64 Numero) {
 }
 
 void AdicionaLog(const QString& FLogLine) {
+    if (ForaDaJanela()) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [FLogLine] { AdicionaLog(FLogLine); }, Qt::QueuedConnection);
+        return;
+    }
     if (LogSink()) LogSink()(FLogLine);
 }
 
@@ -51,6 +66,8 @@ std::function<bool(const QString&)> SetPerguntaSink(std::function<bool(const QSt
 }
 
 void AguardaBancoDados(bool FAguardando) {
+    // A wait on another thread holds no window up.
+    if (ForaDaJanela()) return;
     if (AguardaBancoDadosSink()) AguardaBancoDadosSink()(FAguardando);
 }
 

@@ -35,7 +35,8 @@ int BoolToInt(bool FBool);
 QString NumeroPesagem(qint64 Numero);
 
 // The program's single log hook: lines go nowhere unless a sink is installed. Setting a sink
-// returns the one it replaces.
+// returns the one it replaces. A line logged on another thread reaches the sink through the
+// application's event loop.
 void AdicionaLog(const QString& FLogLine);
 std::function<void(const QString&)> SetLogSink(std::function<void(const QString&)> Sink);
 
@@ -51,7 +52,8 @@ bool Pergunta(const QString& FPergunta);
 std::function<bool(const QString&)> SetPerguntaSink(std::function<bool(const QString&)> Sink);
 
 // A wait for the database's lock: called with true when the wait starts and false when it ends, so
-// that the program body can say so on the screen. Nothing is shown unless a sink is installed.
+// that the program body can say so on the screen. Nothing is shown unless a sink is installed, nor
+// for a wait on another thread than the application's, which holds no window up.
 void AguardaBancoDados(bool FAguardando);
 void SetAguardaBancoDadosSink(std::function<void(bool)> Sink);
 

@@ -3,6 +3,9 @@
 #include "RecordFilter.h"
 #include "uAux.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -13,8 +16,11 @@ bool TFiltroPesagem::Vazio() const { return Texto.isEmpty() && De.isNull() && At
 namespace {
 enum class TIndice { Nenhum, Tabela, Fts };
 
-// Weighings taken in per step of a catch-up, between two reports of its progress.
-constexpr int Passo = 2000;
+// A step of the catch-up holds the file's write lock for about this long: another program waits no
+// longer to write, and to read only while the step commits.
+constexpr qint64 PassoMs = 150;
+// Weighings of the first step, before the pace is known, and the bounds of any step.
+constexpr int PassoInicial = 500, PassoMinimo = 50, PassoMaximo = 20000;
 
 // The texts a weighing is found by, in the index's column order.
 using TTextos = std::array<QString, 5>;
@@ -73,16 +79,13 @@ TIndice IndiceDe(DbConnection& Conexao) {
                                                                                          : TIndice::Tabela;
 }
 
-void Atualiza(DbConnection& Conexao, const std::function<void(qint64, qint64)>& Progresso) {
+void Atualiza(DbConnection& Conexao, const std::function<bool(qint64, qint64)>& Progresso) {
     if (Contagem(Conexao, QStringLiteral("SELECT EXISTS (SELECT 1 FROM BUSCA_PESAGEM_PENDENTE)")) == 0)
         return;
-    // Our own transaction takes the write lock at its start, so a writer of another program is
-    // waited for.
-    std::optional<TransactionGuard> Transacao;
-    if (!Conexao.InTransaction()) Transacao.emplace(Conexao);
+    // The work is counted in marks, which the engine counts at once (weighings, each marked as
+    // often as it was written, would take a second to count at a million).
+    const qint64 Total = Contagem(Conexao, QStringLiteral("SELECT count(*) FROM BUSCA_PESAGEM_PENDENTE"));
     // A weighing written several times since is marked as often, and taken in once.
-    const qint64 Total =
-        Contagem(Conexao, QStringLiteral("SELECT count(DISTINCT IDC_PESAGEM) FROM BUSCA_PESAGEM_PENDENTE"));
     StatementPtr Lote = Conexao.Prepare(
         QStringLiteral(
             "SELECT f.IDC_PESAGEM, p.IDC_PESAGEM IS NOT NULL, p.NUMERO, %1"
@@ -101,17 +104,26 @@ void Atualiza(DbConnection& Conexao, const std::function<void(qint64, qint64)>& 
         TTextos Textos;
     };
     std::vector<TPendente> Pendente;
+    const bool Passos = !Conexao.InTransaction();
+    int Quantos = PassoInicial;
     qint64 Feitos = 0;
+    QElapsedTimer Relogio;
     for (;;) {
+        Relogio.start();
+        // Each step takes the write lock at its start, so a writer of another program is waited
+        // for, and gives it up at its end.
+        std::optional<TransactionGuard> Transacao;
+        if (Passos) Transacao.emplace(Conexao);
         // The step is read whole before it is written: the pending marks it reads are cleared.
         Pendente.clear();
         sqlite3_reset(Lote.get());
-        sqlite3_bind_int(Lote.get(), 1, Passo);
+        sqlite3_bind_int(Lote.get(), 1, Quantos);
         int Resultado;
         while ((Resultado = sqlite3_step(Lote.get())) == SQLITE_ROW)
             Pendente.push_back({sqlite3_column_int64(Lote.get(), 0), sqlite3_column_int(Lote.get(), 1) != 0,
                                 TextosDe(Lote.get(), 2)});
         if (Resultado != SQLITE_DONE) Conexao.RaiseEngineError();
+        sqlite3_reset(Lote.get());
         if (Pendente.empty()) break;
         for (const TPendente& Pesagem : Pendente) {
             sqlite3_reset(Apaga.get());
@@ -127,21 +139,38 @@ void Atualiza(DbConnection& Conexao, const std::function<void(qint64, qint64)>& 
         sqlite3_reset(Libera.get());
         sqlite3_bind_int64(Libera.get(), 1, Pendente.back().Chave);
         Conexao.StepToEnd(Libera.get());
-        Feitos += qint64(Pendente.size());
-        if (Progresso) Progresso(Feitos, qMax(Total, Feitos));
+        Feitos += Conexao.RowsChanged();
+        if (Transacao) Transacao->Commit();
+        if (Progresso && !Progresso(Feitos, qMax(Total, Feitos))) return;
+        // A short step took in the last of them; marks written since wait for the next catch-up.
+        if (int(Pendente.size()) < Quantos) break;
+        // The next step sized by this one's pace, growing or shrinking at most twofold.
+        const qint64 Ns = qMax<qint64>(Relogio.nsecsElapsed(), 1);
+        const qint64 PeloRitmo = qint64(Quantos) * PassoMs * 1000000 / Ns;
+        Quantos = int(
+            std::clamp<qint64>(PeloRitmo, qMax(PassoMinimo, Quantos / 2), qMin(PassoMaximo, Quantos * 2)));
     }
-    if (Transacao) Transacao->Commit();
 }
 } // namespace
 
-void AtualizaIndiceBusca(DbConnection& Conexao, const std::function<void(qint64, qint64)>& Progresso) {
+void AtualizaIndiceBusca(DbConnection& Conexao, const std::function<bool(qint64, qint64)>& Progresso) {
     if (IndiceDe(Conexao) != TIndice::Nenhum) Atualiza(Conexao, Progresso);
+}
+
+bool IndiceBuscaAtrasado(DbConnection& Conexao, int Limite) {
+    if (IndiceDe(Conexao) == TIndice::Nenhum) return false;
+    StatementPtr Consulta = Conexao.Prepare(
+        QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM BUSCA_PESAGEM_PENDENTE LIMIT ?1)"));
+    sqlite3_bind_int64(Consulta.get(), 1, qint64(Limite) + 1);
+    if (sqlite3_step(Consulta.get()) != SQLITE_ROW) Conexao.RaiseEngineError();
+    return sqlite3_column_int64(Consulta.get(), 0) > Limite;
 }
 
 std::vector<qint64> ChavesPesagem(DbConnection& Conexao, const TFiltroPesagem& Filtro) {
     const TIndice Indice = IndiceDe(Conexao);
-    if (Indice != TIndice::Nenhum) Atualiza(Conexao, {});
     const QString Dobrado = FoldForSearch(Filtro.Texto);
+    // Only a text is looked for in the index, which never answers before it is up to date.
+    if (Indice != TIndice::Nenhum && !Dobrado.isEmpty()) Atualiza(Conexao, {});
     QStringList Condicoes;
     // DATAHORA is stored as text "yyyy-MM-dd HH:mm:ss.zzz": a day's times sort from the bare date up
     // to the next day's bare date. Open weighings are read through their own index, which holds

@@ -23,10 +23,20 @@ struct TFiltroPesagem {
 };
 
 // Brings the search index up to date with every weighing written since, by this program or by
-// any other software; Progresso (may be empty) is told how far a long catch-up has come.
+// any other software. It works in steps of its own transaction, each holding the file's write lock
+// for a fraction of a second, so that other programs read and write the file in between; what is
+// left to do is the pending table itself, so a catch-up stopped anywhere goes on from there the
+// next time. After each step Progresso (may be empty) is told how far it has come, in writes taken
+// in of those there were, and stops the catch-up there by returning false. Inside a transaction of the
+// caller, all goes into that one.
 void AtualizaIndiceBusca(DbConnection& Conexao,
-                         const std::function<void(qint64 Feitos, qint64 Total)>& Progresso = {});
+                         const std::function<bool(qint64 Feitos, qint64 Total)>& Progresso = {});
 
-// The keys (IDC_PESAGEM) of the weighings the filter lets through, ascending. Brings the index up
-// to date first. With an empty filter, every weighing.
+// Whether more than Limite writes are waiting to be taken into the search index; false for a file
+// without the index.
+bool IndiceBuscaAtrasado(DbConnection& Conexao, int Limite);
+
+// The keys (IDC_PESAGEM) of the weighings the filter lets through, ascending. A text is looked for
+// in the index, brought up to date first; the period and "Em aberto" read the weighings themselves.
+// With an empty filter, every weighing.
 std::vector<qint64> ChavesPesagem(DbConnection& Conexao, const TFiltroPesagem& Filtro);

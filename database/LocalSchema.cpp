@@ -279,12 +279,17 @@ const QStringList& LocalSearchStatements() {
                       Velho = Marca.arg(QStringLiteral("old"), QString()),
                       Movido = Marca.arg(QStringLiteral("old"),
                                          QStringLiteral(" AND old.IDC_PESAGEM IS NOT new.IDC_PESAGEM"));
-        const std::pair<const char*, const char*> Origens[] = {{"PESAGEM", "NUMERO"},
-                                                               {"PESAGEM_VEICULO", "PLACA"},
-                                                               {"PESAGEM_MOTORISTA", "NOME"},
-                                                               {"PESAGEM_PESSOA", "NOME"},
-                                                               {"PESAGEM_PRODUTO", "NOME"}};
-        for (const auto& [Tabela, Coluna] : Origens) {
+        // Chave: the snapshot row's own key; none for the weighing, which a replacement leaves the same
+        // weighing (marked by its insert trigger).
+        struct TOrigem {
+            const char *Tabela, *Coluna, *Chave;
+        };
+        const TOrigem Origens[] = {{"PESAGEM", "NUMERO", nullptr},
+                                   {"PESAGEM_VEICULO", "PLACA", "IDC_PESAGVEICULO"},
+                                   {"PESAGEM_MOTORISTA", "NOME", "IDC_PESAGMOTORISTA"},
+                                   {"PESAGEM_PESSOA", "NOME", "IDC_PESAGPESSOA"},
+                                   {"PESAGEM_PRODUTO", "NOME", "IDC_PESAGPRODUTO"}};
+        for (const auto& [Tabela, Coluna, Chave] : Origens) {
             const QString Criar =
                 QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_BUSCA_%1_%2 AFTER %3 ON %1 BEGIN");
             const QString Nome = QLatin1String(Tabela);
@@ -295,6 +300,19 @@ const QStringList& LocalSearchStatements() {
                         Novo + Movido + QStringLiteral(" END;")
                  << Criar.arg(Nome, QStringLiteral("AD"), QStringLiteral("DELETE")) + Velho +
                         QStringLiteral(" END;");
+        }
+        // A row that INSERT OR REPLACE (or UPDATE OR REPLACE of its key) puts in place of another is
+        // deleted without the delete trigger: the weighing it belonged to is marked beforehand.
+        const QString Substituida =
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_BUSCA_%1_%2 BEFORE %3 ON %1 BEGIN"
+                           " INSERT INTO BUSCA_PESAGEM_PENDENTE (IDC_PESAGEM) SELECT IDC_PESAGEM FROM %1"
+                           " WHERE %4 = new.%4 AND typeof(IDC_PESAGEM) = 'integer'; END;");
+        for (const auto& [Tabela, Coluna, Chave] : Origens) {
+            if (!Chave) continue;
+            const QString Nome = QLatin1String(Tabela), NomeChave = QLatin1String(Chave);
+            List << Substituida.arg(Nome, QStringLiteral("BI"), QStringLiteral("INSERT"), NomeChave)
+                 << Substituida.arg(Nome, QStringLiteral("BU"), QStringLiteral("UPDATE OF ") + NomeChave,
+                                    NomeChave);
         }
         // An empty index beside weighings means the index is new to this file: every weighing not
         // marked yet is marked, for the next search to take in.

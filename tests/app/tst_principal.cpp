@@ -1,4 +1,5 @@
 // The main window offscreen: start-up checks, working context, module menu.
+#include "BarraBusca.h"
 #include "Configuracao.h"
 #include "ElidedLabel.h"
 #include "Estilo.h"
@@ -6,18 +7,39 @@
 #include "Frame.MenuModuloGrid.h"
 #include "LoopbackPeer.h"
 #include "PesagemListModel.h"
+#include "PreparoBusca.h"
 #include "TestSupportUi.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataLocal.h"
 #include "UnitPrincipal.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
-#include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
+#include <QSignalSpy>
+
+namespace {
+// Weighings another program wrote in bulk into a file the program made: plates ABR00001...; all
+// closed but the last.
+constexpr int Quantas = 20000;
+void SemeiaPesagens(const TestFolder& Folder) {
+    {
+        TFormPrincipal Seed;
+        Seed.show();
+    }
+    ExecOnFile(Folder.DatabasePath(),
+               QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1)"
+                              " INSERT INTO PESAGEM (IDC_PESAGEM, TIPO, ENTRADA_PESO, SAIDA_PESO)"
+                              " SELECT x, 1, 30000, CASE WHEN x < %1 THEN 12000 END FROM c;"
+                              "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA)"
+                              " SELECT IDC_PESAGEM, printf('ABR%05d', IDC_PESAGEM) FROM PESAGEM;")
+                   .arg(Quantas));
+}
+} // namespace
 
 class TestPrincipal : public QObject {
     Q_OBJECT
@@ -48,34 +70,77 @@ private slots:
         QCOMPARE(Form.ListaPesagem()->rowCount(), 0);
     }
 
-    // Weighings another program wrote in bulk are made searchable at the start, with the progress
-    // shown; the list then holds them.
-    void SearchCatchesUpAtStart() {
+    // Weighings another program wrote in bulk: the list shows them at once while the search's index
+    // catches up on its own thread. "Em aberto" reads the weighings themselves and answers at once;
+    // a text waits, its progress shown over the list, and then answers from the whole index.
+    void SearchWaitsForTheCatchUp() {
         TestFolder Folder;
         Recorder Record;
-        {
-            TFormPrincipal Seed;
-            Seed.show();
-        }
-        ExecOnFile(
-            Folder.DatabasePath(),
-            QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 5000)"
-                           " INSERT INTO PESAGEM (IDC_PESAGEM, TIPO) SELECT x, 1 FROM c;"));
+        SemeiaPesagens(Folder);
         TFormPrincipal Form;
-        QString Texto;
-        QTimer::singleShot(0, [&] {
-            auto* Progresso = Form.findChild<QProgressDialog*>();
-            QVERIFY(Progresso);
-            Texto = Progresso->labelText();
-            QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
-            QVERIFY(Progresso->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/preparando_pesquisa.png")));
-        });
         Form.show();
-        QCOMPARE(Texto, QStringLiteral("Preparando a pesquisa de pesagens…"));
+        Form.setWindowState(Qt::WindowNoState);
+        Form.resize(1280, 560);
+        QCOMPARE(Form.ListaPesagem()->rowCount(), Quantas);
+        TPreparoBusca* Preparo = Form.PreparoBusca();
+        QVERIFY(Preparo->EmAndamento());
+        // Another program takes the file between two steps and holds it: the catch-up waits.
+        QSignalSpy Progresso(Preparo, &TPreparoBusca::Progresso);
+        QVERIFY(Progresso.wait(10000));
+        auto Outro = std::make_unique<OutroPrograma>(Folder.DatabasePath(), 5000);
+        QCOMPARE(Outro->Exec(QStringLiteral("BEGIN IMMEDIATE")), 0);
+
+        TBarraBusca* Barra = Form.BarraBusca;
+        Barra->CheckAberto->setChecked(true);
+        QCOMPARE(Form.ListaPesagem()->rowCount(), 1);
+        QCOMPARE(Form.ListaPesagem()->Tag(0), Quantas);
+        Barra->EditBusca->setText(QStringLiteral("abr"));
+        QTRY_VERIFY(Form.ListaPesagem()->Aguardando());
+        QCOMPARE(Form.ListaPesagem()->rowCount(), 0);
+        QLabel* Aviso = Form.ModuloPesagem->TextAviso;
+        QVERIFY(Aviso->isVisible());
+        QVERIFY(Preparo->Percentual() > 0 && Preparo->Percentual() < 100);
+        QCOMPARE(Aviso->text(),
+                 QStringLiteral("Preparando a pesquisa de pesagens… %1%").arg(Preparo->Percentual()));
+        QVERIFY(Barra->TextTotal->text().isEmpty());
+        QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+        QVERIFY(Form.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/preparando_pesquisa.png")));
+
+        Outro.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!Form.ListaPesagem()->Aguardando(), 60000);
+        QCOMPARE(Form.ListaPesagem()->rowCount(), 1);
+        QCOMPARE(Form.ListaPesagem()->Tag(0), Quantas);
+        QVERIFY(!Aviso->isVisible());
+        QCOMPARE(Barra->TextTotal->text(), QStringLiteral("1 pesagem"));
         QCOMPARE(ValueFromFile(Folder.DatabasePath(),
                                QStringLiteral("SELECT count(*) FROM BUSCA_PESAGEM_PENDENTE")),
                  QStringLiteral("0"));
-        QCOMPARE(Form.ListaPesagem()->rowCount(), 5000);
+        QVERIFY(Record.Messages.isEmpty());
+    }
+
+    // Closed while the index catches up, the program stops it after its step; the next start goes
+    // on from there.
+    void CatchUpGoesOnAtTheNextStart() {
+        TestFolder Folder;
+        Recorder Record;
+        SemeiaPesagens(Folder);
+        const QString Pendentes =
+            QStringLiteral("SELECT count(DISTINCT IDC_PESAGEM) FROM BUSCA_PESAGEM_PENDENTE");
+        {
+            TFormPrincipal Form;
+            Form.show();
+            QSignalSpy Progresso(Form.PreparoBusca(), &TPreparoBusca::Progresso);
+            QVERIFY(Progresso.wait(10000));
+        }
+        const int Falta = ValueFromFile(Folder.DatabasePath(), Pendentes).toInt();
+        QVERIFY2(Falta > 0 && Falta < Quantas, qPrintable(QString::number(Falta)));
+        TFormPrincipal Form;
+        Form.show();
+        QVERIFY(Form.PreparoBusca()->EmAndamento());
+        QTRY_VERIFY_WITH_TIMEOUT(!Form.PreparoBusca()->EmAndamento(), 60000);
+        QCOMPARE(ValueFromFile(Folder.DatabasePath(), Pendentes), QStringLiteral("0"));
+        Form.BarraBusca->EditBusca->setText(QStringLiteral("abr00001"));
+        QTRY_COMPARE(Form.ListaPesagem()->rowCount(), 1);
         QVERIFY(Record.Messages.isEmpty());
     }
 

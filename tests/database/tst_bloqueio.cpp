@@ -15,23 +15,17 @@ namespace {
 // Another program's connection holding the file locked (BEGIN IMMEDIATE or EXCLUSIVE) until Libera.
 class Bloqueio {
 public:
-    Bloqueio(const QString& File, const QString& Modo) {
-        sqlite3_open(File.toUtf8().constData(), &FDb);
-        FAtivo = sqlite3_exec(FDb, QStringLiteral("BEGIN %1").arg(Modo).toUtf8().constData(), nullptr,
-                              nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Bloqueio() {
-        Libera();
-        sqlite3_close(FDb);
-    }
+    Bloqueio(const QString& File, const QString& Modo)
+        : FOutro(File), FAtivo(FOutro.Exec(QStringLiteral("BEGIN %1").arg(Modo)) == SQLITE_OK) {}
+    ~Bloqueio() { Libera(); }
     bool Ativo() const { return FAtivo; }
     void Libera() {
-        if (FAtivo) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (FAtivo) FOutro.Exec(QStringLiteral("ROLLBACK"));
         FAtivo = false;
     }
 
 private:
-    sqlite3* FDb = nullptr;
+    OutroPrograma FOutro;
     bool FAtivo = false;
 };
 

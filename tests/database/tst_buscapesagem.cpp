@@ -3,8 +3,10 @@
 #include "BancoDeTeste.h"
 #include "BuscaPesagem.h"
 #include "LocalSchema.h"
+#include "PreparoBusca.h"
 
 #include <QFile>
+#include <QSignalSpy>
 
 #include <sqlite3.h>
 
@@ -60,6 +62,26 @@ QString Lista(const Chaves& Lista) {
 
 QString SqlDoIndice(const QString& File) {
     return ValueFromFile(File, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'BUSCA_PESAGEM'"));
+}
+
+// A file whose Quantas weighings (plate PLC0001..., driver "Zé 1"...) were written before the
+// program had the search index: its first opening marks them all for the catch-up.
+void ArquivoSemIndice(const QString& File, int Quantas) {
+    ExecOnFile(File, LocalSchemaStatements().join(QLatin1Char(' ')));
+    ExecOnFile(File,
+               QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                              " INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, DATAHORA, TIPO) SELECT i, i,"
+                              " '2024-01-01 08:00:00.000', 1 FROM n;"
+                              "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA)"
+                              " SELECT IDC_PESAGEM, printf('PLC%04d', IDC_PESAGEM) FROM PESAGEM;"
+                              "INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME)"
+                              " SELECT IDC_PESAGEM, 'Zé ' || IDC_PESAGEM FROM PESAGEM;")
+                   .arg(Quantas));
+}
+
+QString Pendentes(const QString& File) {
+    return ValueFromFile(File,
+                         QStringLiteral("SELECT count(DISTINCT IDC_PESAGEM) FROM BUSCA_PESAGEM_PENDENTE"));
 }
 } // namespace
 
@@ -189,6 +211,21 @@ private slots:
         QTest::newRow("second product") << OutroProduto << true << QStringLiteral("sorgo") << Chaves{2};
         QTest::newRow("second product is a text apart")
             << OutroProduto << true << QStringLiteral("milho sorgo") << Chaves{};
+        // The replaced row goes without its delete trigger: both weighings are taken in again.
+        // Snapshot row n is weighing n's.
+        QTest::newRow("plate moved by INSERT OR REPLACE")
+            << QStringLiteral("INSERT OR REPLACE INTO PESAGEM_VEICULO (IDC_PESAGVEICULO, IDC_PESAGEM, PLACA)"
+                              " VALUES (1, 2, 'ABC1D23')")
+            << false << QStringLiteral("abc1d") << Chaves{2};
+        QTest::newRow("driver moved by INSERT OR REPLACE")
+            << QStringLiteral(
+                   "INSERT OR REPLACE INTO PESAGEM_MOTORISTA (IDC_PESAGMOTORISTA, IDC_PESAGEM, NOME)"
+                   " VALUES (1, 3, 'JOÃO DA SILVA')")
+            << false << QStringLiteral("joao da") << Chaves{3};
+        QTest::newRow("plate replaced by UPDATE OR REPLACE of its key")
+            << QStringLiteral(
+                   "UPDATE OR REPLACE PESAGEM_VEICULO SET IDC_PESAGVEICULO = 2 WHERE IDC_PESAGVEICULO = 1")
+            << false << QStringLiteral("xyz9") << Chaves{};
     }
     void EscritaDeOutroPrograma() {
         QFETCH(QString, Sql);
@@ -211,23 +248,17 @@ private slots:
     void ArquivoAnteriorAoIndice() {
         TestFolder Folder;
         Recorder Record;
-        const QString File = Folder.DatabasePath();
-        ExecOnFile(File, LocalSchemaStatements().join(QLatin1Char(' ')));
-        ExecOnFile(File, QStringLiteral(
-                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
-                             " INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, DATAHORA, TIPO) SELECT i, i,"
-                             " '2024-01-01 08:00:00.000', 1 FROM n;"
-                             "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA)"
-                             " SELECT IDC_PESAGEM, printf('PLC%04d', IDC_PESAGEM) FROM PESAGEM;"
-                             "INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME)"
-                             " SELECT IDC_PESAGEM, 'Zé ' || IDC_PESAGEM FROM PESAGEM;"));
+        ArquivoSemIndice(Folder.DatabasePath(), 5000);
         TContextoSimples Context;
         TDataLocal Local(&Context);
         QVERIFY(Record.Messages.isEmpty());
 
         std::vector<std::pair<qint64, qint64>> Relatos;
-        AtualizaIndiceBusca(Local.Conexao,
-                            [&](qint64 Feitos, qint64 Total) { Relatos.emplace_back(Feitos, Total); });
+        const auto Relata = [&](qint64 Feitos, qint64 Total) {
+            Relatos.emplace_back(Feitos, Total);
+            return true;
+        };
+        AtualizaIndiceBusca(Local.Conexao, Relata);
         QVERIFY(Relatos.size() > 1);
         for (std::size_t Relato = 0; Relato < Relatos.size(); ++Relato) {
             QCOMPARE(Relatos[Relato].second, 5000);
@@ -239,9 +270,114 @@ private slots:
         QCOMPARE(ChavesPesagem(Local.Conexao, Filtro(QStringLiteral("000004999"))), Chaves{4999});
         QCOMPARE(ChavesPesagem(Local.Conexao, Filtro(QStringLiteral("ze "))).size(), std::size_t(5000));
         Relatos.clear();
-        AtualizaIndiceBusca(Local.Conexao,
-                            [&](qint64 Feitos, qint64 Total) { Relatos.emplace_back(Feitos, Total); });
+        AtualizaIndiceBusca(Local.Conexao, Relata);
         QVERIFY(Relatos.empty());
+    }
+
+    // The catch-up commits step by step: between two steps another program reads and writes the
+    // file without waiting for any lock, and what it writes meanwhile is taken in too.
+    void PassosDeixamOutrosEntrar() {
+        TestFolder Folder;
+        Recorder Record;
+        const QString File = Folder.DatabasePath();
+        ArquivoSemIndice(File, 5000);
+        TContextoSimples Context;
+        TDataLocal Local(&Context);
+        OutroPrograma Outro(File);
+        qint64 Feitos1 = 0, Total1 = 0;
+        QList<int> Resultados;
+        AtualizaIndiceBusca(Local.Conexao, [&](qint64 Feitos, qint64 Total) {
+            if (Feitos1 > 0) return true;
+            Feitos1 = Feitos;
+            Total1 = Total;
+            Resultados << Outro.Exec(QStringLiteral("SELECT count(*) FROM PESAGEM"))
+                       << Outro.Exec(QStringLiteral(
+                              "BEGIN IMMEDIATE;"
+                              " INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, DATAHORA, TIPO) VALUES (9001, 9001,"
+                              " '2024-01-02 08:00:00.000', 1);"
+                              " INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (9001, 'NOV9A01');"
+                              " UPDATE PESAGEM_VEICULO SET PLACA = 'TRO1C01' WHERE IDC_PESAGEM = 1; COMMIT"));
+            return true;
+        });
+        QVERIFY2(Feitos1 > 0 && Feitos1 < Total1,
+                 qPrintable(QStringLiteral("%1/%2").arg(Feitos1).arg(Total1)));
+        QCOMPARE(Resultados, (QList<int>{SQLITE_OK, SQLITE_OK}));
+        QCOMPARE(Pendentes(File), QStringLiteral("0"));
+        QCOMPARE(ChavesPesagem(Local.Conexao, Filtro(QStringLiteral("nov9a"))), Chaves{9001});
+        QCOMPARE(ChavesPesagem(Local.Conexao, Filtro(QStringLiteral("tro1c"))), Chaves{1});
+        QCOMPARE(ChavesPesagem(Local.Conexao, Filtro(QStringLiteral("plc0001"))), Chaves{});
+        QCOMPARE(ChavesPesagem(Local.Conexao, Filtro(QStringLiteral("ze "))).size(), std::size_t(5000));
+    }
+
+    // A catch-up stopped after its first step (the program closed) goes on from there at the next
+    // start, and the index ends up whole.
+    void RetomaOndeParou() {
+        TestFolder Folder;
+        Recorder Record;
+        const QString File = Folder.DatabasePath();
+        ArquivoSemIndice(File, 5000);
+        qint64 Parou = 0;
+        {
+            TContextoSimples Context;
+            TDataLocal Local(&Context);
+            AtualizaIndiceBusca(Local.Conexao, [&](qint64 Feitos, qint64) {
+                Parou = Feitos;
+                return false;
+            });
+        }
+        QVERIFY(Parou > 0 && Parou < 5000);
+        QCOMPARE(Pendentes(File), QString::number(5000 - Parou));
+        QCOMPARE(ValueFromFile(File, QStringLiteral("SELECT count(*) FROM BUSCA_PESAGEM")),
+                 QString::number(Parou));
+
+        TContextoSimples Context;
+        TDataLocal Local(&Context);
+        std::pair<qint64, qint64> Ultimo;
+        AtualizaIndiceBusca(Local.Conexao, [&](qint64 Feitos, qint64 Total) {
+            Ultimo = {Feitos, Total};
+            return true;
+        });
+        QCOMPARE(Ultimo, (std::pair<qint64, qint64>(5000 - Parou, 5000 - Parou)));
+        QCOMPARE(ChavesPesagem(Local.Conexao, Filtro(QStringLiteral("ze "))).size(), std::size_t(5000));
+        for (const qint64 Chave : {qint64(1), Parou, Parou + 1, qint64(5000)})
+            QCOMPARE(ChavesPesagem(Local.Conexao,
+                                   Filtro(QStringLiteral("plc%1").arg(Chave, 4, 10, QLatin1Char('0')))),
+                     Chaves{Chave});
+    }
+
+    // On its own thread the catch-up leaves the file free after each step: the program's own
+    // connection saves a weighing while it runs, waiting at most a step, and the catch-up takes
+    // that in too.
+    void PreparoEmSegundoPlano() {
+        TestFolder Folder;
+        Recorder Record;
+        const QString File = Folder.DatabasePath();
+        ArquivoSemIndice(File, 30000);
+        TContextoSimples Context;
+        TDataLocal Local(&Context);
+        TPreparoBusca Preparo(Local.Conexao);
+        QSignalSpy Progresso(&Preparo, &TPreparoBusca::Progresso);
+        QSignalSpy Concluido(&Preparo, &TPreparoBusca::Concluido);
+        Preparo.Inicia();
+        QVERIFY(Preparo.EmAndamento());
+        QVERIFY(Progresso.wait(10000));
+        {
+            TransactionGuard Gravacao(Local.Conexao);
+            // Holding the lock, the catch-up cannot have ended.
+            QVERIFY(Pendentes(File).toInt() > 0);
+            Local.Conexao.ExecSQL(QStringLiteral(
+                "INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (40001, 40001, 1);"
+                " INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (40001, 'NOV9A01');"));
+            Gravacao.Commit();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(Concluido.size(), 1, 60000);
+        QVERIFY(!Preparo.EmAndamento());
+        QCOMPARE(Progresso.last().at(0).toInt(), 100);
+        QCOMPARE(Preparo.Percentual(), 100);
+        QCOMPARE(Pendentes(File), QStringLiteral("0"));
+        QCOMPARE(ChavesPesagem(Local.Conexao, Filtro(QStringLiteral("nov9a"))), Chaves{40001});
+        QCOMPARE(ChavesPesagem(Local.Conexao, Filtro(QStringLiteral("plc29999"))), Chaves{29999});
+        QVERIFY(Record.Log.isEmpty());
     }
 };
 

@@ -52,6 +52,17 @@ QString ErrorOnFile(const QString& File, const QString& Sql) {
     return Message;
 }
 
+OutroPrograma::OutroPrograma(const QString& File, int EsperaMs) {
+    sqlite3_open(File.toUtf8().constData(), &FDb);
+    sqlite3_busy_timeout(FDb, EsperaMs);
+}
+
+OutroPrograma::~OutroPrograma() { sqlite3_close(FDb); }
+
+int OutroPrograma::Exec(const QString& Sql) {
+    return sqlite3_exec(FDb, Sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
 QString ValueFromFile(const QString& File, const QString& Sql) {
     sqlite3* Db = nullptr;
     sqlite3_open_v2(File.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);

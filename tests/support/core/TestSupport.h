@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3;
+
 // A temporary working folder with Base/ and Log/, made current for the test's lifetime.
 class TestFolder {
 public:
@@ -45,6 +47,22 @@ private:
 void ExecOnFile(const QString& File, const QString& Sql);
 // The same as another program would, on a connection of its own: the engine's error, "" when none.
 QString ErrorOnFile(const QString& File, const QString& Sql);
+
+// Another program's connection to a file, kept open for the object's lifetime: it waits up to
+// EsperaMs for a lock, as such programs do (sqlite3_busy_timeout), and runs SQL as they would.
+class OutroPrograma {
+public:
+    explicit OutroPrograma(const QString& File, int EsperaMs = 0);
+    ~OutroPrograma();
+    OutroPrograma(const OutroPrograma&) = delete;
+    OutroPrograma& operator=(const OutroPrograma&) = delete;
+    // The engine's result code (0 is SQLITE_OK, 5 SQLITE_BUSY).
+    int Exec(const QString& Sql);
+
+private:
+    sqlite3* FDb = nullptr;
+};
+
 // The first column of the first row of a query, as text ("" for null or no row).
 QString ValueFromFile(const QString& File, const QString& Sql);
 // Every row of a query, its columns as SQL literals (quote()) joined by '|'.
