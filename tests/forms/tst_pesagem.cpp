@@ -582,6 +582,12 @@ private slots:
 
     // "Gravar" stores a stable weight read a moment ago, or a weight typed by hand while the station
     // allows it; otherwise it says why and stores nothing.
+    // Stores settings written "key=value".
+    static void GravaAjustes(const QStringList& Ajustes) {
+        for (const QString& Ajuste : Ajustes)
+            TConfiguracao(DataLocal->Conexao)
+                .Grava({{Ajuste.section(QLatin1Char('='), 0, 0), Ajuste.section(QLatin1Char('='), 1)}});
+    }
     void SavingGuard_data() {
         QTest::addColumn<QStringList>("Ajustes"); // key=value stored before the window opens
         QTest::addColumn<QString>("Acao");        // "ler", "ler e esperar", "digitar"
@@ -606,9 +612,7 @@ private slots:
         QFETCH(QString, Recusa);
         Estacao E;
         E.Simulador->SetWeight(30000);
-        for (const QString& Ajuste : Ajustes)
-            TConfiguracao(DataLocal->Conexao)
-                .Grava({{Ajuste.section(QLatin1Char('='), 0, 0), Ajuste.section(QLatin1Char('='), 1)}});
+        GravaAjustes(Ajustes);
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
             TFrameLeitura& Leitura = *J.FrameLeitura;
             DigitaPlaca(J, QStringLiteral("ABC1D23"));
@@ -671,9 +675,7 @@ private slots:
         QFETCH(QString, Recusa);
         Estacao E;
         E.Simulador->SetWeight(30000);
-        for (const QString& Ajuste : Ajustes)
-            TConfiguracao(DataLocal->Conexao)
-                .Grava({{Ajuste.section(QLatin1Char('='), 0, 0), Ajuste.section(QLatin1Char('='), 1)}});
+        GravaAjustes(Ajustes);
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
             TFrameLeitura& Leitura = *J.FrameLeitura;
             DigitaPlaca(J, QStringLiteral("ABC1D23"));

@@ -40,18 +40,6 @@ void ExecOnFile(const QString& File, const QString& Sql) {
         QTest::qFail(qPrintable(QStringLiteral("SQL failed: ") + Message), __FILE__, __LINE__);
 }
 
-QString ErrorOnFile(const QString& File, const QString& Sql) {
-    sqlite3* Db = nullptr;
-    sqlite3_open(File.toUtf8().constData(), &Db);
-    char* Error = nullptr;
-    QString Message;
-    if (sqlite3_exec(Db, Sql.toUtf8().constData(), nullptr, nullptr, &Error) != SQLITE_OK)
-        Message = QString::fromUtf8(Error);
-    sqlite3_free(Error);
-    sqlite3_close(Db);
-    return Message;
-}
-
 OutroPrograma::OutroPrograma(const QString& File, int EsperaMs) {
     sqlite3_open(File.toUtf8().constData(), &FDb);
     sqlite3_busy_timeout(FDb, EsperaMs);
@@ -59,8 +47,15 @@ OutroPrograma::OutroPrograma(const QString& File, int EsperaMs) {
 
 OutroPrograma::~OutroPrograma() { sqlite3_close(FDb); }
 
+QString OutroPrograma::Erro() const { return QString::fromUtf8(sqlite3_errmsg(FDb)); }
+
 int OutroPrograma::Exec(const QString& Sql) {
     return sqlite3_exec(FDb, Sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+QString ErrorOnFile(const QString& File, const QString& Sql) {
+    OutroPrograma Programa(File);
+    return Programa.Exec(Sql) == SQLITE_OK ? QString() : Programa.Erro();
 }
 
 QString ValueFromFile(const QString& File, const QString& Sql) {

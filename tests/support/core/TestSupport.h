@@ -58,6 +58,8 @@ public:
     OutroPrograma& operator=(const OutroPrograma&) = delete;
     // The engine's result code (0 is SQLITE_OK, 5 SQLITE_BUSY).
     int Exec(const QString& Sql);
+    // The engine's message for the last statement that failed.
+    QString Erro() const;
 
 private:
     sqlite3* FDb = nullptr;
