@@ -19,6 +19,7 @@ struct Servico : BancoDeTeste {
     TDataBalanca Balanca{Local->Conexao};
     ToledoSimulatorThread Simulador;
     Servico() {
+        Simulador->SetLayout(Toledo::Layout::P03); // the frame whose rendering RESPOSTA is checked against
         Pesagem = std::make_unique<TDataPesagem>(*Local);
         Pesagem->PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
         // The first weight counts as stable, and a state is asked for a second at most.

@@ -145,6 +145,25 @@ private slots:
         for (double Peso : Pesos)
             QCOMPARE(Peso, 123.456);
     }
+
+    // The simulator as started without a layout: a truck's weight reaches the station's driver as
+    // sent, not as overload.
+    void SimulatorDefaultCarriesATruck_data() {
+        QTest::addColumn<double>("Kg");
+        QTest::newRow("32000 kg") << 32000.0;
+        QTest::newRow("80000 kg") << 80000.0;
+        QTest::newRow("80000.5 kg") << 80000.5;
+    }
+    void SimulatorDefaultCarriesATruck() {
+        QFETCH(double, Kg);
+        ToledoSimulatorThread Simulador;
+        Simulador->SetWeight(Kg);
+        TestFolder Folder;
+        TVtmBAL Balanca;
+        Balanca.SetModelo(balToledo);
+        Balanca.SetPorta(QStringLiteral("TCP:127.0.0.1:%1").arg(Simulador.Port()));
+        QCOMPARE(Balanca.LePeso(2000), Kg);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestQuadros)

@@ -39,8 +39,9 @@ private slots:
     void ReadsTheSimulatorsWeight() {
         const quint16 Port = FreePort();
         QProcess Simulator;
-        Simulator.start(QStringLiteral(VTM_TOLEDO_SIM), {QStringLiteral("--port"), QString::number(Port),
-                                                         QStringLiteral("--peso"), QStringLiteral("12.345")});
+        Simulator.start(QStringLiteral(VTM_TOLEDO_SIM),
+                        {QStringLiteral("--port"), QString::number(Port), QStringLiteral("--layout"),
+                         QStringLiteral("p03"), QStringLiteral("--peso"), QStringLiteral("12.345")});
         QVERIFY(Simulator.waitForReadyRead(5000)); // its "listening" line
         const Run Result = Utility({QStringLiteral("--porta"), QStringLiteral("TCP:127.0.0.1:%1").arg(Port),
                                     QStringLiteral("--ler"), QStringLiteral("2")});

@@ -2,6 +2,7 @@
 #include "ToledoSimulator.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -60,6 +61,9 @@ private slots:
     void closeAfterRequest();
     void noAnswer();
     void portInUse();
+    void helpListsTheLayouts();
+    void warnsOfAWeightTheLayoutCannotCarry_data();
+    void warnsOfAWeightTheLayoutCannotCarry();
 };
 
 // Layouts whose every byte is fixed by the weight and state.
@@ -103,6 +107,10 @@ void TstToledoSim::wholeFrames_data() {
         << Layout::C << 12.345 << State::Stable << false << Bytes({Stx, " 12.345kg", Cr});
     QTest::newRow("C whole") << Layout::C << 45000.0 << State::Stable << false
                              << Bytes({Stx, "45000.0kg", Cr});
+    QTest::newRow("C six whole digits")
+        << Layout::C << 999999.999 << State::Stable << false << Bytes({Stx, "999999.999kg", Cr});
+    QTest::newRow("C past six whole digits reads overload")
+        << Layout::C << 1000000.0 << State::Stable << false << Bytes({Stx, "SSSSSSkg", Cr});
     QTest::newRow("C negative") << Layout::C << 10.0 << State::Negative << false
                                 << Bytes({Stx, "NNNNNNkg", Cr});
     QTest::newRow("C overload") << Layout::C << 10.0 << State::Overload << false
@@ -169,6 +177,7 @@ void TstToledoSim::fieldFrames() {
 void TstToledoSim::answersEachRequest() {
     ToledoSimulatorThread sim;
     QVERIFY2(sim.IsListening(), qPrintable(sim.ErrorString()));
+    sim->SetLayout(Layout::P03);
     sim->SetWeight(12.345);
 
     Client client(sim.Port());
@@ -211,6 +220,7 @@ void TstToledoSim::splitFramesArriveWholeAndInOrder() {
 
 void TstToledoSim::continuousWithoutRequest() {
     ToledoSimulatorThread sim;
+    sim->SetLayout(Layout::P03);
     sim->SetWeight(7.0);
     Client client(sim.Port());
     QVERIFY(!client.Socket.waitForReadyRead(150)); // off by default: no frame within 150 ms
@@ -247,6 +257,54 @@ void TstToledoSim::portInUse() {
     QVERIFY(!second.Start());
     QVERIFY(!second.ErrorString().isEmpty());
     QVERIFY(!second.IsListening());
+}
+
+void TstToledoSim::helpListsTheLayouts() {
+    QProcess help;
+    help.start(QStringLiteral(VTM_TOLEDO_SIM), {QStringLiteral("--help")});
+    QVERIFY(help.waitForFinished(WaitMs * 5));
+    const QStringList lines = QString::fromUtf8(help.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const auto lineOf = [&lines](const QString& name) {
+        for (const QString& line : lines)
+            if (line.startsWith(QStringLiteral("  %1 ").arg(name))) return line;
+        return QString();
+    };
+    QVERIFY(lineOf(QStringLiteral("c")).contains(QStringLiteral("até 999.999,999 kg [padrão]")));
+    QVERIFY(
+        lineOf(QStringLiteral("p03")).contains(QStringLiteral("até 999,999 kg (9.999,99 kg com --decimal)")));
+    QVERIFY(
+        lineOf(QStringLiteral("a")).contains(QStringLiteral("até 999,999 kg (9.999,99 kg com --decimal)")));
+    QVERIFY(lineOf(QStringLiteral("b")).contains(QStringLiteral("até 999,999 kg")));
+    QVERIFY(lineOf(QStringLiteral("eth")).contains(QStringLiteral("até 999,999 kg")));
+}
+
+// Said on standard error, while the frame carries the indicator's own overload or negative letters.
+void TstToledoSim::warnsOfAWeightTheLayoutCannotCarry_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("warning"); // empty: none
+    QTest::newRow("a truck by default")
+        << QStringList{QStringLiteral("--peso"), QStringLiteral("80000")} << QString();
+    QTest::newRow("a truck in P03")
+        << QStringList{QStringLiteral("--layout"), QStringLiteral("p03"), QStringLiteral("--peso"),
+                       QStringLiteral("1250")}
+        << QStringLiteral("Aviso: o layout P03 leva até 999,999 kg; o quadro sai como sobrecarga (SSSSSS). "
+                          "Para o peso de um caminhão use --layout c.");
+    QTest::newRow("below zero") << QStringList{QStringLiteral("--peso"), QStringLiteral("-5")}
+                                << QStringLiteral(
+                                       "Aviso: peso abaixo de zero; o quadro sai como negativo (NNNNNN).");
+}
+
+void TstToledoSim::warnsOfAWeightTheLayoutCannotCarry() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, warning);
+    QProcess sim;
+    sim.start(QStringLiteral(VTM_TOLEDO_SIM),
+              QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
+    QVERIFY(sim.waitForStarted(WaitMs));
+    sim.write("q\n");
+    QVERIFY(sim.waitForFinished(WaitMs * 5));
+    QCOMPARE(sim.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(sim.readAllStandardError()).trimmed(), warning);
 }
 
 QTEST_GUILESS_MAIN(TstToledoSim)

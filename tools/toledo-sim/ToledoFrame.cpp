@@ -8,6 +8,8 @@ namespace {
 
 constexpr int FieldWidth = 6;
 constexpr double FieldMax = 999999;
+// C's whole part stays within six digits too: a longer text could be taken for a P03 frame.
+constexpr double TextMaxGrams = 999999999;
 constexpr char Blank = 0x20;
 const QByteArray Tare(FieldWidth, '0');
 
@@ -36,7 +38,7 @@ State Effective(double units, State state, double max) {
 // "1234.5", "12.345", "7.0": up to three decimals, at least one.
 QByteArray DecimalText(double kg, State state) {
     const double grams = std::round(kg * 1000);
-    state = Effective(grams, state, 999999999999.0);
+    state = Effective(grams, state, TextMaxGrams);
     if (state != State::Stable) return QByteArray(FieldWidth, Letter(state));
     const auto whole = static_cast<qint64>(grams);
     QByteArray text =
@@ -53,6 +55,20 @@ QByteArray WeightField(double kg, State state, int scale) {
     state = Effective(units, state, FieldMax);
     if (state != State::Stable) return QByteArray(FieldWidth, Letter(state));
     return QByteArray::number(static_cast<qint64>(units)).rightJustified(FieldWidth, '0');
+}
+
+double MaxKg(Layout layout, bool decimalFlag) {
+    switch (layout) {
+    case Layout::C:
+        return TextMaxGrams / 1000;
+    case Layout::P03:
+    case Layout::A:
+        return FieldMax / (decimalFlag ? 100 : 1000);
+    case Layout::B:
+    case Layout::Eth:
+        break;
+    }
+    return FieldMax / 1000;
 }
 
 QByteArray Frame(Layout layout, double kg, State state, bool decimalFlag) {

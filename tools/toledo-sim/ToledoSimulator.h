@@ -22,7 +22,7 @@ class ToledoSimulator : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        Toledo::Layout Layout = Toledo::Layout::P03;
+        Toledo::Layout Layout = Toledo::DefaultLayout;
         double Weight = 0; // kg
         Toledo::State State = Toledo::State::Stable;
         bool DecimalFlag = false;

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QLocale>
 
 #include <cstdio>
 #include <iostream>
@@ -40,18 +41,49 @@ QString StateName(Toledo::State state) {
     return {};
 }
 
-// The weight as the current layout carries it, with a note when its field cannot hold it.
-QString WeightLine(const ToledoSimulator::Options& o) {
+QString Kg(double kg) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kg, 'g', 10); }
+
+// The weight on the console; on standard error when the layout cannot carry it, saying what goes out
+// instead, as a real indicator's letters.
+void ShowWeight(const ToledoSimulator::Options& o) {
+    Print(stdout, QStringLiteral("Peso: %1 kg").arg(o.Weight));
     const auto frame = [&o](Toledo::State state) {
         return Toledo::Frame(o.Layout, o.Weight, state, o.DecimalFlag);
     };
-    QString line = QStringLiteral("Peso: %1 kg").arg(o.Weight);
     const QByteArray stable = frame(Toledo::State::Stable);
     if (stable == frame(Toledo::State::Overload))
-        line += QStringLiteral(" (não cabe no campo do layout %1: sai como sobrecarga)")
-                    .arg(Toledo::LayoutName(o.Layout));
+        Print(stderr, QStringLiteral("Aviso: o layout %1 leva até %2 kg; o quadro sai como sobrecarga "
+                                     "(SSSSSS). Para o peso de um caminhão use --layout c.")
+                          .arg(Toledo::LayoutName(o.Layout), Kg(Toledo::MaxKg(o.Layout, o.DecimalFlag))));
     else if (stable == frame(Toledo::State::Negative))
-        line += QStringLiteral(" (sai como negativo)");
+        Print(stderr, QStringLiteral("Aviso: peso abaixo de zero; o quadro sai como negativo (NNNNNN)."));
+}
+
+QString LayoutHelp(Toledo::Layout layout) {
+    QString what;
+    switch (layout) {
+    case Toledo::Layout::C:
+        what = QStringLiteral("texto em kg com até 3 decimais, STX ... kg CR");
+        break;
+    case Toledo::Layout::P03:
+        what = QStringLiteral("17 bytes, 6 dígitos em gramas (centésimos com --decimal)");
+        break;
+    case Toledo::Layout::A:
+        what = QStringLiteral("22 bytes, 6 dígitos em gramas (centésimos com --decimal)");
+        break;
+    case Toledo::Layout::B:
+        what = QStringLiteral("8 bytes, 6 dígitos em gramas, STX ... ETX");
+        break;
+    case Toledo::Layout::Eth:
+        what = QStringLiteral("61 bytes, 6 dígitos em gramas, STX 02 ... ETX");
+        break;
+    }
+    QString line = QStringLiteral("  %1  %2: até %3 kg")
+                       .arg(Toledo::LayoutName(layout).toLower().leftJustified(3), what,
+                            Kg(Toledo::MaxKg(layout, false)));
+    if (Toledo::MaxKg(layout, true) != Toledo::MaxKg(layout, false))
+        line += QStringLiteral(" (%1 kg com --decimal)").arg(Kg(Toledo::MaxKg(layout, true)));
+    if (layout == Toledo::DefaultLayout) line += QStringLiteral(" [padrão]");
     return line;
 }
 
@@ -77,15 +109,26 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vortim-toledo-sim"));
 
+    QStringList layouts;
+    for (Toledo::Layout each :
+         {Toledo::Layout::C, Toledo::Layout::P03, Toledo::Layout::A, Toledo::Layout::B, Toledo::Layout::Eth})
+        layouts << LayoutHelp(each);
+
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Simula o adaptador Ethernet de um indicador de pesagem Toledo: responde com um quadro de "
-        "peso a cada ENQ (0x05) recebido.\n\n"
-        "Comandos na entrada padrão, um por linha:\n"
-        "  <número>  muda o peso em kg (12.5 ou 12,5)\n"
-        "  i, n, s   instável, negativo, sobrecarga\n"
-        "  e         volta a estável\n"
-        "  q         sai"));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Simula o adaptador Ethernet de um indicador de pesagem Toledo: responde com um quadro de "
+            "peso a cada ENQ (0x05) recebido.\n\n"
+            "Layouts (--layout):\n%1\n"
+            "Em todos, instável, negativo e sobrecarga enchem o campo do peso com I, N ou S. Um peso que o "
+            "layout não leva sai como sobrecarga (ou negativo, abaixo de zero), como no indicador, com um "
+            "aviso na saída de erros.\n\n"
+            "Comandos na entrada padrão, um por linha:\n"
+            "  <número>  muda o peso em kg (12.5 ou 12,5)\n"
+            "  i, n, s   instável, negativo, sobrecarga\n"
+            "  e         volta a estável\n"
+            "  q         sai")
+            .arg(layouts.join(QLatin1Char('\n'))));
     parser.addHelpOption();
     const QCommandLineOption host(QStringLiteral("host"),
                                   QStringLiteral("Endereço em que escuta (padrão 127.0.0.1)."),
@@ -93,9 +136,12 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("Porta TCP (padrão 8080; 0 = qualquer livre)."),
                                   QStringLiteral("porta"), QStringLiteral("8080"));
-    const QCommandLineOption layout(QStringLiteral("layout"),
-                                    QStringLiteral("Formato do quadro: p03, a, b, c ou eth (padrão p03)."),
-                                    QStringLiteral("formato"), QStringLiteral("p03"));
+    const QString defaultLayout = Toledo::LayoutName(Toledo::DefaultLayout).toLower();
+    const QCommandLineOption layout(
+        QStringLiteral("layout"),
+        QStringLiteral("Formato do quadro: c, p03, a, b ou eth (padrão %1; veja Layouts acima).")
+            .arg(defaultLayout),
+        QStringLiteral("formato"), defaultLayout);
     const QCommandLineOption weight(QStringLiteral("peso"), QStringLiteral("Peso em kg (padrão 0)."),
                                     QStringLiteral("kg"), QStringLiteral("0"));
     const QCommandLineOption decimal(QStringLiteral("decimal"),
@@ -137,7 +183,7 @@ int main(int argc, char* argv[]) {
     const std::optional<Toledo::Layout> chosen = Toledo::ParseLayout(parser.value(layout));
     if (!chosen)
         return fail(
-            QStringLiteral("Layout inválido: %1 (use p03, a, b, c ou eth)").arg(parser.value(layout)));
+            QStringLiteral("Layout inválido: %1 (use c, p03, a, b ou eth)").arg(parser.value(layout)));
     options.Layout = *chosen;
     if (!ParseWeight(parser.value(weight), options.Weight))
         return fail(QStringLiteral("Peso inválido: %1").arg(parser.value(weight)));
@@ -169,7 +215,7 @@ int main(int argc, char* argv[]) {
                       .arg(address.toString())
                       .arg(sim.Port())
                       .arg(Toledo::LayoutName(options.Layout)));
-    Print(stdout, WeightLine(options));
+    ShowWeight(options);
 
     QObject::connect(&sim, &ToledoSimulator::ClientsChanged, &sim,
                      [](int count) { Print(stdout, QStringLiteral("Clientes conectados: %1").arg(count)); });
@@ -196,7 +242,7 @@ int main(int argc, char* argv[]) {
             state = Toledo::State::Stable;
         else if (ParseWeight(line, kg)) {
             sim.SetWeight(kg);
-            Print(stdout, WeightLine(sim.CurrentOptions()));
+            ShowWeight(sim.CurrentOptions());
             return;
         } else {
             Print(stderr,
