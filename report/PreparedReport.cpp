@@ -21,7 +21,12 @@ PreparedReport PreparedReport::Prepare(const ReportTemplate& Template, DbQuery& 
             return Query.FieldByName(Field).AsVariant();
         },
         [&](const QString&, const QString& Field, const QVariant& Value) {
-            return FormatValueAsText(Value, Query.FieldByName(Field).Kind());
+            // Weights and other decimals read in thousands on paper: 32.000 KG.
+            const FieldKind Kind = Query.FieldByName(Field).Kind();
+            const bool Decimal =
+                Kind == FieldKind::Decimal || Kind == FieldKind::Float || Value.typeId() == QMetaType::Double;
+            return Decimal && !Value.isNull() ? FormatDecimal(Value.toDouble(), true)
+                                              : FormatValueAsText(Value, Kind);
         });
     if (!Query.Active()) return Report;
     for (Query.First(); !Query.Eof(); Query.Next()) {
@@ -30,7 +35,8 @@ PreparedReport PreparedReport::Prepare(const ReportTemplate& Template, DbQuery& 
             if (!Object.Output || !Object.Visible) continue;
             QString Text;
             if (Object.Type == ReportObject::Text)
-                Text = Object.Literal ? Object.Content : Expression.Fill(Object.Content);
+                Text =
+                    Object.Literal ? Object.Content : Expression.Fill(Object.Content, Object.BlankWhenEmpty);
             Page.append({Object, Text});
         }
         Report.Pages.append(Page);

@@ -172,8 +172,9 @@ private:
 };
 } // namespace
 
-QString ReportExpression::Fill(const QString& Content) const {
+QString ReportExpression::Fill(const QString& Content, bool BlankWhenEmpty) const {
     QString Result;
+    bool Filled = false;
     qsizetype Pos = 0;
     while (Pos < Content.size()) {
         const qsizetype Open = Content.indexOf(QLatin1Char('['), Pos);
@@ -197,7 +198,8 @@ QString ReportExpression::Fill(const QString& Content) const {
         if (!Reader.Fim())
             throw EVtmError(QStringLiteral("Expressão inválida no relatório: %1").arg(Expression));
         Result += Value.Texto;
+        Filled = Filled || !Value.Texto.isEmpty();
         Pos = Close + 1;
     }
-    return Result;
+    return BlankWhenEmpty && !Filled ? QString() : Result;
 }

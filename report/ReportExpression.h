@@ -20,8 +20,9 @@ public:
     ReportExpression(FieldReader Reader, Formatter Format)
         : FReader(std::move(Reader)), FFormat(std::move(Format)) {}
 
-    // Raises EVtmError for an expression it cannot read.
-    QString Fill(const QString& Content) const;
+    // Raises EVtmError for an expression it cannot read. BlankWhenEmpty: when every expression
+    // prints empty, the fixed words print neither (a weight not taken yet leaves no lone " KG").
+    QString Fill(const QString& Content, bool BlankWhenEmpty) const;
 
 private:
     FieldReader FReader;

@@ -53,6 +53,7 @@ ReportTemplate ReportTemplate::Load(const QString& JsonFile, const QString& Lett
                         : V == QLatin1String("bottom") ? Qt::AlignBottom
                                                        : Qt::AlignTop);
         Object.Wrap = Json[QLatin1String("wrap")].toBool();
+        Object.BlankWhenEmpty = Json[QLatin1String("blankwhenempty")].toBool();
         Object.Visible = Json[QLatin1String("visible")].toBool(true);
         Object.Output = Json[QLatin1String("output")].toBool(true);
         Object.TopLine = Json[QLatin1String("topline")].toBool();

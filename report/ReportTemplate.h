@@ -17,6 +17,8 @@ struct ReportObject {
     bool Underline = false;
     Qt::Alignment Align = Qt::AlignLeft | Qt::AlignTop;
     bool Wrap = false;
+    // Prints nothing when all its expressions print empty: a weight not taken yet, no lone " KG".
+    bool BlankWhenEmpty = false;
     bool Visible = true;    // hidden objects are never drawn
     bool Output = true;     // false: never output at all
     bool TopLine = false;   // a thin line along the top edge (signature lines)

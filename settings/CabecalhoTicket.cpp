@@ -32,12 +32,12 @@ namespace CabecalhoTicket {
 QString Padrao(const TDadosEmpresa& Empresa) {
     if (SemDadosProprios(Empresa)) return Exemplo;
     const QString Endereco = JuntaPreenchidos({Empresa.Rua, Empresa.Numero}, QStringLiteral(", "));
-    return JuntaPreenchidos({Empresa.Nome,
-                             JuntaPreenchidos({Endereco, Empresa.Bairro}, QStringLiteral(" - ")),
-                             JuntaPreenchidos({Prefixado(QStringLiteral("CEP "), FormataCep(Empresa.Cep)),
-                                               Prefixado(QStringLiteral("FONE "), Empresa.Telefone)},
-                                              QStringLiteral(" - "))},
-                            QStringLiteral("\n"));
+    return JuntaPreenchidos(
+        {Empresa.Nome, JuntaPreenchidos({Endereco, Empresa.Bairro}, QStringLiteral(" - ")),
+         JuntaPreenchidos({Prefixado(QStringLiteral("CEP "), FormataCep(Empresa.Cep)),
+                           Prefixado(QStringLiteral("FONE "), FormataTelefone(Empresa.Telefone))},
+                          QStringLiteral(" - "))},
+        QStringLiteral("\n"));
 }
 
 QString EmVigor(const TConfiguracao& Configuracao, const TDadosEmpresa& Empresa) {

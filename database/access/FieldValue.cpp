@@ -14,9 +14,9 @@ const QString StorageFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
 double RoundToFourPlaces(double Value) { return std::round(Value * 10000.0) / 10000.0; }
 
-QLocale DisplayLocale() {
+QLocale DisplayLocale(bool GroupThousands) {
     QLocale Locale;
-    Locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    Locale.setNumberOptions(GroupThousands ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
     return Locale;
 }
 
@@ -165,8 +165,8 @@ void BindValue(sqlite3_stmt* Statement, int Index, const QVariant& Value, FieldK
     }
 }
 
-QString FormatDecimal(double Value) {
-    QString Text = DisplayLocale().toString(RoundToFourPlaces(Value), 'f', 4);
+QString FormatDecimal(double Value, bool GroupThousands) {
+    QString Text = DisplayLocale(GroupThousands).toString(RoundToFourPlaces(Value), 'f', 4);
     const QString Separator = QLocale().decimalPoint();
     if (Text.contains(Separator)) {
         while (Text.endsWith(QLatin1Char('0')))

@@ -34,7 +34,8 @@ QVariant AbsoluteValue(const QVariant& Value);
 QString FormatValueAsText(const QVariant& Value, FieldKind Kind);
 // The text a control shows: FormatValueAsText, or the number in the field's display format.
 QString FormatDisplayText(const QVariant& Value, const FieldDef& Def);
-QString FormatDecimal(double Value);
+// At most four places, no trailing zeros; the locale's thousands separator when GroupThousands.
+QString FormatDecimal(double Value, bool GroupThousands = false);
 QString FormatDateTime(const QDateTime& Value);
 
 // The reverse of FormatValueAsText for a text typed by the operator; raises EVtmError.

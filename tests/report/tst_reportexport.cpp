@@ -53,8 +53,8 @@ PreparedReport Relatorio(int Paginas) {
     Report.PageMm = {210, 148.5};
     Report.MarginMm = 5;
     Report.FontFamily = QStringLiteral("Liberation Sans");
-    Report.Pages.append(Pagina(QStringLiteral("42"), QStringLiteral("30000 KG")));
-    if (Paginas > 1) Report.Pages.append(Pagina(QStringLiteral("43"), QStringLiteral("-18000 KG")));
+    Report.Pages.append(Pagina(QStringLiteral("42"), QStringLiteral("30.000 KG")));
+    if (Paginas > 1) Report.Pages.append(Pagina(QStringLiteral("43"), QStringLiteral("-18.000 KG")));
     return Report;
 }
 
@@ -173,7 +173,8 @@ private slots:
         QVERIFY(CelulaNumero(Sheet, QStringLiteral("12.345")));
         QVERIFY(CelulaNumero(Sheet, QStringLiteral("42")));
         QVERIFY(!Strings.contains(QStringLiteral("KG")));
-        QVERIFY(Membro(File, QStringLiteral("xl/styles.xml")).contains("0 &quot;KG&quot;"));
+        // Weights keep the ticket's thousands in the sheet.
+        QVERIFY(Membro(File, QStringLiteral("xl/styles.xml")).contains("#,##0 &quot;KG&quot;"));
 
         QVERIFY(Strings.contains(QStringLiteral("<t>TICKET Nº:</t>")));
         QVERIFY(Strings.contains(QStringLiteral("<t>Obs.:</t>")));
@@ -189,7 +190,7 @@ private slots:
         Report.Pages[0].append(Texto(QStringLiteral("00123"), {80, 0, 20, 6}));
         Report.Pages[0].append(Texto(QStringLiteral("123.456.789-01"), {80, 10, 30, 6}));
         Report.Pages[0].append(
-            Texto(QStringLiteral("conferido"), {16, 20, 20, 6})); // a column inside "30000 KG"
+            Texto(QStringLiteral("conferido"), {16, 20, 20, 6})); // a column inside "30.000 KG"
         const QString File = FDir.filePath(QStringLiteral("um.xlsx"));
         ExportXlsx(Report, File);
 

@@ -135,9 +135,9 @@ private slots:
         QCOMPARE(T.Texto("TextPessoa"), QStringLiteral("FAZENDA BOA VISTA - 98.765.432/0001-10"));
         QCOMPARE(T.Texto("TextLocal"), QStringLiteral("ARMAZÉM CENTRAL"));
         QCOMPARE(T.Texto("TextProduto"), QStringLiteral("SOJA"));
-        QCOMPARE(T.Texto("TextPesoInicial"), QStringLiteral("30000 KG"));
-        QCOMPARE(T.Texto("TextPesoFinal"), QStringLiteral(" KG"));
-        QCOMPARE(T.Texto("TextPesoLiquido"), QStringLiteral(" KG"));
+        QCOMPARE(T.Texto("TextPesoInicial"), QStringLiteral("30.000 KG"));
+        QCOMPARE(T.Texto("TextPesoFinal"), QString()); // not taken yet: no lone " KG"
+        QCOMPARE(T.Texto("TextPesoLiquido"), QString());
         QCOMPARE(T.Texto("TextTipoOperacao"), QString());
         QCOMPARE(T.Texto("TextPesoInicialDigitado"), QString());
         QCOMPARE(T.Texto("TextLote"), QString());
@@ -158,8 +158,8 @@ private slots:
         Ticket T;
         T.Report->Prepara(2);
         QCOMPARE(T.Texto("TextPsgSaida"), QStringLiteral("SAÍDA: 02/12/2026 11:15:30 - Oper.:"));
-        QCOMPARE(T.Texto("TextPesoFinal"), QStringLiteral("12000,5 KG"));
-        QCOMPARE(T.Texto("TextPesoLiquido"), QStringLiteral("18999,5 KG"));
+        QCOMPARE(T.Texto("TextPesoFinal"), QStringLiteral("12.000,5 KG"));
+        QCOMPARE(T.Texto("TextPesoLiquido"), QStringLiteral("18.999,5 KG"));
         QCOMPARE(T.Texto("TextTipoOperacao"), QStringLiteral("Operação: Recebimento"));
         // The exit weight was typed by hand: the ticket says so beside it.
         QCOMPARE(T.Texto("TextPesoInicialDigitado"), QString());
@@ -181,17 +181,17 @@ private slots:
         QTest::addColumn<QString>("Operacao");
         QTest::addColumn<QString>("Guardado");
         QTest::newRow("entry heavier: unloading")
-            << 1 << QVariantList{31000, 13000} << QStringLiteral("18000 KG")
+            << 1 << QVariantList{31000, 13000} << QStringLiteral("18.000 KG")
             << QStringLiteral("Operação: Recebimento") << QStringLiteral("-18000");
         QTest::newRow("exit heavier: loading")
-            << 1 << QVariantList{13000, 31000.5} << QStringLiteral("18000,5 KG")
+            << 1 << QVariantList{13000, 31000.5} << QStringLiteral("18.000,5 KG")
             << QStringLiteral("Operação: Expedição") << QStringLiteral("18000.5");
-        QTest::newRow("still open") << 1 << QVariantList{31000} << QStringLiteral(" KG") << QString()
+        QTest::newRow("still open") << 1 << QVariantList{31000} << QString() << QString()
                                     << QStringLiteral("NULL");
         QTest::newRow("single weighing")
-            << 0 << QVariantList{31000} << QStringLiteral(" KG") << QString() << QStringLiteral("NULL");
+            << 0 << QVariantList{31000} << QString() << QString() << QStringLiteral("NULL");
         QTest::newRow("single weighing with two readings")
-            << 0 << QVariantList{31000, 13000} << QStringLiteral("18000 KG") << QString()
+            << 0 << QVariantList{31000, 13000} << QStringLiteral("18.000 KG") << QString()
             << QStringLiteral("-18000");
         QTest::newRow("nets 0") << 1 << QVariantList{20000, 20000} << QStringLiteral("0 KG") << QString()
                                 << QStringLiteral("0");
@@ -224,6 +224,67 @@ private slots:
             Guardado);
         if (QByteArray(QTest::currentDataTag()).startsWith("entry heavier"))
             SalvaArtefato(Pagina(T.Report->Prepared), QStringLiteral("ticket_recebimento.png"));
+    }
+
+    // Weights read in thousands, as the locale writes them, with their decimals; a weight not taken
+    // yet prints nothing, not a lone " KG".
+    void WeightTexts_data() {
+        QTest::addColumn<QVariant>("Peso"); // the entry reading; none when invalid
+        QTest::addColumn<QString>("Texto");
+        QTest::newRow("thousands") << QVariant(32000) << QStringLiteral("32.000 KG");
+        QTest::newRow("decimals") << QVariant(18000.5) << QStringLiteral("18.000,5 KG");
+        QTest::newRow("millions") << QVariant(1234567.25) << QStringLiteral("1.234.567,25 KG");
+        QTest::newRow("under a thousand") << QVariant(950) << QStringLiteral("950 KG");
+        QTest::newRow("not taken") << QVariant() << QString();
+    }
+    void WeightTexts() {
+        QFETCH(QVariant, Peso);
+        QFETCH(QString, Texto);
+        Ticket T;
+        QString Sql = QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (9, 1234, 1);");
+        if (Peso.isValid())
+            Sql += QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA)"
+                                  " VALUES (9, 0, %1, '2026-12-05 08:00:00.000');")
+                       .arg(Peso.toDouble(), 0, 'f', 2);
+        ExecOnFile(T.Folder.DatabasePath(), Sql);
+        T.Report->Prepara(9);
+        QCOMPARE(T.Texto("TextPesoInicial"), Texto);
+        QCOMPARE(T.Texto("TextPsgNumero"), QStringLiteral("1234")); // a number, not a quantity
+    }
+
+    // The captions as they read, each weight a space clear of its caption, and the lines across the
+    // band ending where the border does, on the page too.
+    void CaptionsAndLines() {
+        Ticket T;
+        T.Report->Prepara(2);
+        QCOMPARE(T.Texto("CaptLocal"), QStringLiteral("Destino/Procedência:"));
+        const ReportTemplate& Modelo = T.Report->FormReport.Report083;
+        auto Objeto = [&](const QString& Nome) {
+            for (const ReportObject& Object : Modelo.Objects)
+                if (Object.Name == Nome) return Object;
+            return ReportObject();
+        };
+        for (const char* Peso : {"Inicial", "Final", "Liquido"}) {
+            const ReportObject Legenda = Objeto(QStringLiteral("CaptPeso") + QLatin1String(Peso));
+            const ReportObject Valor = Objeto(QStringLiteral("TextPeso") + QLatin1String(Peso));
+            QVERIFY2(Legenda.Align & Qt::AlignRight, Peso);
+            QVERIFY2(Valor.Mm.left() - Legenda.Mm.right() >= 1, Peso);
+        }
+        const QRectF Borda = Objeto(QStringLiteral("BordaPesagem")).Mm;
+        const QImage Page = Pagina(T.Report->Prepared);
+        int Linhas = 0;
+        for (const ReportObject& Object : Modelo.Objects) {
+            if (Object.Type != ReportObject::Line) continue;
+            ++Linhas;
+            QCOMPARE(Object.Mm.left(), Borda.left());
+            QCOMPARE(Object.Mm.right(), Borda.right());
+            // The page's margin is 5 mm; half a millimetre past the border on either side is blank.
+            const double Y = 5 + Object.Mm.top();
+            QVERIFY2(Escuro(Page, 100, Y, PxPorMm) > 100, qPrintable(Object.Name));
+            QVERIFY2(Escuro(Page, 5 + Borda.right() + 0.5, Y, PxPorMm) < 30, qPrintable(Object.Name));
+            QVERIFY2(Escuro(Page, 5 + Borda.left() - 0.5, Y, PxPorMm) < 30, qPrintable(Object.Name));
+        }
+        QCOMPARE(Linhas, 3);
     }
 
     void ObjectsWhereTheTemplatePutsThem() {
@@ -279,8 +340,8 @@ INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (3,
                         .isEmpty();
         };
         QVERIFY(Tinta(140, 57, 65, 5));
-        // Nothing right of it, between the lines that cross the band (their square ends reach past 205 mm).
-        QVERIFY2(!Tinta(205, 50, 5, 25), "texto além da borda");
+        // Nothing right of the border, the lines that cross the band included.
+        QVERIFY2(!Tinta(205, 30, 5, 60), "texto além da borda");
     }
 
     // A text drawn alone compared with the same text in a roomy object, at its own size and at 6 pt.

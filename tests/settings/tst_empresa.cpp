@@ -206,6 +206,16 @@ private slots:
             << QStringList{QStringLiteral("Nome"), QStringLiteral("EMPRESA"), QStringLiteral("Telefone"),
                            QStringLiteral("(62) 3333-4444")}
             << QStringLiteral("EMPRESA\nFONE (62) 3333-4444");
+        // The phone prints written out, as stored when it is not a Brazilian number with its area code.
+        const QList<std::pair<const char*, const char*>> Telefones = {
+            {"4433334444", "(44) 3333-4444"},       {"44 99999 8888", "(44) 99999-8888"},
+            {"(44) 99999-8888", "(44) 99999-8888"}, {" 3333-4444 ", "3333-4444"},
+            {"0800 123 4567", "0800 123 4567"},     {"+55 44 3333-4444", "+55 44 3333-4444"}};
+        for (const auto& [Guardado, Impresso] : Telefones)
+            QTest::addRow("phone %s", Guardado)
+                << QStringList{QStringLiteral("Nome"), QStringLiteral("CEREAIS LTDA"),
+                               QStringLiteral("Telefone"), QString::fromUtf8(Guardado)}
+                << QStringLiteral("CEREAIS LTDA\nFONE ") + QString::fromUtf8(Impresso);
         QTest::newRow("seed alone") << QStringList{QStringLiteral("Nome"), QStringLiteral("EMPRESA")}
                                     << CabecalhoTicket::Exemplo;
         QTest::newRow("nothing") << QStringList{} << CabecalhoTicket::Exemplo;
