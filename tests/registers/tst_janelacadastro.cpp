@@ -266,6 +266,9 @@ private slots:
             Mostrados << Combo->itemText(Indice);
         QCOMPARE(Mostrados, Itens);
         QCOMPARE(Combo->currentText(), Mostrado);
+        if (Combo->currentText().endsWith(QStringLiteral("(código desconhecido)")))
+            QVERIFY(J.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/cadastro_veiculo_%1_desconhecido.png")
+                                      .arg(Coluna.toLower())));
         Combo->setCurrentIndex(Combo->findText(Escolhido));
         Digita(J, "TARA", QStringLiteral("15000")); // another field edited alongside
         QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
