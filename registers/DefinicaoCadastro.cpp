@@ -81,9 +81,33 @@ const std::vector<TCadastro>& Cadastros() {
           {"TARA", "Tara (kg)", Decimal, 0, false, Positivo, false},
           {"CAPACIDADE_KG", "Capacidade (kg)", Decimal, 0, false, Positivo, false},
           {"CAPACIDADE_M3", "Capacidade (m³)", Decimal, 0, false, Positivo, false},
-          {"TIPO", "Tipo", Inteiro, 0, false, Positivo, false},
-          {"TPROD", "Tipo de rodado", Texto, 2, false, Livre, false},
-          {"TPCAR", "Tipo de carroceria", Texto, 2, false, Livre, false}},
+          {"TIPO", "Tipo", Inteiro, 0, false, Codigo, false, {{"0", "Tração"}, {"1", "Reboque"}}},
+          {"TPROD",
+           "Rodado",
+           Texto,
+           2,
+           false,
+           Codigo,
+           false,
+           {{"01", "Truck"},
+            {"02", "Toco"},
+            {"03", "Cavalo mecânico"},
+            {"04", "VAN"},
+            {"05", "Utilitário"},
+            {"06", "Outros"}}},
+          {"TPCAR",
+           "Carroceria",
+           Texto,
+           2,
+           false,
+           Codigo,
+           false,
+           {{"00", "Não aplicável"},
+            {"01", "Aberta"},
+            {"02", "Fechada/Baú"},
+            {"03", "Graneleira"},
+            {"04", "Porta-contêiner"},
+            {"05", "Sider"}}}},
          {{"PESAGEM_VEICULO", "IDC_VEICULO"}},
          {}},
         {TTipoCadastro::Produtos,
@@ -124,6 +148,10 @@ const std::vector<TCadastro>& Cadastros() {
     return Todos;
 }
 } // namespace
+
+QString TCodigoCampo::Texto() const {
+    return QStringLiteral("%1 - %2").arg(QLatin1String(Codigo), QString::fromUtf8(Nome));
+}
 
 const TCampoCadastro* TCadastro::Campo(const QString& Coluna) const {
     for (const TCampoCadastro& Campo : Campos)

@@ -21,7 +21,16 @@ enum class TFormato {
     Municipio, // the 7 digits of the municipality's IBGE code
     Email,     // name@domain
     Digitos,   // digits only, stored without punctuation (RENAVAM)
-    Positivo   // a number not below zero
+    Positivo,  // a number not below zero
+    Codigo     // one of the field's named codes, stored as the list writes it
+};
+
+// One of a field's named codes, as the transport manifest lists them.
+struct TCodigoCampo {
+    const char* Codigo;
+    const char* Nome;
+    // How a list shows it: "01 - Truck".
+    QString Texto() const;
 };
 
 struct TCampoCadastro {
@@ -31,7 +40,8 @@ struct TCampoCadastro {
     int Tamanho; // the column's size, for texts
     bool Obrigatorio;
     TFormato Formato;
-    bool NaLista; // shown in the register's list and searched there
+    bool NaLista;                           // shown in the register's list and searched there
+    std::vector<TCodigoCampo> Codigos = {}; // the choices of a Codigo field
 };
 
 // A weighing snapshot that names a register's rows.

@@ -65,17 +65,20 @@ int TOperacoesCadastro::Pesagens(qint64 Chave) {
     return Consulta.Fields(0).AsInteger();
 }
 
+QString TOperacoesCadastro::RecusaExclusao(qint64 Chave) {
+    const int Usos = Pesagens(Chave);
+    if (!Usos) return {};
+    return QStringLiteral("%1 %2 é usado em %3 e não pode ser excluído.%4")
+        .arg(QString::fromUtf8(FCadastro.Singular), Le(Chave).value(QLatin1String(FCadastro.ColunaNome)),
+             Usos == 1 ? QStringLiteral("1 pesagem") : QStringLiteral("%1 pesagens").arg(Usos),
+             FCadastro.Papel ? QStringLiteral(" Para que não seja mais oferecido na pesagem, inative-o.")
+                             : QString());
+}
+
 void TOperacoesCadastro::Exclui(qint64 Chave) {
     TransactionGuard Transacao(FConexao);
-    const QString Nome = Le(Chave).value(QLatin1String(FCadastro.ColunaNome));
-    if (const int Usos = Pesagens(Chave))
-        throw EVtmError(
-            QStringLiteral("%1 %2 é usado em %3 e não pode ser excluído.%4")
-                .arg(QString::fromUtf8(FCadastro.Singular), Nome,
-                     Usos == 1 ? QStringLiteral("1 pesagem") : QStringLiteral("%1 pesagens").arg(Usos),
-                     FCadastro.Papel
-                         ? QStringLiteral(" Para que não seja mais oferecido na pesagem, inative-o.")
-                         : QString()));
+    Le(Chave); // a row already gone is told so
+    if (const QString Recusa = RecusaExclusao(Chave); !Recusa.isEmpty()) throw EVtmError(Recusa);
     const QString Tabela = FCadastro.NomeTabela(), ColunaChave = FCadastro.NomeChave();
     DbQuery Comando(&FConexao);
     Comando.Params = {Chave};

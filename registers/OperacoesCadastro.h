@@ -19,7 +19,10 @@ public:
     qint64 Grava(qint64 Chave, const TTextosCadastro& Textos);
     // How many weighings name the row.
     int Pesagens(qint64 Chave);
-    // Deletes a row no weighing names; refuses, saying in how many weighings it is, one they do.
+    // The sentence refusing to delete a row weighings name, saying in how many; empty for a row
+    // that can go. Lets the window refuse before asking.
+    QString RecusaExclusao(qint64 Chave);
+    // Deletes a row no weighing names; refuses with RecusaExclusao's sentence one they do.
     void Exclui(qint64 Chave);
     // An inactive driver is no longer offered in the weighing window; the drivers' register only.
     void Inativa(qint64 Chave, bool Inativo);

@@ -33,6 +33,31 @@ QString Frase(const char* Modelo, const TCampoCadastro& Campo, const QString& Te
 // of a damaged file, a tab) would garble the lists and the ticket.
 bool Controle(QChar C) { return C.category() == QChar::Other_Control && C != QLatin1Char('\n'); }
 
+// A code as the list writes it, or as a spreadsheet leaves it without its leading zero ("1" for
+// "01").
+bool MesmoCodigo(const TCodigoCampo& Codigo, const QString& Texto) {
+    const QString Escrito = QLatin1String(Codigo.Codigo);
+    if (Texto == Escrito) return true;
+    bool Ok = false;
+    const qint64 Numero = Texto.toLongLong(&Ok);
+    return Ok && DigitosDoNumero(Texto) == Texto && Numero == Escrito.toLongLong();
+}
+
+QVariant ValorDoCodigo(const TCampoCadastro& Campo, const QString& Texto, QString& Erro) {
+    for (const TCodigoCampo& Codigo : Campo.Codigos) {
+        if (!MesmoCodigo(Codigo, Texto)) continue;
+        const QString Escrito = QLatin1String(Codigo.Codigo);
+        if (Campo.Tipo == TTipoCampo::Inteiro) return QVariant::fromValue<qint64>(Escrito.toLongLong());
+        return Escrito;
+    }
+    QStringList Lista;
+    for (const TCodigoCampo& Codigo : Campo.Codigos)
+        Lista << Codigo.Texto();
+    Erro = Frase("O campo %1 não tem um código da lista (%2): use um destes: ", Campo, Texto) +
+           Lista.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return {};
+}
+
 // The value of a filled field's trimmed text; sets Erro when it is refused.
 QVariant Valor(const TCampoCadastro& Campo, const QString& Texto, std::optional<TDecimalCsv> Decimal,
                QString& Erro) {
@@ -73,6 +98,8 @@ QVariant Valor(const TCampoCadastro& Campo, const QString& Texto, std::optional<
     case TFormato::Digitos:
         if (Digitos.isEmpty()) return Recusa("O campo %1 aceita só dígitos (%2): corrija-o.");
         return Digitos;
+    case TFormato::Codigo:
+        return ValorDoCodigo(Campo, Texto, Erro);
     case TFormato::Positivo:
     case TFormato::Livre:
         break;

@@ -87,8 +87,8 @@ TFormCadastro::TFormCadastro(DbConnection& Conexao, TTipoCadastro Tipo, QWidget*
     BtnEditar = Botao(QStringLiteral("&Editar (Enter)"), &TFormCadastro::BtnEditarClick);
     BtnExcluir = Botao(QStringLiteral("E&xcluir (Del)"), &TFormCadastro::BtnExcluirClick);
     if (Cadastro.Papel)
-        BtnInativar = Botao(QStringLiteral("&Inativar/reativar"), &TFormCadastro::BtnInativarClick);
-    BtnImportar = Botao(QStringLiteral("I&mportar CSV…"), &TFormCadastro::BtnImportarClick);
+        BtnInativar = Botao(QStringLiteral("In&ativar/reativar"), &TFormCadastro::BtnInativarClick);
+    BtnImportar = Botao(QStringLiteral("&Importar CSV…"), &TFormCadastro::BtnImportarClick);
     Botoes->addStretch(1);
     BtnFechar = new QPushButton(QStringLiteral("&Fechar (Esc)"), this);
     BtnFechar->setAutoDefault(false);
@@ -140,6 +140,17 @@ void TFormCadastro::Mostra(qint64 Chave) {
     Grade->setFocus();
 }
 
+void TFormCadastro::LimpaBusca() {
+    const QModelIndex Atual = Grade->currentIndex();
+    const qint64 Chave = Atual.isValid() ? FModelo->Chave(Atual.row()) : 0;
+    EditBusca->clear();
+    // The row the operator was on stays current in the whole list.
+    if (const int Row = Chave ? FModelo->RowDaChave(Chave) : -1; Row >= 0) {
+        Grade->setCurrentIndex(FModelo->index(Row, 0));
+        Grade->scrollTo(Grade->currentIndex());
+    }
+}
+
 void TFormCadastro::Edita(qint64 Chave) {
     TFormEdicaoCadastro Janela(FOperacoes, Chave, this);
     if (Janela.ShowModal() == mrOk) Mostra(Janela.Chave());
@@ -154,6 +165,8 @@ void TFormCadastro::BtnEditarClick() {
 void TFormCadastro::BtnExcluirClick() {
     const qint64 Chave = ChaveAtual();
     if (!Chave) return;
+    // A row weighings name is refused at once: asking first would only lead to the refusal.
+    if (const QString Recusa = FOperacoes.RecusaExclusao(Chave); !Recusa.isEmpty()) return Mensagem(Recusa);
     const QString Nome = FModelo->index(Grade->currentIndex().row(), 0).data().toString();
     if (!Pergunta(QStringLiteral("Excluir \"%1\"?").arg(Nome))) return;
     // The row after it takes its place, or the one before at the end of the list.
@@ -206,7 +219,10 @@ void TFormCadastro::ImportaArquivo(const QString& Caminho, TDecimalCsv Decimal) 
 void TFormCadastro::FormKeyDown(QKeyEvent* Event) {
     switch (Event->key()) {
     case Qt::Key_Escape:
-        SetModalResult(mrClose);
+        if (EditBusca->text().isEmpty())
+            SetModalResult(mrClose);
+        else
+            LimpaBusca();
         break;
     case Qt::Key_Insert:
         ExecutaProtegido([this] { BtnNovoClick(); });

@@ -14,7 +14,8 @@ class TCadastroListModel;
 
 // A register's window: its rows in a list searched as the operator types (any part of a listed
 // field, letter case and accents ignored), and the row's actions: Insert adds, Enter edits, Delete
-// deletes, Esc closes. "Importar" reads a CSV file into the register (TFormImportacao).
+// deletes, Esc clears the search or, with none, closes. "Importar CSV…" reads a CSV file into the
+// register (TFormImportacao).
 class TFormCadastro : public ModalForm {
     Q_OBJECT
 public:
@@ -46,6 +47,7 @@ private:
     void BtnInativarClick();
     void BtnImportarClick();
     void Edita(qint64 Chave);
+    void LimpaBusca();
     // The current row's key; 0, after saying so, when no row is current.
     qint64 ChaveAtual();
     // Reads the list anew and makes the key's row current, the search cleared if it hides it; no

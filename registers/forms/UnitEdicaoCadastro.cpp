@@ -5,6 +5,7 @@
 #include "UpperCaseInput.h"
 #include "uAux.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +13,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+// Marks the item of a stored code the list does not have.
+constexpr int PapelDesconhecido = Qt::UserRole + 1;
+} // namespace
 
 TFormEdicaoCadastro::TFormEdicaoCadastro(TOperacoesCadastro& Operacoes, qint64 Chave, QWidget* Parent)
     : ModalForm(Parent), FOperacoes(Operacoes), FChave(Chave) {
@@ -29,13 +35,18 @@ TFormEdicaoCadastro::TFormEdicaoCadastro(TOperacoesCadastro& Operacoes, qint64 C
     auto* Campos = new QFormLayout;
     const TTextosCadastro Textos = Chave ? Operacoes.Le(Chave) : TTextosCadastro();
     for (const TCampoCadastro& Campo : Cadastro.Campos) {
+        const QString Rotulo =
+            Campo.Rotulo + (Campo.Obrigatorio ? QStringLiteral(" *:") : QStringLiteral(":"));
+        if (Campo.Formato == TFormato::Codigo) {
+            Campos->addRow(Rotulo, CriaCombo(Campo, Textos.value(Campo.Coluna)));
+            continue;
+        }
         auto* Edit = new QLineEdit(Textos.value(Campo.Coluna), this);
         if (Campo.Tipo == TTipoCampo::Texto && Campo.Tamanho > 0) Edit->setMaxLength(Campo.Tamanho);
         if (Campo.Formato == TFormato::Placa || Campo.Formato == TFormato::Uf ||
             Campo.Formato == TFormato::CpfCnpj)
             new UpperCaseInput(Edit);
-        Campos->addRow(Campo.Rotulo + (Campo.Obrigatorio ? QStringLiteral(" *:") : QStringLiteral(":")),
-                       Edit);
+        Campos->addRow(Rotulo, Edit);
         FEdits.insert(Campo.Coluna, Edit);
     }
     Layout->addLayout(Campos);
@@ -56,10 +67,32 @@ TFormEdicaoCadastro::TFormEdicaoCadastro(TOperacoesCadastro& Operacoes, qint64 C
     resize(520, sizeHint().height());
 }
 
+// The field's codes as "01 - Truck", after an empty choice; a stored code the list does not have
+// (written by other software) is shown as such and chosen.
+QComboBox* TFormEdicaoCadastro::CriaCombo(const TCampoCadastro& Campo, const QString& Guardado) {
+    auto* Combo = new QComboBox(this);
+    Combo->addItem(QString(), QString());
+    for (const TCodigoCampo& Codigo : Campo.Codigos) {
+        Combo->addItem(Codigo.Texto(), QLatin1String(Codigo.Codigo));
+        if (Guardado == QLatin1String(Codigo.Codigo)) Combo->setCurrentIndex(Combo->count() - 1);
+    }
+    if (!Guardado.isEmpty() && Combo->currentIndex() == 0) {
+        Combo->addItem(QStringLiteral("%1 - (código desconhecido)").arg(Guardado), Guardado);
+        Combo->setItemData(Combo->count() - 1, true, PapelDesconhecido);
+        Combo->setCurrentIndex(Combo->count() - 1);
+    }
+    FCombos.insert(Campo.Coluna, Combo);
+    return Combo;
+}
+
 void TFormEdicaoCadastro::BtnGravarClick() {
     TTextosCadastro Textos;
     for (auto Item = FEdits.cbegin(); Item != FEdits.cend(); ++Item)
         Textos.insert(Item.key(), Item.value()->text());
+    // An unknown stored code left chosen is not written back: the row keeps it as it is.
+    for (auto Item = FCombos.cbegin(); Item != FCombos.cend(); ++Item)
+        if (!Item.value()->currentData(PapelDesconhecido).toBool())
+            Textos.insert(Item.key(), Item.value()->currentData().toString());
     try {
         FChave = FOperacoes.Grava(FChave, Textos);
     } catch (const EVtmError& E) {
@@ -72,8 +105,11 @@ void TFormEdicaoCadastro::BtnGravarClick() {
 }
 
 void TFormEdicaoCadastro::FormKeyDown(QKeyEvent* Event) {
+    const bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
     if (Event->key() == Qt::Key_Escape)
         SetModalResult(mrCancel);
+    else if (Enter && qobject_cast<QComboBox*>(focusWidget())) // on to the next field, as from an edit
+        focusNextChild();
     else
         Event->ignore();
 }

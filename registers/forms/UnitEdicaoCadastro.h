@@ -5,12 +5,14 @@
 
 #include <QHash>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// One row of a register, new or to edit: one field per column of the register, and "Gravar",
-// which saves it after the checks or shows in the window why not, leaving it open.
+// One row of a register, new or to edit: one field per column of the register (a list of the named
+// codes for a Codigo field), and "Gravar", which saves it after the checks or shows in the window
+// why not, leaving it open.
 class TFormEdicaoCadastro : public ModalForm {
     Q_OBJECT
 public:
@@ -20,6 +22,7 @@ public:
     // The saved row's key, once "Gravar" succeeded.
     qint64 Chave() const { return FChave; }
     QLineEdit* Edit(const QString& Coluna) const { return FEdits.value(Coluna); }
+    QComboBox* Combo(const QString& Coluna) const { return FCombos.value(Coluna); }
 
     QLabel* TextErros;
     QPushButton* BtnGravar;
@@ -30,8 +33,10 @@ protected:
 
 private:
     void BtnGravarClick();
+    QComboBox* CriaCombo(const TCampoCadastro& Campo, const QString& Guardado);
 
     TOperacoesCadastro& FOperacoes;
     qint64 FChave;
     QHash<QString, QLineEdit*> FEdits;
+    QHash<QString, QComboBox*> FCombos;
 };

@@ -184,7 +184,17 @@ private slots:
         Recusa("tare not a number", Vei, "TARA", QStringLiteral("dez"),
                "O campo Tara (kg) não tem um número (dez): escreva-o como 1234,5.");
         Recusa("type with decimals", Vei, "TIPO", QStringLiteral("2,5"),
-               "O campo Tipo não tem um número inteiro (2,5): corrija-o.");
+               "O campo Tipo não tem um código da lista (2,5): use um destes: 0 - Tração, 1 - Reboque.");
+        Aceita("type, stored as a number", Vei, "TIPO", QStringLiteral("1"), QVariant::fromValue<qint64>(1));
+        Aceita("wheels, stored as the list's text", Vei, "TPROD", QStringLiteral("03"), QStringLiteral("03"));
+        Aceita("wheels without the leading zero", Vei, "TPROD", QStringLiteral("3"), QStringLiteral("03"));
+        Recusa("wheels outside the list", Vei, "TPROD", QStringLiteral("07"),
+               "O campo Rodado não tem um código da lista (07): use um destes: 01 - Truck, 02 - Toco, "
+               "03 - Cavalo mecânico, 04 - VAN, 05 - Utilitário, 06 - Outros.");
+        Aceita("body not applicable", Vei, "TPCAR", QStringLiteral("00"), QStringLiteral("00"));
+        Recusa("body as its name", Vei, "TPCAR", QStringLiteral("Sider"),
+               "O campo Carroceria não tem um código da lista (Sider): use um destes: 00 - Não aplicável, "
+               "01 - Aberta, 02 - Fechada/Baú, 03 - Graneleira, 04 - Porta-contêiner, 05 - Sider.");
         Aceita("name trimmed", Prd, "NOME", QStringLiteral("  Soja  "), QStringLiteral("Soja"));
         Recusa("name too long", Prd, "NOME", QString(121, QLatin1Char('A')),
                "O campo Nome aceita até 120 caracteres e recebeu 121: abrevie-o.");
@@ -252,12 +262,15 @@ private slots:
                    "excluído.");
         QTest::newRow("vehicles")
             << int(TTipoCadastro::Veiculos)
-            << TTextosCadastro{T("PLACA", "abc-1d23"), T("UF", "go"), T("TARA", "15.000,5"),
-                               T("CAPACIDADE_KG", "45000")}
-            << QStringLiteral("PLACA, UF, TARA, CAPACIDADE_KG, RENAVAM")
-            << QStringLiteral("'ABC1D23'|'GO'|15000.5|45000|NULL")
+            << TTextosCadastro{T("PLACA", "abc-1d23"), T("UF", "go"),
+                               T("TARA", "15.000,5"),  T("CAPACIDADE_KG", "45000"),
+                               T("TIPO", "1"),         T("TPROD", "3"),
+                               T("TPCAR", "02")}
+            << QStringLiteral("PLACA, UF, TARA, CAPACIDADE_KG, RENAVAM, TIPO, TPROD, TPCAR")
+            << QStringLiteral("'ABC1D23'|'GO'|15000.5|45000|NULL|1|'03'|'02'")
             << TTextosCadastro{T("RENAVAM", "01234567890"), T("TARA", "14800")}
-            << QStringLiteral("'ABC1D23'|'GO'|14800|45000|'01234567890'") << TTextosCadastro{T("UF", "XX")}
+            << QStringLiteral("'ABC1D23'|'GO'|14800|45000|'01234567890'|1|'03'|'02'")
+            << TTextosCadastro{T("UF", "XX")}
             << QStringLiteral("O campo UF não tem uma UF válida (XX): use a sigla do estado, como SP ou GO.")
             << QStringLiteral("O veículo ABC1D23 é usado em 2 pesagens e não pode ser excluído.");
         QTest::newRow("products")
@@ -325,12 +338,14 @@ private slots:
                           .arg(QLatin1String(Usos[Indice].Tabela), QLatin1String(Usos[Indice].Coluna))
                           .arg(Chave));
         QCOMPARE(Op.Pesagens(Chave), int(Usos.size()) + 1);
+        QCOMPARE(Op.RecusaExclusao(Chave), Excluir);
         QCOMPARE(ErrorOf([&] { Op.Exclui(Chave); }), Excluir);
         QCOMPARE(::Guardado(B, Cad, Colunas, Chave), Editado);
 
         for (const TUsoCadastro& Uso : Usos)
             B.Executa(QStringLiteral("DELETE FROM ") + QLatin1String(Uso.Tabela));
         QCOMPARE(Op.Pesagens(Chave), 0);
+        QCOMPARE(Op.RecusaExclusao(Chave), QString());
         Op.Exclui(Chave);
         QCOMPARE(B.Valor(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3")
                              .arg(Tabela(Cad), ChaveDe(Cad))

@@ -104,6 +104,24 @@ private slots:
                                "ou GO. O campo Tara (kg) não pode ser negativo (-1): corrija-o.")}
             << QStringList() << QStringLiteral("SELECT PLACA, UF, TARA FROM VEICULO ORDER BY IDC_VEICULO")
             << QStringList{QStringLiteral("'ABC1234'|'GO'|15000"), QStringLiteral("'GHI8901'|'SP'|NULL")};
+        // The codes as stored, "1" as a spreadsheet leaves "01"; a code outside the lists refuses
+        // its line.
+        QTest::newRow("vehicle codes from the lists")
+            << int(TTipoCadastro::Veiculos) << QString()
+            << QByteArray("PLACA;TIPO;TPROD;TPCAR\nABC1234;0;01;00\nDEF5G67;1;6;5\nGHI8901;0;07;01\n"
+                          "JKL2345;2;;\nMNO6789;;TR;\n")
+            << 2 << 0
+            << QStringList{QStringLiteral("4: O campo Rodado não tem um código da lista (07): use um destes: "
+                                          "01 - Truck, 02 - Toco, 03 - Cavalo mecânico, 04 - VAN, "
+                                          "05 - Utilitário, 06 - Outros."),
+                           QStringLiteral("5: O campo Tipo não tem um código da lista (2): use um destes: "
+                                          "0 - Tração, 1 - Reboque."),
+                           QStringLiteral("6: O campo Rodado não tem um código da lista (TR): use um destes: "
+                                          "01 - Truck, 02 - Toco, 03 - Cavalo mecânico, 04 - VAN, "
+                                          "05 - Utilitário, 06 - Outros.")}
+            << QStringList()
+            << QStringLiteral("SELECT PLACA, TIPO, TPROD, TPCAR FROM VEICULO ORDER BY IDC_VEICULO")
+            << QStringList{QStringLiteral("'ABC1234'|0|'01'|'00'"), QStringLiteral("'DEF5G67'|1|'06'|'05'")};
         // The numbers name the lines as an editor shows them, a lone CR inside quotes being a line.
         QTest::newRow("a lone CR inside quotes counts as a line")
             << int(TTipoCadastro::Locais) << QString()
