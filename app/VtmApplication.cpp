@@ -47,13 +47,13 @@ void VtmApplication::ShowMessageBox(const QString& Text) {
     Box.exec();
 }
 
-bool VtmApplication::ShowPergunta(const QString& Text) {
+bool VtmApplication::ShowPergunta(const QString& Text, TBotaoPadrao Padrao) {
     QMessageBox Box(QMessageBox::Question, applicationDisplayName(), Text, QMessageBox::Yes | QMessageBox::No,
                     activeWindow());
     // Named here rather than by Qt's translation, which may be missing.
     Box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
     Box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
-    Box.setDefaultButton(QMessageBox::Yes);
+    Box.setDefaultButton(Padrao == bpNao ? QMessageBox::No : QMessageBox::Yes);
     Box.setEscapeButton(QMessageBox::No);
     return Box.exec() == QMessageBox::Yes;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uAux.h"
+
 #include <QApplication>
 
 // The application object: the program's font and style sheet; an error that escapes an event handler is shown
@@ -13,8 +15,8 @@ public:
 
     // The modal message box behind Mensagem: one button, returns when closed.
     static void ShowMessageBox(const QString& Text);
-    // The question box behind Pergunta: "Sim" and "Não", true for "Sim"; Esc is "Não".
-    static bool ShowPergunta(const QString& Text);
+    // The question box behind Pergunta: "Sim" and "Não", true for "Sim"; Enter presses Padrao, Esc is "Não".
+    static bool ShowPergunta(const QString& Text, TBotaoPadrao Padrao);
     // The notice behind AguardaBancoDados: "Aguardando o banco de dados…" over the active window
     // while the database's lock is waited for.
     static void ShowAguardandoBanco(bool Aguardando);

@@ -47,9 +47,12 @@ void Mensagem(const QString& FMensagem);
 std::function<void(const QString&)> SetMensagemSink(std::function<void(const QString&)> Sink);
 
 // Modal yes/no question, installed and replaced as Mensagem is; true for yes. Without a sink the
-// answer is no, so that nothing happens that was not agreed to.
-bool Pergunta(const QString& FPergunta);
-std::function<bool(const QString&)> SetPerguntaSink(std::function<bool(const QString&)> Sink);
+// answer is no, so that nothing happens that was not agreed to. Enter presses the default button:
+// "Não" where a hasty Enter must not store anything.
+enum TBotaoPadrao { bpSim, bpNao };
+bool Pergunta(const QString& FPergunta, TBotaoPadrao Padrao = bpSim);
+using TPerguntaSink = std::function<bool(const QString&, TBotaoPadrao)>;
+TPerguntaSink SetPerguntaSink(TPerguntaSink Sink);
 
 // A wait for the database's lock: called with true when the wait starts and false when it ends, so
 // that the program body can say so on the screen. Nothing is shown unless a sink is installed, nor

@@ -11,6 +11,8 @@
 #include "UnitFrameProduto.h"
 #include "UnitFrameVeiculo.h"
 
+#include "CamposObrigatorios.h"
+#include "Configuracao.h"
 #include "Protegido.h"
 #include "UnitDataLocal.h"
 
@@ -19,16 +21,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <map>
 #include <utility>
 
 TFormPesagem* FormPesagem = nullptr;
 
 TFormPesagem::TFormPesagem(TDataLocal& Local, TDataBalanca& Balanca, QWidget* Parent)
-    : ModalForm(Parent), FDataBalanca(Balanca) {
+    : ModalForm(Parent), FDataLocal(Local), FDataBalanca(Balanca) {
     setWindowTitle(QStringLiteral("Pesagem"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -185,15 +189,44 @@ void TFormPesagem::BtnGravarClick() {
         BtnGravar->setEnabled(false);
         return;
     }
+    if (!ConfereObrigatorios()) return;
     if (const std::optional<QString> Recusa = FDataBalanca.ConfereGravacao(FDataPesagem->CdsLeitura)) {
         Mensagem(*Recusa);
         return;
+    }
+    // A typed weight is a slip of the finger away from a wrong ticket: Enter alone keeps it unsaved.
+    if (FDataBalanca.PesoDigitado(FDataPesagem->CdsLeitura)) {
+        const double Peso = FDataPesagem->CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat();
+        if (!Pergunta(QStringLiteral("Gravar o peso digitado de %1 kg?")
+                          .arg(QLocale().toString(Peso, 'f', QLocale::FloatingPointShortest)),
+                      bpNao))
+            return;
     }
     if (!FDataPesagem->PesagemDadosOK()) return;
     if (!FDataPesagem->PesagemGravaDados()) return;
     const int Tipo = FDataPesagem->CdsPesagem.FieldByName(QStringLiteral("TIPO")).AsInteger();
     const int Chave = FDataPesagem->CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).AsInteger();
     if (FDataPesagem->PesagemDados(Chave, TPesagemTipo(Tipo), tpsleiInicial)) SetModalResult(mrOk);
+}
+
+bool TFormPesagem::ConfereObrigatorios() {
+    const std::map<QString, std::pair<TTipoPesquisa, QLineEdit*>> Paineis{
+        {QStringLiteral("motorista"), {TTipoPesquisa::Motorista, FrameMotorista->EditNome}},
+        {QStringLiteral("pessoa"), {TTipoPesquisa::Pessoa, FramePessoa->EditNome}},
+        {QStringLiteral("local"), {TTipoPesquisa::Local, FrameLocal->EditNome}},
+        {QStringLiteral("produto"), {TTipoPesquisa::Produto, FrameProduto->EditNome}}};
+    for (const TCampoObrigatorio& Campo : LeCamposObrigatorios(TConfiguracao(FDataLocal.Conexao))) {
+        const auto& [Tipo, EditNome] = Paineis.at(Campo.Chave);
+        // The snapshot's name is what the ticket shows of the entry.
+        const QString Informado =
+            FDataPesagem->InstantaneoPesquisa(Tipo).FieldByName(QStringLiteral("NOME")).AsString();
+        if (!Informado.trimmed().isEmpty()) continue;
+        const QString Nome = Campo.Rotulo.toLower();
+        Mensagem(QStringLiteral("Informe o %1: esta estação exige %1 em toda pesagem.").arg(Nome));
+        EditNome->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void TFormPesagem::FormKeyDown(QKeyEvent* Event) {

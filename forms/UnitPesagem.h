@@ -76,6 +76,9 @@ private:
     void FormCreate(TDataLocal& Local);
     void FormDestroy();
     void BtnGravarClick();
+    // The first entry the station requires that the weighing lacks is named, and the focus goes to
+    // it; false then.
+    bool ConfereObrigatorios();
     // Loads the weighing the window is on and puts the focus where its work starts; a complete
     // weighing is shown for viewing only.
     void CarregaPesagem();
@@ -92,6 +95,7 @@ private:
     // double click.
     void LigaPesquisaNome(QLineEdit* EditNome, TTipoPesquisa Tipo);
 
+    TDataLocal& FDataLocal;
     TDataBalanca& FDataBalanca;
     TDataPesagem* FDataPesagem;
     std::optional<TTipoPesquisa> FTipoPesquisa;

@@ -28,6 +28,7 @@ inline const QString BalancaSilencioS = QStringLiteral("balanca.silencio.s");
 inline const QString BalancaLogMb = QStringLiteral("balanca.log.mb");
 inline const QString BalancaLogArquivos = QStringLiteral("balanca.log.arquivos");
 inline const QString TicketCabecalho = QStringLiteral("ticket.cabecalho");
+inline const QString PesagemObrigatorios = QStringLiteral("pesagem.obrigatorios");
 } // namespace ChaveConfig
 
 // The station's settings, kept in the database file as key and value (table CONFIGURACAO). A key

@@ -136,14 +136,22 @@ std::optional<qint64> TDataBalanca::IdadeLeitura() const {
     return FRelogio.elapsed() - FUltima->Momento;
 }
 
+bool TDataBalanca::DaBalanca(double Peso) const {
+    // The record keeps four decimal places of what the scale read.
+    return FUltima && std::abs(FUltima->Peso - Peso) < 1e-4;
+}
+
+bool TDataBalanca::PesoDigitado(CachedRecordSet& Leitura) const {
+    const double Peso = Leitura.FieldByName(QStringLiteral("PESO")).AsFloat();
+    return Peso > 0 && !DaBalanca(Peso);
+}
+
 std::optional<QString> TDataBalanca::ConfereGravacao(CachedRecordSet& Leitura) const {
     const double Peso = Leitura.FieldByName(QStringLiteral("PESO")).AsFloat();
     const TConfigBalanca Config = TConfigBalanca::Le(TConfiguracao(FConexao));
-    // The record keeps four decimal places of what the scale read.
-    const bool DaBalanca = FUltima && std::abs(FUltima->Peso - Peso) < 1e-4;
     // A scale state (no weight, unstable, negative, failed read, overload) is never a weight.
     if (Peso <= 0) return QStringLiteral("Sem leitura válida da balança.");
-    if (!DaBalanca) {
+    if (!DaBalanca(Peso)) {
         if (!Config.PesoManualPermitido())
             return QStringLiteral("Peso digitado não é permitido nesta estação: leia o peso na balança.");
         Leitura.Edit();

@@ -68,6 +68,9 @@ public:
     // hand, when the station allows it, is marked as such in the record ("Peso digitado", not
     // connected), so that it never passes for a reading of the scale.
     std::optional<QString> ConfereGravacao(CachedRecordSet& Leitura) const;
+    // Whether the reading record holds a weight typed by hand: not the scale's last reading, even
+    // when typed over one.
+    bool PesoDigitado(CachedRecordSet& Leitura) const;
 
     // The raw answer as the reading record keeps it: printable characters followed by a blank,
     // the others as "#<code> ", the bytes read as Windows-1252; at most 128 characters.
@@ -90,6 +93,7 @@ signals:
 private:
     void LigacaoMudou(TLigacao Estado, qint64 CaladoMs);
     void LeituraTerminada(bool Estavel);
+    bool DaBalanca(double Peso) const;
 
     // The last reading written into the reading record.
     struct TUltima {

@@ -1,6 +1,8 @@
 #include "UnitConfiguracao.h"
 
+#include "CamposObrigatorios.h"
 #include "Configuracao.h"
+#include "DbConnection.h"
 #include "EnterPressionaBotao.h"
 #include "Protegido.h"
 #include "UnitDataBalanca.h"
@@ -66,7 +68,11 @@ TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalan
     TextProblemas->setWordWrap(true);
     Layout->addWidget(TextProblemas);
     Layout->addWidget(CriaGrupoBalanca());
-    Layout->addWidget(CriaGrupoLeitura());
+    // Side by side: the window is as tall as a 768-pixel screen allows.
+    auto* Lado = new QHBoxLayout;
+    Lado->addWidget(CriaGrupoLeitura(), 1);
+    Lado->addWidget(CriaGrupoObrigatorios(), 0);
+    Layout->addLayout(Lado);
     Layout->addWidget(CriaGrupoTeste());
     auto* Botoes = new QHBoxLayout;
     Botoes->addStretch(1);
@@ -189,6 +195,21 @@ QWidget* TFormConfiguracao::CriaGrupoLeitura() {
     EditLogArquivos = Numero(QStringLiteral("Arquivos de log guardados:"), &TConfigBalanca::LogArquivos);
     CheckPesoManual = new QCheckBox(QStringLiteral("Permitir gravar peso d&igitado"), Grupo);
     Form->addRow(QString(), CheckPesoManual);
+    return Grupo;
+}
+
+QWidget* TFormConfiguracao::CriaGrupoObrigatorios() {
+    auto* Grupo = new QGroupBox(QStringLiteral("Campos obrigatórios na pesagem"), this);
+    auto* Lista = new QVBoxLayout(Grupo);
+    const QString Exigidos = TextoCamposObrigatorios(LeCamposObrigatorios(TConfiguracao(FConexao)));
+    for (const TCampoObrigatorio& Campo : CamposPesagem()) {
+        auto* Check = new QCheckBox(Campo.Rotulo, Grupo);
+        Check->setObjectName(QStringLiteral("CheckObrigatorio_") + Campo.Chave);
+        Check->setChecked(Exigidos.split(QLatin1Char(',')).contains(Campo.Chave));
+        Lista->addWidget(Check);
+        CheckObrigatorios << Check;
+    }
+    Lista->addStretch(1);
     return Grupo;
 }
 
@@ -341,7 +362,16 @@ void TFormConfiguracao::BalancaLePeso(double Peso, const QByteArray& Resposta) {
 
 void TFormConfiguracao::BtnGravarClick() {
     TConfiguracao Configuracao(FConexao);
+    QList<TCampoObrigatorio> Exigidos;
+    for (qsizetype Index = 0; Index < CamposPesagem().size(); ++Index)
+        if (CheckObrigatorios[Index]->isChecked()) Exigidos << CamposPesagem()[Index];
+    const QString Obrigatorios = TextoCamposObrigatorios(Exigidos);
+    // All of the window's settings or none.
+    TransactionGuard Transacao(FConexao);
     ConfigNaTela().Grava(Configuracao);
+    Configuracao.Grava({{ChaveConfig::PesagemObrigatorios,
+                         Obrigatorios.isEmpty() ? std::nullopt : std::optional<QString>(Obrigatorios)}});
+    Transacao.Commit();
     SetModalResult(mrOk);
 }
 

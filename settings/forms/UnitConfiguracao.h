@@ -21,7 +21,7 @@ class QWidget;
 // activates a scale of its own with the settings on screen, on the scale's thread (ThreadBalanca)
 // so that a scale that never answers holds no window, and shows each reading as it comes and the
 // link's state; nothing is stored until "Gravar", which refuses a setting that cannot be used and
-// says why.
+// says why. The entries every weighing must have are set here too.
 class TFormConfiguracao : public ModalForm {
     Q_OBJECT
 public:
@@ -50,6 +50,8 @@ public:
     QLineEdit* EditEstavelTimeoutMs;
     QLineEdit* EditValidadeS;
     QCheckBox* CheckPesoManual;
+    // "Campos obrigatórios na pesagem": one box for each of CamposPesagem(), in its order.
+    QList<QCheckBox*> CheckObrigatorios;
     QLineEdit* EditSilencioS;
     QLineEdit* EditLogMb;
     QLineEdit* EditLogArquivos;
@@ -69,6 +71,7 @@ private:
     QWidget* CriaGrupoBalanca();
     QWidget* CriaGrupoLeitura();
     QWidget* CriaGrupoTeste();
+    QWidget* CriaGrupoObrigatorios();
     void MostraConfig(const TConfigBalanca& Config);
     void AtualizaConexao();
     void BtnTestarClick();

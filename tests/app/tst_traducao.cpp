@@ -48,15 +48,18 @@ private slots:
     }
 
     // The question box the application object puts behind Pergunta: "Sim" and "Não", named also
-    // without Qt's translation; Enter answers yes and Esc no.
+    // without Qt's translation; Enter presses the default button and Esc answers no.
     void PerguntaSimNao_data() {
         QTest::addColumn<int>("Tecla");
+        QTest::addColumn<int>("Padrao");
         QTest::addColumn<bool>("Resposta");
-        QTest::newRow("enter") << int(Qt::Key_Return) << true;
-        QTest::newRow("esc") << int(Qt::Key_Escape) << false;
+        QTest::newRow("enter") << int(Qt::Key_Return) << int(bpSim) << true;
+        QTest::newRow("esc") << int(Qt::Key_Escape) << int(bpSim) << false;
+        QTest::newRow("enter, no by default") << int(Qt::Key_Return) << int(bpNao) << false;
     }
     void PerguntaSimNao() {
         QFETCH(int, Tecla);
+        QFETCH(int, Padrao);
         QFETCH(bool, Resposta);
         const QString Pesar = QStringLiteral(
             "A placa ABC1D23 tem a pesagem 000000123 em aberto.\r\nDeseja pesar a saída dessa pesagem?");
@@ -73,7 +76,7 @@ private slots:
                     QTest::keyClick(Box, Qt::Key(Tecla));
                 }
         });
-        QCOMPARE(Pergunta(Pesar), Resposta);
+        QCOMPARE(Pergunta(Pesar, TBotaoPadrao(Padrao)), Resposta);
         QCOMPARE(Texto, Pesar);
         Botoes.sort();
         QCOMPARE(Botoes, (QStringList{QStringLiteral("&Não"), QStringLiteral("&Sim")}));

@@ -107,6 +107,7 @@ private slots:
     void TypedValuesReachTheFile() {
         QFETCH(int, Chave);
         Estacao E(Chave != 0);
+        E.Record.Answer = true; // the typed weight is confirmed
         E.NaJanela(Chave, [&](TFormPesagem& J) {
             const QList<QLineEdit*> Edits = Edicoes(J);
             QCOMPARE(Edits.size(), Campos.size());
@@ -153,6 +154,7 @@ private slots:
 
     void PassingThroughLeavesStoredText() {
         Estacao E(true);
+        E.Record.Answer = true; // the typed weight is confirmed
         QStringList Antes;
         for (const QString& Tabela : Instantaneos)
             Antes << E.Rows(QStringLiteral("SELECT * FROM ") + Tabela);

@@ -31,6 +31,8 @@
 #include <QStyleOptionFrame>
 #include <QTcpServer>
 
+#include <map>
+
 namespace {
 // The main window on a fresh database, with the scale pointed at a simulator in C layout.
 struct Estacao {
@@ -476,6 +478,7 @@ private slots:
     // why, keeps the window, and the rows stay as the other station left them.
     void ExitWeighedElsewhereIsRefused() {
         Estacao E;
+        E.Record.Answer = true; // the typed weight is confirmed
         E.Pesagem(5, 123, QStringLiteral("ABC1D23"));
         E.Clica(0);
         E.NaJanela(E.Form.BtnModPesagSaida, [&](TFormPesagem& J) {
@@ -504,6 +507,7 @@ private slots:
 
     void RefusedSaveKeepsTheWindow() {
         Estacao E;
+        E.Record.Answer = true; // the weight set here counts as typed
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
             QTest::keyClicks(J.FrameVeiculo->EditPlaca, QStringLiteral("XYZ9999"));
             QTest::keyClick(J.FrameVeiculo->EditPlaca, Qt::Key_Return);
@@ -550,6 +554,7 @@ private slots:
         QFETCH(QString, Mostrado);
         QFETCH(QString, Mensagem);
         Estacao E;
+        E.Record.Answer = true; // the typed weight is confirmed
         E.Simulador->SetWeight(0);
         if (Estado < 0)
             E.Simulador->SetNoAnswer(true);
@@ -611,6 +616,7 @@ private slots:
         QFETCH(QString, Acao);
         QFETCH(QString, Recusa);
         Estacao E;
+        E.Record.Answer = true; // a typed weight is confirmed
         E.Simulador->SetWeight(30000);
         GravaAjustes(Ajustes);
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
@@ -655,6 +661,110 @@ private slots:
             QCOMPARE(E.Form.ListaPesagem()->Card(0).EntradaPeso,
                      Digitado ? QStringLiteral("PESO DIGITADO 15000 Kg") : QStringLiteral("30000 Kg"));
         }
+    }
+
+    // A weight typed by hand is saved only once confirmed, "Não" being the question's default; a
+    // weight read from the scale is saved without a question.
+    void TypedWeightIsConfirmed_data() {
+        QTest::addColumn<QString>("Acao");     // "ler", "digitar", "ler e digitar"
+        QTest::addColumn<QString>("Digitado"); // typed into the weight
+        QTest::addColumn<bool>("Resposta");
+        QTest::addColumn<QString>("Pergunta"); // empty: none asked
+        const QString Pergunta = QStringLiteral("Gravar o peso digitado de 27.500 kg?");
+        QTest::newRow("typed, yes") << "digitar"
+                                    << "27500" << true << Pergunta;
+        QTest::newRow("typed, no") << "digitar"
+                                   << "27500" << false << Pergunta;
+        QTest::newRow("typed with decimals")
+            << "digitar"
+            << "1234,5" << true << QStringLiteral("Gravar o peso digitado de 1.234,5 kg?");
+        QTest::newRow("typed over a reading") << "ler e digitar"
+                                              << "27500" << true << Pergunta;
+        QTest::newRow("read") << "ler" << QString() << false << QString();
+    }
+    void TypedWeightIsConfirmed() {
+        QFETCH(QString, Acao);
+        QFETCH(QString, Digitado);
+        QFETCH(bool, Resposta);
+        QFETCH(QString, Pergunta);
+        Estacao E;
+        E.Simulador->SetWeight(30000);
+        E.Record.Answer = Resposta;
+        const bool Gravou = Pergunta.isEmpty() || Resposta;
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            TFrameLeitura& Leitura = *J.FrameLeitura;
+            DigitaPlaca(J, QStringLiteral("ABC1D23"));
+            Leitura.CheckBalMonitorar->setChecked(false);
+            if (Acao.startsWith(QLatin1String("ler"))) {
+                Ativa(Leitura);
+                LePeso(Leitura);
+            }
+            if (Acao.endsWith(QLatin1String("digitar"))) {
+                Leitura.EditPeso->setFocus();
+                Leitura.EditPeso->selectAll();
+                TypeText(Leitura.EditPeso, Digitado);
+                QTest::keyClick(Leitura.EditPeso, Qt::Key_Return);
+            }
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QCOMPARE(E.Record.Questions, Pergunta.isEmpty() ? QStringList() : QStringList{Pergunta});
+            if (!Pergunta.isEmpty()) QCOMPARE(E.Record.QuestionDefaults, QList<TBotaoPadrao>{bpNao});
+            QCOMPARE(J.isVisible(), !Gravou);
+            QVERIFY(E.Record.Messages.isEmpty());
+        });
+        QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM_LEITURA")),
+                 Gravou ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    // "Gravar" refuses a weighing without an entry the station requires, naming it and putting the
+    // focus on it, before any question about the weight.
+    void RequiredFields_data() {
+        QTest::addColumn<QString>("Obrigatorios");   // pesagem.obrigatorios; empty: not stored
+        QTest::addColumn<QStringList>("Informados"); // entries given a name
+        QTest::addColumn<QString>("Falta");          // the entry refused; empty: saved
+        QTest::addColumn<QString>("Recusa");
+        const QStringList Todos{"motorista", "pessoa", "local", "produto"};
+        QTest::newRow("none required") << QString() << QStringList{} << QString() << QString();
+        QTest::newRow("produto missing")
+            << "motorista,produto" << QStringList{"motorista", "pessoa"} << "produto"
+            << QStringLiteral("Informe o produto: esta estação exige produto em toda pesagem.");
+        QTest::newRow("pessoa missing, named as on screen")
+            << "pessoa,local" << QStringList{"local"} << "pessoa"
+            << QStringLiteral("Informe o cliente/fornecedor: esta estação exige cliente/fornecedor em toda "
+                              "pesagem.");
+        QTest::newRow("all present") << Todos.join(QLatin1Char(',')) << Todos << QString() << QString();
+    }
+    void RequiredFields() {
+        QFETCH(QString, Obrigatorios);
+        QFETCH(QStringList, Informados);
+        QFETCH(QString, Falta);
+        QFETCH(QString, Recusa);
+        Estacao E;
+        E.Record.Answer = true;
+        if (!Obrigatorios.isEmpty()) GravaAjustes({QStringLiteral("pesagem.obrigatorios=") + Obrigatorios});
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            const std::map<QString, std::pair<TTipoPesquisa, QLineEdit*>> Entradas{
+                {QStringLiteral("motorista"), {TTipoPesquisa::Motorista, J.FrameMotorista->EditNome}},
+                {QStringLiteral("pessoa"), {TTipoPesquisa::Pessoa, J.FramePessoa->EditNome}},
+                {QStringLiteral("local"), {TTipoPesquisa::Local, J.FrameLocal->EditNome}},
+                {QStringLiteral("produto"), {TTipoPesquisa::Produto, J.FrameProduto->EditNome}}};
+            DigitaPlaca(J, QStringLiteral("ABC1D23"));
+            for (const QString& Nome : Informados) {
+                CachedRecordSet& Instantaneo = J.Dados()->InstantaneoPesquisa(Entradas.at(Nome).first);
+                Instantaneo.Edit();
+                Instantaneo.FieldByName(QStringLiteral("NOME")).SetAsString(Nome.toUpper());
+            }
+            J.FrameLeitura->EditPeso->setFocus();
+            TypeText(J.FrameLeitura->EditPeso, QStringLiteral("15000"));
+            QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QCOMPARE(J.isVisible(), !Falta.isEmpty());
+            QCOMPARE(E.Record.Messages, Falta.isEmpty() ? QStringList() : QStringList{Recusa});
+            // Refused anyway: the weight is not asked about.
+            QCOMPARE(E.Record.Questions.size(), Falta.isEmpty() ? 1 : 0);
+            if (!Falta.isEmpty()) QTRY_VERIFY(Entradas.at(Falta).second->hasFocus());
+        });
+        QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")),
+                 Falta.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
     // "Gravar" pressed while "=" still waits for a stable weight: one press saves when the reading
@@ -758,6 +868,7 @@ private slots:
     // weight can still be typed and saved.
     void UnusableSettingLeavesTyping() {
         Estacao E;
+        E.Record.Answer = true; // the typed weight is confirmed
         TConfiguracao(DataLocal->Conexao).Grava({{ChaveConfig::BalancaBaud, QStringLiteral("rápida")}});
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
             QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);

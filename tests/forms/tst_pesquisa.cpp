@@ -202,6 +202,7 @@ private slots:
 
     void FullWeighingWithLookups() {
         Estacao E;
+        E.Record.Answer = true; // the typed weight is confirmed
         E.NaJanela([](TFormPesagem& J) {
             J.PesquisaMotorista();
             Digita(J, QStringLiteral("avila"));

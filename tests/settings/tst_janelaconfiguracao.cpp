@@ -100,6 +100,46 @@ private slots:
         QCOMPARE(Config.Le(ChaveConfig::BalancaValidadeS), QStringLiteral("20"));
     }
 
+    // The entries every weighing must have: shown as stored, stored as checked, none when none is.
+    void RequiredFields_data() {
+        QTest::addColumn<QString>("Antes"); // stored before the window opens; empty: not stored
+        QTest::addColumn<QStringList>("Mostrados");
+        QTest::addColumn<QStringList>("Marcados"); // checked when the window closes
+        QTest::addColumn<QString>("Depois");       // empty: not stored
+        QTest::newRow("none by default") << QString() << QStringList{} << QStringList{} << QString();
+        QTest::newRow("two checked") << QString() << QStringList{} << QStringList{"motorista", "produto"}
+                                     << QStringLiteral("motorista,produto");
+        QTest::newRow("stored by hand, all cleared")
+            << QStringLiteral("Produto, MOTORISTA,placa") << QStringList{"motorista", "produto"}
+            << QStringList{} << QString();
+        QTest::newRow("all") << QString() << QStringList{}
+                             << QStringList{"motorista", "pessoa", "local", "produto"}
+                             << QStringLiteral("motorista,pessoa,local,produto");
+    }
+    void RequiredFields() {
+        QFETCH(QString, Antes);
+        QFETCH(QStringList, Mostrados);
+        QFETCH(QStringList, Marcados);
+        QFETCH(QString, Depois);
+        Estacao E;
+        if (!Antes.isEmpty()) E.Config().Grava({{ChaveConfig::PesagemObrigatorios, Antes}});
+        E.NaConfiguracao([&](TFormConfiguracao& J) {
+            // Beside the reading's settings: the window fits a 1366x768 screen.
+            QVERIFY2(J.height() <= 766, qPrintable(QString::number(J.height())));
+            QStringList Vistos;
+            for (QCheckBox* Check : J.CheckObrigatorios) {
+                const QString Nome = Check->objectName().section(QLatin1Char('_'), 1);
+                if (Check->isChecked()) Vistos << Nome;
+                Check->setChecked(Marcados.contains(Nome));
+            }
+            QCOMPARE(Vistos, Mostrados);
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            QCOMPARE(J.ModalResult(), int(ModalForm::mrOk));
+        });
+        QCOMPARE(E.Config().Le(ChaveConfig::PesagemObrigatorios),
+                 Depois.isEmpty() ? std::nullopt : std::optional<QString>(Depois));
+    }
+
     void RefusedSettingKeepsTheOld() {
         Estacao E;
         E.Config().Grava({{ChaveConfig::BalancaPorta, QStringLiteral("COM3")}});

@@ -28,7 +28,7 @@ private:
 };
 
 // Catches what the program logs, what it would show in message boxes and the questions it would
-// ask, answered with Answer, for its lifetime.
+// ask, answered with Answer, and each question's default button, for its lifetime.
 class Recorder {
 public:
     Recorder();
@@ -36,11 +36,12 @@ public:
     QStringList Log;
     QStringList Messages;
     QStringList Questions;
+    QList<TBotaoPadrao> QuestionDefaults;
     bool Answer = false;
 
 private:
     std::function<void(const QString&)> FLogBefore, FMensagemBefore;
-    std::function<bool(const QString&)> FPerguntaBefore;
+    TPerguntaSink FPerguntaBefore;
 };
 
 // Runs one statement on a file outside the program's connection, for setting up and checking.
