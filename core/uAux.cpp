@@ -14,8 +14,8 @@ std::function<void(const QString&)>& MensagemSink() {
     static std::function<void(const QString&)> Sink;
     return Sink;
 }
-std::function<bool(const QString&)>& PerguntaSink() {
-    static std::function<bool(const QString&)> Sink;
+TPerguntaSink& PerguntaSink() {
+    static TPerguntaSink Sink;
     return Sink;
 }
 std::function<void(bool)>& AguardaBancoDadosSink() {
@@ -59,11 +59,11 @@ std::function<void(const QString&)> SetMensagemSink(std::function<void(const QSt
     return std::exchange(MensagemSink(), std::move(Sink));
 }
 
-bool Pergunta(const QString& FPergunta) { return PerguntaSink() && PerguntaSink()(FPergunta); }
-
-std::function<bool(const QString&)> SetPerguntaSink(std::function<bool(const QString&)> Sink) {
-    return std::exchange(PerguntaSink(), std::move(Sink));
+bool Pergunta(const QString& FPergunta, TPadraoPergunta Padrao) {
+    return PerguntaSink() && PerguntaSink()(FPergunta, Padrao);
 }
+
+TPerguntaSink SetPerguntaSink(TPerguntaSink Sink) { return std::exchange(PerguntaSink(), std::move(Sink)); }
 
 void AguardaBancoDados(bool FAguardando) {
     // A wait on another thread holds no window up.

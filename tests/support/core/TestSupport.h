@@ -36,11 +36,12 @@ public:
     QStringList Log;
     QStringList Messages;
     QStringList Questions;
+    QList<TPadraoPergunta> Defaults; // the answer Enter would give, one for each question
     bool Answer = false;
 
 private:
     std::function<void(const QString&)> FLogBefore, FMensagemBefore;
-    std::function<bool(const QString&)> FPerguntaBefore;
+    TPerguntaSink FPerguntaBefore;
 };
 
 // Runs one statement on a file outside the program's connection, for setting up and checking.
