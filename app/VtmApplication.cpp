@@ -47,15 +47,19 @@ void VtmApplication::ShowMessageBox(const QString& Text) {
     Box.exec();
 }
 
-bool VtmApplication::ShowPergunta(const QString& Text, TBotaoPadrao Padrao) {
-    QMessageBox Box(QMessageBox::Question, applicationDisplayName(), Text, QMessageBox::Yes | QMessageBox::No,
-                    activeWindow());
+std::unique_ptr<QMessageBox> VtmApplication::CaixaPergunta(const QString& Text, TPadraoPergunta Padrao) {
+    auto Box = std::make_unique<QMessageBox>(QMessageBox::Question, applicationDisplayName(), Text,
+                                             QMessageBox::Yes | QMessageBox::No, activeWindow());
     // Named here rather than by Qt's translation, which may be missing.
-    Box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
-    Box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
-    Box.setDefaultButton(Padrao == bpNao ? QMessageBox::No : QMessageBox::Yes);
-    Box.setEscapeButton(QMessageBox::No);
-    return Box.exec() == QMessageBox::Yes;
+    Box->button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    Box->button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    Box->setDefaultButton(Padrao == TPadraoPergunta::Nao ? QMessageBox::No : QMessageBox::Yes);
+    Box->setEscapeButton(QMessageBox::No);
+    return Box;
+}
+
+bool VtmApplication::ShowPergunta(const QString& Text, TPadraoPergunta Padrao) {
+    return CaixaPergunta(Text, Padrao)->exec() == QMessageBox::Yes;
 }
 
 void VtmApplication::ShowAguardandoBanco(bool Aguardando) {

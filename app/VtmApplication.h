@@ -4,6 +4,10 @@
 
 #include <QApplication>
 
+#include <memory>
+
+class QMessageBox;
+
 // The application object: the program's font and style sheet; an error that escapes an event handler is shown
 // in a message box (the application's default error report) and the program goes on. Qt's own texts (print,
 // page setup, file and message-box buttons) are shown in Brazilian Portuguese.
@@ -15,8 +19,11 @@ public:
 
     // The modal message box behind Mensagem: one button, returns when closed.
     static void ShowMessageBox(const QString& Text);
-    // The question box behind Pergunta: "Sim" and "Não", true for "Sim"; Enter presses Padrao, Esc is "Não".
-    static bool ShowPergunta(const QString& Text, TBotaoPadrao Padrao);
+    // The question box behind Pergunta: "Sim" and "Não", true for "Sim"; Esc is "Não", Enter the
+    // default answer.
+    static bool ShowPergunta(const QString& Text, TPadraoPergunta Padrao);
+    // That box, not yet shown.
+    static std::unique_ptr<QMessageBox> CaixaPergunta(const QString& Text, TPadraoPergunta Padrao);
     // The notice behind AguardaBancoDados: "Aguardando o banco de dados…" over the active window
     // while the database's lock is waited for.
     static void ShowAguardandoBanco(bool Aguardando);

@@ -59,7 +59,7 @@ std::function<void(const QString&)> SetMensagemSink(std::function<void(const QSt
     return std::exchange(MensagemSink(), std::move(Sink));
 }
 
-bool Pergunta(const QString& FPergunta, TBotaoPadrao Padrao) {
+bool Pergunta(const QString& FPergunta, TPadraoPergunta Padrao) {
     return PerguntaSink() && PerguntaSink()(FPergunta, Padrao);
 }
 

@@ -46,12 +46,13 @@ std::function<void(const QString&)> SetLogSink(std::function<void(const QString&
 void Mensagem(const QString& FMensagem);
 std::function<void(const QString&)> SetMensagemSink(std::function<void(const QString&)> Sink);
 
+// The answer Enter gives to a question: "Sim", unless a hasty Enter would lose the operator's work.
+enum class TPadraoPergunta { Sim, Nao };
+
 // Modal yes/no question, installed and replaced as Mensagem is; true for yes. Without a sink the
-// answer is no, so that nothing happens that was not agreed to. Enter presses the default button:
-// "Não" where a hasty Enter must not store anything.
-enum TBotaoPadrao { bpSim, bpNao };
-bool Pergunta(const QString& FPergunta, TBotaoPadrao Padrao = bpSim);
-using TPerguntaSink = std::function<bool(const QString&, TBotaoPadrao)>;
+// answer is no, so that nothing happens that was not agreed to.
+bool Pergunta(const QString& FPergunta, TPadraoPergunta Padrao = TPadraoPergunta::Sim);
+using TPerguntaSink = std::function<bool(const QString&, TPadraoPergunta)>;
 TPerguntaSink SetPerguntaSink(TPerguntaSink Sink);
 
 // A wait for the database's lock: called with true when the wait starts and false when it ends, so

@@ -117,9 +117,10 @@ TFrameLeitura::TFrameLeitura(QWidget* Parent, CachedRecordSet& Registro, TDataBa
     for (QLineEdit* Edit : {EditPeso, EditDataHora})
         connect(Edit, &QLineEdit::returnPressed, Edit, [Edit] { Edit->clearFocus(); });
 
-    // The screen's order: weight, date and time, type, then the scale's controls.
-    const QList<QWidget*> Ordem = {EditPeso,  EditDataHora, CboxTipo,  CheckBalMonitorar,
-                                   BtnAtivar, BtnDesativar, BtnLerPeso};
+    // Weight, date and time, type, then "=", the one control of the usual weighing; the scale's
+    // switches come last, so that Tab on the way to a reading never turns the scale off.
+    const QList<QWidget*> Ordem = {EditPeso,          EditDataHora, CboxTipo,    BtnLerPeso,
+                                   CheckBalMonitorar, BtnAtivar,    BtnDesativar};
     for (qsizetype Index = 1; Index < Ordem.size(); ++Index)
         QWidget::setTabOrder(Ordem[Index - 1], Ordem[Index]);
 

@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <map>
@@ -87,7 +88,7 @@ void TFormPesagem::FormCreate(TDataLocal& Local) {
     LayOK->setObjectName(QStringLiteral("RectOK"));
     LayOK->setAttribute(Qt::WA_StyledBackground);
     LayOK->setFixedHeight(50);
-    BtnGravar = new QPushButton(QStringLiteral("Gravar"), LayOK);
+    BtnGravar = new QPushButton(QStringLiteral("&Gravar"), LayOK);
     BtnGravar->setGeometry(16, 8, 100, 32);
     BtnGravar->setAutoDefault(false);
     TextConsulta =
@@ -95,12 +96,43 @@ void TFormPesagem::FormCreate(TDataLocal& Local) {
     TextConsulta->setObjectName(QStringLiteral("TextConsulta"));
     TextConsulta->setGeometry(132, 8, 660, 32);
     TextConsulta->setVisible(false);
+    TextAtalhos =
+        new QLabel(QStringLiteral("F6 Ativar · F7 Desativar · F8 Ler peso · F9 Gravar · Esc Fechar"), LayOK);
+    TextAtalhos->setObjectName(QStringLiteral("TextAtalhos"));
+    TextAtalhos->setGeometry(TextConsulta->geometry());
     Layout->addWidget(LayOK);
+    LigaAtalhos();
     connect(BtnGravar, &QPushButton::clicked, this, Protegido(this, &TFormPesagem::BtnGravarClick));
     // Connected after the panel's own link, so that the plate is already in the field.
     connect(FrameVeiculo->EditPlaca, &QLineEdit::editingFinished, this,
             Protegido(this, &TFormPesagem::EditPlacaExit));
     connect(FrameVeiculo->EditPlaca, &QLineEdit::textEdited, this, [this] { FPlacaDigitada = true; });
+    // Only the operator's own edits: what the program fills in (a lookup's columns, a reading) is
+    // set without them.
+    for (QLineEdit* Edit : RectFundo->findChildren<QLineEdit*>())
+        connect(Edit, &QLineEdit::textEdited, this, [this] { FAlterada = true; });
+    connect(FrameLeitura->BtnLerPeso, &QPushButton::clicked, this, [this] { FAlterada = true; });
+}
+
+void TFormPesagem::LigaAtalhos() {
+    Atalho(QKeySequence(Qt::Key_F6), FrameLeitura->BtnAtivar);
+    Atalho(QKeySequence(Qt::Key_F7), FrameLeitura->BtnDesativar);
+    Atalho(QKeySequence(Qt::Key_F8), FrameLeitura->BtnLerPeso);
+    Atalho(QKeySequence(Qt::Key_F9), BtnGravar); // Alt+G is its mnemonic
+    FrameLeitura->BtnAtivar->setToolTip(QStringLiteral("Ativar a balança (F6)"));
+    FrameLeitura->BtnDesativar->setToolTip(QStringLiteral("Desativar a balança (F7)"));
+    FrameLeitura->BtnLerPeso->setToolTip(QStringLiteral("Ler o peso (F8)"));
+    BtnGravar->setToolTip(QStringLiteral("Gravar a pesagem (F9 ou Alt+G)"));
+    // A weighing's last steps in a row: "=" then "Gravar", before the scale's switches.
+    QWidget::setTabOrder(FrameLeitura->BtnLerPeso, BtnGravar);
+}
+
+void TFormPesagem::Atalho(const QKeySequence& Key, QPushButton* Botao) {
+    connect(new QShortcut(Key, this), &QShortcut::activated, this, Protegido([this, Botao] {
+                if (FramePesquisa && FramePesquisa->isVisible()) return;
+                // A hidden or disabled button (viewing only, a reading under way) is not pressed.
+                if (Botao->isVisible() && Botao->isEnabled()) Botao->click();
+            }));
 }
 
 void TFormPesagem::FormDestroy() {
@@ -145,6 +177,7 @@ void TFormPesagem::CarregaPesagem() {
 }
 
 void TFormPesagem::SomenteConsulta(bool Consulta) {
+    FConsulta = Consulta;
     for (QWidget* Painel :
          std::initializer_list<QWidget*>{FrameVeiculo, FrameMotorista, FramePessoa, FrameLocal, FrameProduto})
         Painel->setEnabled(!Consulta);
@@ -152,6 +185,7 @@ void TFormPesagem::SomenteConsulta(bool Consulta) {
     FrameLeitura->setVisible(!Consulta);
     BtnGravar->setEnabled(!Consulta);
     TextConsulta->setVisible(Consulta);
+    TextAtalhos->setVisible(!Consulta);
 }
 
 void TFormPesagem::EditPlacaExit() {
@@ -199,7 +233,7 @@ void TFormPesagem::BtnGravarClick() {
         const double Peso = FDataPesagem->CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat();
         if (!Pergunta(QStringLiteral("Gravar o peso digitado de %1 kg?")
                           .arg(QLocale().toString(Peso, 'f', QLocale::FloatingPointShortest)),
-                      bpNao))
+                      TPadraoPergunta::Nao))
             return;
     }
     if (!FDataPesagem->PesagemDadosOK()) return;
@@ -237,8 +271,16 @@ void TFormPesagem::FormKeyDown(QKeyEvent* Event) {
 }
 
 void TFormPesagem::FormCloseQuery(bool& CanClose) {
-    CanClose = !(FramePesquisa && FramePesquisa->isVisible());
-    if (!CanClose) FramePesquisa->setVisible(false);
+    if (FramePesquisa && FramePesquisa->isVisible()) {
+        // The first Esc closes only the search, back at the name it was opened for.
+        CanClose = false;
+        FramePesquisa->setVisible(false);
+        if (FTipoPesquisa) EditNomePesquisa(*FTipoPesquisa)->setFocus();
+        return;
+    }
+    // Saved, viewed only or untouched, nothing is lost; otherwise a hasty Enter keeps the weighing.
+    CanClose = ModalResult() == mrOk || FConsulta || !FAlterada ||
+               Pergunta(QStringLiteral("Descartar esta pesagem?"), TPadraoPergunta::Nao);
 }
 
 void TFormPesagem::resizeEvent(QResizeEvent* Event) {
@@ -340,7 +382,38 @@ void TFormPesagem::Seleciona() {
 
 void TFormPesagem::AtualizaPesagem(TTipoPesquisa Tipo) {
     FDataPesagem->CopiaPesquisa(Tipo);
+    FAlterada = true;
     if (FramePesquisa) FramePesquisa->setVisible(false);
+    // The name is done: the work goes on in the next panel, not back at the plate.
+    ProximoAposPesquisa(Tipo)->setFocus();
+}
+
+QLineEdit* TFormPesagem::EditNomePesquisa(TTipoPesquisa Tipo) const {
+    switch (Tipo) {
+    case TTipoPesquisa::Motorista:
+        return FrameMotorista->EditNome;
+    case TTipoPesquisa::Pessoa:
+        return FramePessoa->EditNome;
+    case TTipoPesquisa::Local:
+        return FrameLocal->EditNome;
+    case TTipoPesquisa::Produto:
+        return FrameProduto->EditNome;
+    }
+    return FrameVeiculo->EditPlaca;
+}
+
+QWidget* TFormPesagem::ProximoAposPesquisa(TTipoPesquisa Tipo) const {
+    switch (Tipo) {
+    case TTipoPesquisa::Motorista:
+        return FramePessoa->EditNome;
+    case TTipoPesquisa::Pessoa:
+        return FrameLocal->EditNome;
+    case TTipoPesquisa::Local:
+        return FrameProduto->EditNome;
+    case TTipoPesquisa::Produto:
+        return FrameLeitura->EditPeso;
+    }
+    return FrameLeitura->EditPeso;
 }
 
 void TFormPesagem::AtualizaPesagemMotorista() { AtualizaPesagem(TTipoPesquisa::Motorista); }

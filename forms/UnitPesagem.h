@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +50,7 @@ public:
     TFramePesquisa* FramePesquisa = nullptr;
     QPushButton* BtnGravar;
     QLabel* TextConsulta; // beside "Gravar" while a complete weighing is shown for viewing only
+    QLabel* TextAtalhos;  // beside "Gravar" otherwise: the window's keys
 
     // Searches of the registers, shown in the search panel over the whole window.
     void PesquisaMotorista();
@@ -94,6 +96,12 @@ private:
     // Makes a panel's name edit open the search of its kind: F3, Enter (see EditNomeKeyDown) and a
     // double click.
     void LigaPesquisaNome(QLineEdit* EditNome, TTipoPesquisa Tipo);
+    // The name edit a search of Tipo fills, and where the work goes on once it is picked.
+    QLineEdit* EditNomePesquisa(TTipoPesquisa Tipo) const;
+    QWidget* ProximoAposPesquisa(TTipoPesquisa Tipo) const;
+    // Key presses Botao, with its tooltip saying so; not while the search covers the window.
+    void Atalho(const QKeySequence& Key, QPushButton* Botao);
+    void LigaAtalhos();
 
     TDataLocal& FDataLocal;
     TDataBalanca& FDataBalanca;
@@ -101,6 +109,10 @@ private:
     std::optional<TTipoPesquisa> FTipoPesquisa;
     QSet<QString> FPlacasRecusadas; // the operator keeps the new weighing for these
     bool FPlacaDigitada = false;    // the plate was typed since it was last taken
+    // The operator typed, picked from a search or read with "=": closing asks first. What the
+    // scale sends by monitoring alone does not count.
+    bool FAlterada = false;
+    bool FConsulta = false; // a complete weighing, for viewing only
     QScrollArea* VertScrollBox;
 };
 

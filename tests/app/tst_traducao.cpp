@@ -48,21 +48,24 @@ private slots:
     }
 
     // The question box the application object puts behind Pergunta: "Sim" and "Não", named also
-    // without Qt's translation; Enter presses the default button and Esc answers no.
+    // without Qt's translation; Enter gives the default answer, yes unless told, and Esc no.
     void PerguntaSimNao_data() {
         QTest::addColumn<int>("Tecla");
-        QTest::addColumn<int>("Padrao");
+        QTest::addColumn<bool>("PadraoNao");
         QTest::addColumn<bool>("Resposta");
-        QTest::newRow("enter") << int(Qt::Key_Return) << int(bpSim) << true;
-        QTest::newRow("esc") << int(Qt::Key_Escape) << int(bpSim) << false;
-        QTest::newRow("enter, no by default") << int(Qt::Key_Return) << int(bpNao) << false;
+        QTest::newRow("enter") << int(Qt::Key_Return) << false << true;
+        QTest::newRow("esc") << int(Qt::Key_Escape) << false << false;
+        QTest::newRow("enter, no by default") << int(Qt::Key_Return) << true << false;
+        QTest::newRow("esc, no by default") << int(Qt::Key_Escape) << true << false;
     }
     void PerguntaSimNao() {
         QFETCH(int, Tecla);
-        QFETCH(int, Padrao);
+        QFETCH(bool, PadraoNao);
         QFETCH(bool, Resposta);
-        const QString Pesar = QStringLiteral(
-            "A placa ABC1D23 tem a pesagem 000000123 em aberto.\r\nDeseja pesar a saída dessa pesagem?");
+        const QString Pesar =
+            PadraoNao ? QStringLiteral("Descartar esta pesagem?")
+                      : QStringLiteral("A placa ABC1D23 tem a pesagem 000000123 em aberto.\r\nDeseja pesar a "
+                                       "saída dessa pesagem?");
         QStringList Botoes;
         QString Texto;
         QTimer::singleShot(0, [&] {
@@ -72,11 +75,13 @@ private slots:
                     for (QAbstractButton* Botao : Box->buttons())
                         Botoes << Botao->text();
                     QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
-                    Box->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/pergunta_placa_aberta.png"));
+                    Box->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/") +
+                                     (PadraoNao ? QStringLiteral("pergunta_descartar.png")
+                                                : QStringLiteral("pergunta_placa_aberta.png")));
                     QTest::keyClick(Box, Qt::Key(Tecla));
                 }
         });
-        QCOMPARE(Pergunta(Pesar, TBotaoPadrao(Padrao)), Resposta);
+        QCOMPARE(Pergunta(Pesar, PadraoNao ? TPadraoPergunta::Nao : TPadraoPergunta::Sim), Resposta);
         QCOMPARE(Texto, Pesar);
         Botoes.sort();
         QCOMPARE(Botoes, (QStringList{QStringLiteral("&Não"), QStringLiteral("&Sim")}));

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -333,9 +334,10 @@ private slots:
             QTest::qWait(400);
             QCOMPARE(Peso.AsFloat(), 25500.0);
             QVERIFY(DataBalanca->Ativo());
-            QTest::keyClick(&J, Qt::Key_Escape);
+            QTest::keyClick(&J, Qt::Key_Escape); // readings alone ask nothing
             QCOMPARE(J.ModalResult(), ModalForm::mrClose);
         });
+        QVERIFY(E.Record.Questions.isEmpty());
         // Closed with Esc: nothing saved, the list rebuilt, and late readings change nothing.
         QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
         DataBalanca->SetMonitorar(true);
@@ -382,7 +384,9 @@ private slots:
             QVERIFY(DataBalanca->Lendo());
             QCOMPARE(J.FrameLeitura->TextIdade->text(), QStringLiteral("Lendo…"));
             QVERIFY(!J.FrameLeitura->BtnLerPeso->isEnabled());
+            E.Record.Answer = true; // "=" was pressed: the weighing is discarded on purpose
             QTest::keyClick(&J, Qt::Key_Escape);
+            QVERIFY(!J.isVisible());
         });
         QTRY_VERIFY_WITH_TIMEOUT(!DataBalanca->Lendo(), 10000);
         QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
@@ -450,14 +454,15 @@ private slots:
             QCOMPARE(J.FrameVeiculo->EditPlaca->text(), QStringLiteral("FEC4A56"));
             QVERIFY(!J.FrameLeitura->isVisible());
             QVERIFY(!J.BtnGravar->isEnabled());
-            QVERIFY(J.TextConsulta->isVisible());
+            QVERIFY(J.TextConsulta->isVisible() && !J.TextAtalhos->isVisible());
             for (QWidget* Controle : J.findChildren<QWidget*>())
                 if (Controle->isVisibleTo(&J) && Controle->focusPolicy() != Qt::NoFocus)
                     QVERIFY2(!Controle->isEnabled(), Controle->metaObject()->className());
             // The operator's keys lead nowhere: no typing, no search, no save.
             QWidget* Foco = QApplication::focusWidget() ? QApplication::focusWidget() : &J;
             QVERIFY(Foco == &J);
-            for (const Qt::Key Tecla : {Qt::Key_Tab, Qt::Key_A, Qt::Key_F3, Qt::Key_Return, Qt::Key_F4})
+            for (const Qt::Key Tecla : {Qt::Key_Tab, Qt::Key_A, Qt::Key_F3, Qt::Key_Return, Qt::Key_F4,
+                                        Qt::Key_F6, Qt::Key_F8, Qt::Key_F9})
                 QTest::keyClick(Foco, Tecla);
             QTest::mouseDClick(J.FrameMotorista->EditNome, Qt::LeftButton);
             QVERIFY(!J.FramePesquisa);
@@ -707,7 +712,8 @@ private slots:
             }
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QCOMPARE(E.Record.Questions, Pergunta.isEmpty() ? QStringList() : QStringList{Pergunta});
-            if (!Pergunta.isEmpty()) QCOMPARE(E.Record.QuestionDefaults, QList<TBotaoPadrao>{bpNao});
+            if (!Pergunta.isEmpty())
+                QCOMPARE(E.Record.Defaults, QList<TPadraoPergunta>{TPadraoPergunta::Nao});
             QCOMPARE(J.isVisible(), !Gravou);
             QVERIFY(E.Record.Messages.isEmpty());
         });
@@ -798,6 +804,7 @@ private slots:
             QCOMPARE(Leitura.TextBalMensagem->text(), QStringLiteral("Aguardando peso estável…"));
             QVERIFY(E.Record.Messages.isEmpty());
             if (Fecha) {
+                E.Record.Answer = true; // asked to discard what was typed and read
                 QTest::keyClick(&J, Qt::Key_Escape);
                 QVERIFY(!J.isVisible());
                 return;
@@ -897,14 +904,24 @@ private slots:
             QCOMPARE(J.windowFlags() & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint),
                      Qt::WindowFlags());
             QVERIFY(J.windowFlags() & Qt::WindowCloseButtonHint);
-            const QList<QWidget*> Ordem = {J.FrameVeiculo->EditPlacaUF,  J.FrameMotorista->EditNome,
-                                           J.FrameMotorista->EditCPF,    J.FrameMotorista->EditRG,
-                                           J.FramePessoa->EditNome,      J.FramePessoa->EditCNPJCPF,
-                                           J.FramePessoa->EditIE,        J.FrameLocal->EditNome,
-                                           J.FrameProduto->EditNome,     J.FrameLeitura->EditPeso,
-                                           J.FrameLeitura->EditDataHora, J.FrameLeitura->CheckBalMonitorar,
-                                           J.FrameLeitura->BtnAtivar,    J.FrameLeitura->BtnDesativar,
-                                           J.FrameLeitura->BtnLerPeso,   J.BtnGravar,
+            // "=" and "Gravar" come before the scale's switches: Tab never lands on "-" on the
+            // way to a reading.
+            const QList<QWidget*> Ordem = {J.FrameVeiculo->EditPlacaUF,
+                                           J.FrameMotorista->EditNome,
+                                           J.FrameMotorista->EditCPF,
+                                           J.FrameMotorista->EditRG,
+                                           J.FramePessoa->EditNome,
+                                           J.FramePessoa->EditCNPJCPF,
+                                           J.FramePessoa->EditIE,
+                                           J.FrameLocal->EditNome,
+                                           J.FrameProduto->EditNome,
+                                           J.FrameLeitura->EditPeso,
+                                           J.FrameLeitura->EditDataHora,
+                                           J.FrameLeitura->BtnLerPeso,
+                                           J.BtnGravar,
+                                           J.FrameLeitura->CheckBalMonitorar,
+                                           J.FrameLeitura->BtnAtivar,
+                                           J.FrameLeitura->BtnDesativar,
                                            J.FrameVeiculo->EditPlaca};
             QCOMPARE(QApplication::focusWidget(), J.FrameVeiculo->EditPlaca);
             for (QWidget* Proximo : Ordem) {
@@ -931,6 +948,150 @@ private slots:
             J.BtnGravar->setFocus();
             QTest::keyClick(J.BtnGravar, Qt::Key_Return);
             QCOMPARE(E.Record.Messages, QStringList{QStringLiteral("Sem leitura válida da balança.")});
+        });
+    }
+
+    // Each button says its key, and one line at the bottom says them all, whole in its width.
+    void ShortcutsAreShown() {
+        Estacao E;
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            const QList<std::pair<QPushButton*, QString>> Dicas = {
+                {J.FrameLeitura->BtnAtivar, QStringLiteral("Ativar a balança (F6)")},
+                {J.FrameLeitura->BtnDesativar, QStringLiteral("Desativar a balança (F7)")},
+                {J.FrameLeitura->BtnLerPeso, QStringLiteral("Ler o peso (F8)")},
+                {J.BtnGravar, QStringLiteral("Gravar a pesagem (F9 ou Alt+G)")}};
+            for (const auto& [Botao, Dica] : Dicas)
+                QCOMPARE(Botao->toolTip(), Dica);
+            QCOMPARE(J.BtnGravar->text(), QStringLiteral("&Gravar"));
+            QLabel* Atalhos = J.TextAtalhos;
+            QVERIFY(Atalhos->isVisible());
+            QCOMPARE(Atalhos->text(),
+                     QStringLiteral("F6 Ativar · F7 Desativar · F8 Ler peso · F9 Gravar · Esc Fechar"));
+            QVERIFY(Atalhos->fontMetrics().horizontalAdvance(Atalhos->text()) <= Atalhos->width());
+            QVERIFY(Atalhos->mapTo(&J, Atalhos->rect().bottomRight()).x() < J.width());
+            QVERIFY(Atalhos->mapTo(&J, QPoint()).y() > J.FrameLeitura->mapTo(&J, QPoint()).y());
+            Salva(J, QStringLiteral("pesagem_atalhos.png"));
+            // Alt+G presses "Gravar", as in every other window.
+            QTest::keyClick(J.FrameVeiculo->EditPlaca, Qt::Key_G, Qt::AltModifier);
+            QTRY_COMPARE(E.Record.Messages, QStringList{QStringLiteral("Sem leitura válida da balança.")});
+        });
+    }
+
+    // A weighing by keyboard alone: the plate, the driver and the customer by lookup, the product
+    // by F3, "=" and "Gravar". Each step's keys and where the focus is after it.
+    void WeighingByKeyboard() {
+        Estacao E;
+        ExecOnFile(E.Folder.DatabasePath(),
+                   QStringLiteral(
+                       "INSERT INTO PESSOA (IDC_PESSOA, NOME, CPFCNPJ) VALUES (2, 'JOÃO DA SILVA', '111'),"
+                       " (3, 'MARIA JOANA', '222');"
+                       "INSERT INTO PESSOA_MOTORISTA (IDC_PESSOA, INATIVO) VALUES (2, 0);"
+                       "INSERT INTO PRODUTO (IDC_PRODUTO, NOME, UN) VALUES (1, 'SOJA', 'KG'),"
+                       " (2, 'MILHO', 'KG');"));
+        E.Simulador->SetWeight(30000);
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            struct Passo {
+                QString Texto; // typed first
+                Qt::Key Tecla;
+                std::function<QWidget*()> Foco;
+            };
+            auto Pesquisa = [&J]() -> QWidget* { return J.FramePesquisa->EditPesquisa; };
+            const QList<Passo> Passos = {
+                {QStringLiteral("ABC1D23"), Qt::Key_Return, [&J] { return J.FrameVeiculo->EditPlacaUF; }},
+                {QStringLiteral("GO"), Qt::Key_Return, [&J] { return J.FrameMotorista->EditNome; }},
+                {QString(), Qt::Key_Return, Pesquisa},
+                {QStringLiteral("SILVA"), Qt::Key_Return, [&J] { return J.FramePessoa->EditNome; }},
+                {QString(), Qt::Key_Return, Pesquisa},
+                {QStringLiteral("MARIA"), Qt::Key_Return, [&J] { return J.FrameLocal->EditNome; }},
+                {QString(), Qt::Key_Tab, [&J] { return J.FrameProduto->EditNome; }},
+                {QString(), Qt::Key_F3, Pesquisa},
+                {QStringLiteral("SOJA"), Qt::Key_Return, [&J] { return J.FrameLeitura->EditPeso; }},
+                {QString(), Qt::Key_F6, [&J] { return J.FrameLeitura->EditPeso; }},
+                {QString(), Qt::Key_F8, [&J] { return J.FrameLeitura->EditPeso; }}};
+            QCOMPARE(QApplication::focusWidget(), J.FrameVeiculo->EditPlaca);
+            int Teclas = 0;
+            for (const Passo& P : Passos) {
+                QWidget* Atual = QApplication::focusWidget();
+                if (!P.Texto.isEmpty()) QTest::keyClicks(Atual, P.Texto);
+                QTest::keyClick(Atual, P.Tecla);
+                Teclas += int(P.Texto.size()) + 1;
+                QCOMPARE(QApplication::focusWidget(), P.Foco());
+            }
+            QTRY_COMPARE(J.FrameLeitura->TextLigacao->text(), QStringLiteral("Balança ligada"));
+            QTRY_COMPARE_WITH_TIMEOUT(J.FrameLeitura->EditPeso->text(), QStringLiteral("30000"), 15000);
+            QTRY_VERIFY(!DataBalanca->Lendo());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+            ++Teclas;
+            QTRY_VERIFY(!J.isVisible());
+            QCOMPARE(J.ModalResult(), ModalForm::mrOk);
+            QCOMPARE(Teclas, 35);
+        });
+        QCOMPARE(E.Value(QStringLiteral("SELECT PLACA || UF FROM PESAGEM_VEICULO")),
+                 QStringLiteral("ABC1D23GO"));
+        QCOMPARE(E.Value(QStringLiteral("SELECT MOT_NOME || '|' || PES_NOME || '|' || PRD_NOME || '|' ||"
+                                        " ENTRADA_PESO FROM VW_GRID_PESAGEM")),
+                 QStringLiteral("JOÃO DA SILVA|MARIA JOANA|SOJA|30000"));
+        QVERIFY(E.Record.Questions.isEmpty());
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
+    // Esc or the close box on a weighing the operator touched asks first, "Não" being Enter's
+    // answer; an untouched one closes at once.
+    void CloseAsksWhenTouched_data() {
+        QTest::addColumn<int>("Toque");
+        QTest::addColumn<bool>("PerguntaAntes");
+        QTest::newRow("untouched") << 0 << false;
+        QTest::newRow("plate typed") << 1 << true;
+        QTest::newRow("weight typed") << 2 << true;
+        QTest::newRow("read with =") << 3 << true;
+        QTest::newRow("driver typed") << 4 << true;
+    }
+    void CloseAsksWhenTouched() {
+        QFETCH(int, Toque);
+        QFETCH(bool, PerguntaAntes);
+        Estacao E;
+        E.Simulador->SetWeight(21000);
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            if (Toque == 1) QTest::keyClicks(J.FrameVeiculo->EditPlaca, QStringLiteral("ABC"));
+            if (Toque == 2) QTest::keyClicks(J.FrameLeitura->EditPeso, QStringLiteral("15000"));
+            if (Toque == 3) {
+                J.FrameLeitura->CheckBalMonitorar->setChecked(false);
+                Ativa(*J.FrameLeitura);
+                QTest::keyClick(&J, Qt::Key_F8);
+                QTRY_COMPARE_WITH_TIMEOUT(J.FrameLeitura->EditPeso->text(), QStringLiteral("21000"), 15000);
+            }
+            if (Toque == 4) QTest::keyClicks(J.FrameMotorista->EditNome, QStringLiteral("J"));
+            QTest::keyClick(&J, Qt::Key_Escape);
+            if (!PerguntaAntes) {
+                QVERIFY(!J.isVisible());
+                return;
+            }
+            QVERIFY(J.isVisible()); // answered "Não"
+            QCOMPARE(E.Record.Questions, QStringList{QStringLiteral("Descartar esta pesagem?")});
+            QCOMPARE(E.Record.Defaults, QList<TPadraoPergunta>{TPadraoPergunta::Nao});
+            E.Record.Answer = true;
+            J.close(); // the close box
+            QVERIFY(!J.isVisible());
+            QCOMPARE(E.Record.Questions.size(), 2);
+        });
+        QVERIFY(PerguntaAntes || E.Record.Questions.isEmpty());
+        QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("0"));
+    }
+
+    // The question as the operator sees it: over the window, "Não" taking Enter.
+    void DiscardQuestionDefaultsToNo() {
+        Estacao E;
+        E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
+            std::unique_ptr<QMessageBox> Caixa = VtmApplication::CaixaPergunta(
+                QStringLiteral("Descartar esta pesagem?"), TPadraoPergunta::Nao);
+            QCOMPARE(Caixa->defaultButton()->text(), QStringLiteral("&Não"));
+            QCOMPARE(Caixa->parentWidget(), &J);
+            Caixa->show();
+            QVERIFY(QTest::qWaitForWindowExposed(Caixa.get()));
+            QCOMPARE(QApplication::focusWidget(), Caixa->defaultButton());
+            Salva(*Caixa, QStringLiteral("pesagem_descartar.png"));
+            QTest::keyClick(Caixa.get(), Qt::Key_Return);
+            QCOMPARE(Caixa->result(), int(QMessageBox::No));
         });
     }
 

@@ -92,9 +92,10 @@ private slots:
                 QVERIFY(J.TipoPesquisa() == Tipo);
                 QCOMPARE(Listados(J), Nomes);
                 QCOMPARE(J.FramePesquisa->geometry(), J.rect());
-                QTest::keyClick(&J, Qt::Key_Escape); // closes only the panel
+                QTest::keyClick(&J, Qt::Key_Escape); // closes only the panel, back at its name
                 QVERIFY(!PainelAberto(J));
                 QVERIFY(J.isVisible());
+                QCOMPARE(QApplication::focusWidget(), Edit);
             }
         });
     }
@@ -192,6 +193,7 @@ private slots:
                 else
                     QTest::keyClick(J.FramePesquisa->EditPesquisa, Qt::Key_Return);
                 QVERIFY(!PainelAberto(J));
+                QCOMPARE(QApplication::focusWidget(), J.FrameLocal->EditNome); // the next panel
                 QCOMPARE(Campo(J.Dados()->CdsPessoa, "IDC_PESSOA"), QStringLiteral("3"));
                 QCOMPARE(Campo(J.Dados()->CdsPessoa, "NOME"), QStringLiteral("MARIA JOANA"));
                 QCOMPARE(Campo(J.Dados()->CdsPessoa, "CNPJCPF"), QStringLiteral("98.765.432/0001-10"));

@@ -23,9 +23,9 @@ QString TestFolder::DatabasePath() const {
 Recorder::Recorder()
     : FLogBefore(SetLogSink([this](const QString& Line) { Log << Line; })),
       FMensagemBefore(SetMensagemSink([this](const QString& Text) { Messages << Text; })),
-      FPerguntaBefore(SetPerguntaSink([this](const QString& Text, TBotaoPadrao Padrao) {
+      FPerguntaBefore(SetPerguntaSink([this](const QString& Text, TPadraoPergunta Padrao) {
           Questions << Text;
-          QuestionDefaults << Padrao;
+          Defaults << Padrao;
           return Answer;
       })) {}
 

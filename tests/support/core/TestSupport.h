@@ -28,7 +28,7 @@ private:
 };
 
 // Catches what the program logs, what it would show in message boxes and the questions it would
-// ask, answered with Answer, and each question's default button, for its lifetime.
+// ask, answered with Answer, for its lifetime.
 class Recorder {
 public:
     Recorder();
@@ -36,7 +36,7 @@ public:
     QStringList Log;
     QStringList Messages;
     QStringList Questions;
-    QList<TBotaoPadrao> QuestionDefaults;
+    QList<TPadraoPergunta> Defaults; // the answer Enter would give, one for each question
     bool Answer = false;
 
 private:
