@@ -5,8 +5,6 @@
 #include "PreparoBusca.h"
 #include "uAux.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace {
@@ -52,9 +50,8 @@ bool TPesagemListModel::LeFaixa(qint64& Primeira, int& Quantidade) const {
     StatementPtr Faixa = FConexao.Prepare(QStringLiteral("SELECT (SELECT min(IDC_PESAGEM) FROM PESAGEM),"
                                                          " (SELECT max(IDC_PESAGEM) FROM PESAGEM),"
                                                          " (SELECT count(*) FROM PESAGEM);"));
-    if (sqlite3_step(Faixa.get()) != SQLITE_ROW) FConexao.RaiseEngineError();
-    const qint64 Menor = sqlite3_column_int64(Faixa.get(), 0), Maior = sqlite3_column_int64(Faixa.get(), 1);
-    const qint64 Total = sqlite3_column_int64(Faixa.get(), 2);
+    Faixa->Step();
+    const qint64 Menor = Faixa->Int64(0), Maior = Faixa->Int64(1), Total = Faixa->Int64(2);
     if (Total > 0 && Maior - Menor + 1 != Total) return false;
     Primeira = Menor;
     Quantidade = int(Total);
@@ -136,14 +133,11 @@ TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
         StatementPtr Statement = FConexao.Prepare(SelectComPesoDigitado(QStringLiteral(
             "VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM IN (SELECT value FROM json_each(:chaves))"
             " ORDER BY grd.IDC_PESAGEM;")));
-        QByteArrayList Textos;
-        for (const QVariant& Valor : ParametrosPesoDigitado())
-            Textos << Valor.toString().toUtf8();
-        Textos << '[' + Chaves.join(QLatin1Char(',')).toLatin1() + ']';
-        for (int Indice = 0; Indice < Textos.size(); ++Indice)
-            sqlite3_bind_text(Statement.get(), Indice + 1, Textos[Indice].constData(),
-                              int(Textos[Indice].size()), SQLITE_TRANSIENT);
-        Lida.Result = QueryResult::Read(FConexao, Statement.get());
+        QVariantList Valores = ParametrosPesoDigitado();
+        Valores << QLatin1Char('[') + Chaves.join(QLatin1Char(',')) + QLatin1Char(']');
+        for (int Indice = 0; Indice < Valores.size(); ++Indice)
+            Statement->Bind(Indice + 1, Valores[Indice].toString());
+        Lida.Result = QueryResult::Read(*Statement);
     } catch (const std::exception& E) {
         // A page that cannot be read shows empty cards; the next paint tries again.
         AdicionaLog(ExceptionText(E));

@@ -9,8 +9,6 @@
 #include <array>
 #include <optional>
 
-#include <sqlite3.h>
-
 bool TFiltroPesagem::Vazio() const { return Texto.isEmpty() && De.isNull() && Ate.isNull() && !EmAberto; }
 
 namespace {
@@ -33,24 +31,14 @@ const char* const ColunasTextos =
     " (SELECT group_concat(NOME, char(31)) FROM PESAGEM_PESSOA WHERE IDC_PESAGEM = %1),"
     " (SELECT group_concat(NOME, char(31)) FROM PESAGEM_PRODUTO WHERE IDC_PESAGEM = %1)";
 
-QString Texto(sqlite3_stmt* Consulta, int Coluna) {
-    const auto* Bytes = reinterpret_cast<const char*>(sqlite3_column_text(Consulta, Coluna));
-    return QString::fromUtf8(Bytes, sqlite3_column_bytes(Consulta, Coluna));
-}
-
-void BindTexto(sqlite3_stmt* Comando, int Indice, const QString& Valor) {
-    const QByteArray Bytes = Valor.toUtf8();
-    sqlite3_bind_text(Comando, Indice, Bytes.constData(), int(Bytes.size()), SQLITE_TRANSIENT);
-}
-
 // From the columns NUMERO and ColunasTextos onwards: the number as the list shows it (at least nine
 // digits, zero-filled), the names folded as searches compare them.
-TTextos TextosDe(sqlite3_stmt* Consulta, int Primeira) {
-    const qint64 Numero = sqlite3_column_int64(Consulta, Primeira);
+TTextos TextosDe(const DbStatement& Consulta, int Primeira) {
+    const qint64 Numero = Consulta.Int64(Primeira);
     TTextos Textos;
     Textos[0] = NumeroPesagem(Numero);
     for (int Campo = 1; Campo < int(Textos.size()); ++Campo)
-        Textos[Campo] = FoldForSearch(Texto(Consulta, Primeira + Campo));
+        Textos[Campo] = FoldForSearch(Consulta.Text(Primeira + Campo));
     return Textos;
 }
 
@@ -62,8 +50,8 @@ bool Contem(const TTextos& Textos, const QString& Dobrado) {
 
 qint64 Contagem(DbConnection& Conexao, const QString& Sql) {
     StatementPtr Consulta = Conexao.Prepare(Sql);
-    if (sqlite3_step(Consulta.get()) != SQLITE_ROW) Conexao.RaiseEngineError();
-    return sqlite3_column_int64(Consulta.get(), 0);
+    Consulta->Step();
+    return Consulta->Int64(0);
 }
 
 // What this file's index is: FTS5, the plain table of an engine without it, or nothing usable,
@@ -72,11 +60,10 @@ TIndice IndiceDe(DbConnection& Conexao) {
     StatementPtr Consulta = Conexao.Prepare(QStringLiteral(
         "SELECT (SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'BUSCA_PESAGEM'),"
         " EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'BUSCA_PESAGEM_PENDENTE')"));
-    if (sqlite3_step(Consulta.get()) != SQLITE_ROW) Conexao.RaiseEngineError();
-    if (sqlite3_column_type(Consulta.get(), 0) == SQLITE_NULL || sqlite3_column_int(Consulta.get(), 1) == 0)
-        return TIndice::Nenhum;
-    return Texto(Consulta.get(), 0).contains(QLatin1String("fts5"), Qt::CaseInsensitive) ? TIndice::Fts
-                                                                                         : TIndice::Tabela;
+    Consulta->Step();
+    if (Consulta->IsNull(0) || Consulta->Int64(1) == 0) return TIndice::Nenhum;
+    return Consulta->Text(0).contains(QLatin1String("fts5"), Qt::CaseInsensitive) ? TIndice::Fts
+                                                                                  : TIndice::Tabela;
 }
 
 void Atualiza(DbConnection& Conexao, const std::function<bool(qint64, qint64)>& Progresso) {
@@ -116,29 +103,22 @@ void Atualiza(DbConnection& Conexao, const std::function<bool(qint64, qint64)>& 
         if (Passos) Transacao.emplace(Conexao);
         // The step is read whole before it is written: the pending marks it reads are cleared.
         Pendente.clear();
-        sqlite3_reset(Lote.get());
-        sqlite3_bind_int(Lote.get(), 1, Quantos);
-        int Resultado;
-        while ((Resultado = sqlite3_step(Lote.get())) == SQLITE_ROW)
-            Pendente.push_back({sqlite3_column_int64(Lote.get(), 0), sqlite3_column_int(Lote.get(), 1) != 0,
-                                TextosDe(Lote.get(), 2)});
-        if (Resultado != SQLITE_DONE) Conexao.RaiseEngineError();
-        sqlite3_reset(Lote.get());
+        Lote->Bind(1, Quantos);
+        while (Lote->Step())
+            Pendente.push_back({Lote->Int64(0), Lote->Int64(1) != 0, TextosDe(*Lote, 2)});
+        Lote->Reset();
         if (Pendente.empty()) break;
         for (const TPendente& Pesagem : Pendente) {
-            sqlite3_reset(Apaga.get());
-            sqlite3_bind_int64(Apaga.get(), 1, Pesagem.Chave);
-            Conexao.StepToEnd(Apaga.get());
+            Apaga->Bind(1, Pesagem.Chave);
+            Apaga->StepToEnd();
             if (!Pesagem.Existe) continue;
-            sqlite3_reset(Grava.get());
-            sqlite3_bind_int64(Grava.get(), 1, Pesagem.Chave);
+            Grava->Bind(1, Pesagem.Chave);
             for (int Campo = 0; Campo < int(Pesagem.Textos.size()); ++Campo)
-                BindTexto(Grava.get(), Campo + 2, Pesagem.Textos[Campo]);
-            Conexao.StepToEnd(Grava.get());
+                Grava->Bind(Campo + 2, Pesagem.Textos[Campo]);
+            Grava->StepToEnd();
         }
-        sqlite3_reset(Libera.get());
-        sqlite3_bind_int64(Libera.get(), 1, Pendente.back().Chave);
-        Conexao.StepToEnd(Libera.get());
+        Libera->Bind(1, Pendente.back().Chave);
+        Libera->StepToEnd();
         Feitos += Conexao.RowsChanged();
         if (Transacao) Transacao->Commit();
         if (Progresso && !Progresso(Feitos, qMax(Total, Feitos))) return;
@@ -161,9 +141,9 @@ bool IndiceBuscaAtrasado(DbConnection& Conexao, int Limite) {
     if (IndiceDe(Conexao) == TIndice::Nenhum) return false;
     StatementPtr Consulta = Conexao.Prepare(
         QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM BUSCA_PESAGEM_PENDENTE LIMIT ?1)"));
-    sqlite3_bind_int64(Consulta.get(), 1, qint64(Limite) + 1);
-    if (sqlite3_step(Consulta.get()) != SQLITE_ROW) Conexao.RaiseEngineError();
-    return sqlite3_column_int64(Consulta.get(), 0) > Limite;
+    Consulta->Bind(1, qint64(Limite) + 1);
+    Consulta->Step();
+    return Consulta->Int64(0) > Limite;
 }
 
 std::vector<qint64> ChavesPesagem(DbConnection& Conexao, const TFiltroPesagem& Filtro) {
@@ -202,23 +182,20 @@ std::vector<qint64> ChavesPesagem(DbConnection& Conexao, const TFiltroPesagem& F
     Sql += QStringLiteral(" ORDER BY p.IDC_PESAGEM");
 
     StatementPtr Consulta = Conexao.Prepare(Sql);
-    sqlite3_stmt* C = Consulta.get();
     const QString Formato = QStringLiteral("yyyy-MM-dd");
-    if (int Parametro = sqlite3_bind_parameter_index(C, ":de"))
-        BindTexto(C, Parametro, Filtro.De.toString(Formato));
-    if (int Parametro = sqlite3_bind_parameter_index(C, ":ate"))
-        BindTexto(C, Parametro, Filtro.Ate.addDays(1).toString(Formato));
+    if (int Parametro = Consulta->ParameterIndex(QStringLiteral(":de")))
+        Consulta->Bind(Parametro, Filtro.De.toString(Formato));
+    if (int Parametro = Consulta->ParameterIndex(QStringLiteral(":ate")))
+        Consulta->Bind(Parametro, Filtro.Ate.addDays(1).toString(Formato));
     // Within double quotes an FTS5 query is one literal string, a double quote in it doubled.
-    if (int Parametro = sqlite3_bind_parameter_index(C, ":texto"))
-        BindTexto(C, Parametro,
-                  Trigramas ? QLatin1Char('"') +
-                                  QString(Dobrado).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                                  QLatin1Char('"')
-                            : Dobrado);
+    if (int Parametro = Consulta->ParameterIndex(QStringLiteral(":texto")))
+        Consulta->Bind(Parametro,
+                       Trigramas ? QLatin1Char('"') +
+                                       QString(Dobrado).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                                       QLatin1Char('"')
+                                 : Dobrado);
     std::vector<qint64> Chaves;
-    int Resultado;
-    while ((Resultado = sqlite3_step(C)) == SQLITE_ROW)
-        if (!Varredura || Contem(TextosDe(C, 1), Dobrado)) Chaves.push_back(sqlite3_column_int64(C, 0));
-    if (Resultado != SQLITE_DONE) Conexao.RaiseEngineError();
+    while (Consulta->Step())
+        if (!Varredura || Contem(TextosDe(*Consulta, 1), Dobrado)) Chaves.push_back(Consulta->Int64(0));
     return Chaves;
 }

@@ -4,6 +4,7 @@
 #include "BuscaPesagem.h"
 #include "LocalSchema.h"
 #include "PreparoBusca.h"
+#include "sqlite/SqliteEngine.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -106,7 +107,7 @@ private slots:
             QVERIFY(QFile::remove(Banco.Folder.DatabasePath()));
             const auto Antes = Conexao.AfterConnect;
             Conexao.AfterConnect = [&Conexao, Antes] {
-                sqlite3_drop_modules(Conexao.Handle(), nullptr);
+                sqlite3_drop_modules(static_cast<const SqliteEngine&>(Conexao.Engine()).Handle(), nullptr);
                 Antes();
             };
             Conexao.Open();

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "DbEngine.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+// The station's file through the SQLite C API. A file locked by another program is waited for up
+// to BusyTimeoutMs; Waiting is told when such a wait starts and when it ends.
+class SqliteEngine : public DbEngine {
+public:
+    SqliteEngine(const QString& File, int BusyTimeoutMs, std::function<void(bool)> Waiting);
+    ~SqliteEngine() override;
+
+    StatementPtr Prepare(const QString& Sql) override;
+    void ExecSQL(const QString& Sql) override;
+    void StartTransaction() override;
+    bool InTransaction() const override;
+    qint64 LastInsertId() const override;
+    int RowsChanged() const override;
+    QString QuoteName(const QString& Name) const override;
+
+    // The engine's handle, for the statements of this engine only.
+    sqlite3* Handle() const { return FHandle; }
+    [[noreturn]] void RaiseError() const;
+    // A wait for a lock ends when the statement that waited moves on.
+    void SetWaiting(bool Value);
+
+private:
+    // Prepares the first statement of Sql; Tail gets the rest.
+    StatementPtr PrepareFirst(const QString& Sql, QString* Tail);
+    [[noreturn]] void RaiseError(int Code, const QString& EngineText) const;
+    static int BusyHandler(void* Self, int Count);
+    static int TraceHandler(unsigned Event, void* Self, void*, void*);
+
+    QString FFile;
+    int FBusyTimeoutMs;
+    std::function<void(bool)> FWaiting;
+    sqlite3* FHandle = nullptr;
+    bool FIsWaiting = false;
+    QElapsedTimer FWaitTimer;
+};
