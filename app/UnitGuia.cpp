@@ -5,7 +5,8 @@
 #include <QVBoxLayout>
 
 TFormGuia::TFormGuia(QWidget* Parent) : ModalForm(Parent), TextGuia(new QTextBrowser(this)) {
-    // Room for the pictures at their own size, and still within a 1024×768 screen.
+    // Room for the pictures at their own size, title bar included within 1024×728 (a 1024×768 screen
+    // less its taskbar).
     resize(900, 660);
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 
@@ -70,11 +71,15 @@ private slots:
             [&](TFormGuia& Guia) {
                 QCOMPARE(Guia.windowTitle(), QStringLiteral("Guia do operador"));
                 QVERIFY(Guia.TextGuia->toPlainText().startsWith(QStringLiteral("Guia do operador")));
-                QVERIFY2(Guia.width() <= 1024 && Guia.height() <= 728, "larger than a 1024×768 screen");
+                QVERIFY2(Guia.width() <= 1024 && Guia.height() <= 728,
+                         "larger than 1024×728, a 1024×768 screen less its taskbar");
                 if (Modo == 0) {
                     QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
                     QVERIFY(Guia.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/guia.png")));
                 }
+                // Read from the keyboard: the page keys scroll it.
+                QTest::keyClick(Guia.TextGuia, Qt::Key_PageDown);
+                QVERIFY(Guia.TextGuia->verticalScrollBar()->value() > 0);
                 QTest::keyClick(Guia.TextGuia, Qt::Key_Escape);
                 Fechou = !Guia.isVisible();
             });
