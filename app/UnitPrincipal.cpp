@@ -18,6 +18,7 @@
 #include "UnitDataPesagem.h"
 #include "UnitDataReport.h"
 #include "UnitEmpresa.h"
+#include "UnitGuia.h"
 #include "UnitPesagem.h"
 
 #include <QFrame>
@@ -133,9 +134,14 @@ QWidget* TFormPrincipal::CriaColunaEsquerda() {
     MenuItemRelatorio = new TFrameMenuItem(QStringLiteral("Relatório"),
                                            QStringLiteral(":/pictures/chart.svg"), ModRelatorio, LayModulo);
     MenuItemRelatorio->setVisible(false);
+    MenuItemAjuda =
+        new TFrameMenuItem(QStringLiteral("Ajuda"), QStringLiteral(":/pictures/help.svg"), 0, LayModulo);
+    MenuItemAjuda->setToolTip(QStringLiteral("Guia do operador (F1)"));
+    connect(MenuItemAjuda, &TFrameMenuItem::Clicked, this, Protegido([this] { AbreGuia(); }));
     for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemRelatorio})
         connect(Item, &TFrameMenuItem::Clicked, this, Protegido(this, &TFormPrincipal::MenuItemClick));
-    for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemCadastros, MenuItemConfiguracao, MenuItemRelatorio})
+    for (TFrameMenuItem* Item :
+         {MenuItemPesagem, MenuItemCadastros, MenuItemConfiguracao, MenuItemRelatorio, MenuItemAjuda})
         Menu->addWidget(Item);
     Menu->addStretch(1);
     LayModulo->setEnabled(false);
@@ -258,6 +264,7 @@ void TFormPrincipal::CriaAtalhos() {
     auto Atalho = [this](const QKeySequence& Teclas, auto Acao) {
         connect(new QShortcut(Teclas, this), &QShortcut::activated, this, Protegido(Acao));
     };
+    Atalho(QKeySequence(Qt::Key_F1), [this] { AbreGuia(); });
     Atalho(QKeySequence::Find, [this] {
         BarraBusca->EditBusca->setFocus(Qt::ShortcutFocusReason);
         BarraBusca->EditBusca->selectAll();
@@ -522,4 +529,9 @@ void TFormPrincipal::AbreEmpresa() {
     if (FIdcEmpresa <= 0) return;
     TFormEmpresa Janela(FDataLocal->Conexao, FIdcEmpresa, this);
     if (Janela.ShowModal() == ModalForm::mrOk) SetIdcEmpresa(FIdcEmpresa);
+}
+
+void TFormPrincipal::AbreGuia() {
+    TFormGuia Janela(this);
+    Janela.ShowModal();
 }

@@ -56,6 +56,7 @@ public:
     TFrameMenuItem* MenuItemCadastros;
     TFrameMenuItem* MenuItemConfiguracao;
     TFrameMenuItem* MenuItemRelatorio;
+    TFrameMenuItem* MenuItemAjuda; // the operator's guide, also F1
     QWidget* LayGrid;
     QPushButton* BtnModNovo;
     QPushButton* BtnModPesagSaida;
@@ -87,8 +88,11 @@ private:
     void BtnModPesagImprimirClick();
     // The company's window; its name is shown again once stored.
     void AbreEmpresa();
+    // The operator's guide, from F1 or "Ajuda".
+    void AbreGuia();
     void BarraBuscaFiltroMudou();
-    // The keys of the weighings module: Ctrl+F the search, F2, F4 and F5 the action buttons.
+    // The keys of the weighings module: Ctrl+F the search, F2, F4 and F5 the action buttons; F1 the
+    // guide.
     void CriaAtalhos();
     // The count of the weighings listed, or the search's catch-up while a text waits for it.
     void MostraTotal();
