@@ -156,8 +156,8 @@ TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
             ColumnOf(R, "TIPO"),           ColumnOf(R, "ENTRADA_DATAHORA"), ColumnOf(R, "ENTRADA_PESO"),
             ColumnOf(R, "SAIDA_DATAHORA"), ColumnOf(R, "SAIDA_PESO"),       ColumnOf(R, "PESO_LIQUIDO"),
             ColumnOf(R, "PESO_LIQCORR"),   ColumnOf(R, "VEIC_PLACA"),       ColumnOf(R, "VEIC_UF"),
-            ColumnOf(R, "MOT_NOME"),       ColumnOf(R, "MOT_CPF"),          ColumnOf(R, "ENTRADA_DIGITADA"),
-            ColumnOf(R, "SAIDA_DIGITADA")};
+            ColumnOf(R, "MOT_NOME"),       ColumnOf(R, "MOT_CPF"),          ColumnOf(R, "PES_NOME"),
+            ColumnOf(R, "PRD_NOME"),       ColumnOf(R, "ENTRADA_DIGITADA"), ColumnOf(R, "SAIDA_DIGITADA")};
         FCampos = R.Fields();
         FColunasLidas = true;
     }
@@ -216,10 +216,13 @@ TCardPesagem TPesagemListModel::Card(int Row) const {
         Card.PsgTipo = QStringLiteral("1 - Entrada/Saída");
         break;
     }
-    Card.PsgDataHora = QStringLiteral("Data/Hora: ") + Text(Row, C.DataHora);
-    Card.VeicPlaca = Text(Row, C.VeicPlaca) + Text(Row, C.VeicUf);
-    Card.MotNome = QStringLiteral("Nome: ") + Text(Row, C.MotNome);
+    Card.PsgDataHora = Text(Row, C.DataHora);
+    const QString Uf = Text(Row, C.VeicUf);
+    Card.VeicPlaca = Text(Row, C.VeicPlaca) + (Uf.isEmpty() ? QString() : QStringLiteral(" - ") + Uf);
+    Card.MotNome = Text(Row, C.MotNome); // under the column's caption "Motorista"
     Card.MotCPF = QStringLiteral("CPF: ") + Text(Row, C.MotCpf);
+    Card.PesNome = Text(Row, C.PesNome);
+    Card.PrdNome = Text(Row, C.PrdNome);
     const QString Kg = QStringLiteral(" Kg");
     Card.EntradaData = Text(Row, C.EntradaDataHora);
     // A typed weight shows its mark beside it.
@@ -255,8 +258,12 @@ QVariant TPesagemListModel::data(const QModelIndex& Index, int Role) const {
     switch (Role) {
     case Qt::DisplayRole: {
         const TCardPesagem Card = this->Card(Index.row());
-        return QStringList{Card.PsgNumero, Card.PsgTipo, Card.VeicPlaca}.join(QLatin1Char(' '));
+        QStringList Partes{Card.PsgNumero, Card.PsgTipo, Card.VeicPlaca, Card.PesNome, Card.PrdNome};
+        Partes.removeAll(QString());
+        return Partes.join(QLatin1Char(' '));
     }
+    case Qt::ToolTipRole: // the card shows the type by its picture
+        return Card(Index.row()).PsgTipo;
     case TagRole:
         return Tag(Index.row());
     case CurrentCardRole:
