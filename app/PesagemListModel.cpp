@@ -220,15 +220,20 @@ TCardPesagem TPesagemListModel::Card(int Row) const {
     const QString Uf = Text(Row, C.VeicUf);
     Card.VeicPlaca = Text(Row, C.VeicPlaca) + (Uf.isEmpty() ? QString() : QStringLiteral(" - ") + Uf);
     Card.MotNome = Text(Row, C.MotNome); // under the column's caption "Motorista"
-    Card.MotCPF = QStringLiteral("CPF: ") + Text(Row, C.MotCpf);
+    const QString Cpf = Text(Row, C.MotCpf);
+    Card.MotCPF = Cpf.isEmpty() ? QString() : QStringLiteral("CPF: ") + Cpf;
     Card.PesNome = Text(Row, C.PesNome);
     Card.PrdNome = Text(Row, C.PrdNome);
-    const QString Kg = QStringLiteral(" Kg");
+    // A missing weight shows nothing rather than the unit alone.
+    auto ComKg = [](const QString& Numero) {
+        return Numero.isEmpty() ? QString() : Numero + QStringLiteral(" Kg");
+    };
     Card.EntradaData = Text(Row, C.EntradaDataHora);
     // A typed weight shows its mark beside it.
     auto Peso = [&](int Coluna, int Marca) {
-        const QString Digitado = Text(Row, Marca);
-        return (Digitado.isEmpty() ? QString() : Digitado + QLatin1Char(' ')) + Text(Row, Coluna) + Kg;
+        const QString Numero = Text(Row, Coluna), Digitado = Text(Row, Marca);
+        return (Digitado.isEmpty() || Numero.isEmpty() ? QString() : Digitado + QLatin1Char(' ')) +
+               ComKg(Numero);
     };
     Card.EntradaPeso = Peso(C.EntradaPeso, C.EntradaDigitada);
     Card.SaidaData = Text(Row, C.SaidaDataHora);
@@ -237,8 +242,8 @@ TCardPesagem TPesagemListModel::Card(int Row) const {
     // them negative.
     auto Carga = [&](int Coluna) {
         const QVariant Valor = Value(Row, Coluna);
-        return (Valor.isValid() ? FormatValueAsText(AbsoluteValue(Valor), FCampos[Coluna].Kind) : QString()) +
-               Kg;
+        return ComKg(Valor.isValid() ? FormatValueAsText(AbsoluteValue(Valor), FCampos[Coluna].Kind)
+                                     : QString());
     };
     Card.LiquidoPeso = Carga(C.PesoLiquido);
     Card.LiquidoCorrigido = Carga(C.PesoLiqCorr);

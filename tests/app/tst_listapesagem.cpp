@@ -123,36 +123,36 @@ private slots:
                            QStringLiteral("JOÃO DA SILVA"), QStringLiteral("CPF: 12345678901"),
                            QStringLiteral("01/12/2026 08:00:00"), QStringLiteral("30000 Kg"),
                            QStringLiteral("01/12/2026 09:30:15"), QStringLiteral("12000 Kg"),
-                           QStringLiteral("18000 Kg"), QStringLiteral(" Kg"),
+                           QStringLiteral("18000 Kg"), QString(),
                            QStringLiteral("CEREAIS SÃO JOÃO LTDA"), QStringLiteral("SOJA EM GRÃOS")}
             << int(TCardPesagem::FotoCompleta);
         QTest::newRow("entry only, at midnight")
             << 1
             << QStringList{QStringLiteral("Nº 000000002"), QStringLiteral("Tipo: 1 - Entrada/Saída;"),
                            QStringLiteral("02/12/2026"), QStringLiteral("XYZ9A87"), QString(),
-                           QStringLiteral("CPF: "), QStringLiteral("02/12/2026"), QStringLiteral("12,345 Kg"),
-                           QString(), QStringLiteral(" Kg"), QStringLiteral(" Kg"), QStringLiteral(" Kg"), QString(),
+                           QString(), QStringLiteral("02/12/2026"), QStringLiteral("12,345 Kg"),
+                           QString(), QString(), QString(), QString(), QString(),
                            QString()}
             << int(TCardPesagem::FotoEntradaVazio);
         QTest::newRow("type 0, number 7, no snapshots")
             << 2
             << QStringList{QStringLiteral("Nº 000000007"), QStringLiteral("Tipo: 0 - Pesagem única;"),
-                           QString(), QString(), QString(), QStringLiteral("CPF: "),
-                           QString(), QStringLiteral(" Kg"), QString(), QStringLiteral(" Kg"), QStringLiteral(" Kg"),
-                           QStringLiteral(" Kg"), QString(), QString()}
+                           QString(), QString(), QString(), QString(),
+                           QString(), QString(), QString(), QString(), QString(),
+                           QString(), QString(), QString()}
             << int(TCardPesagem::FotoCaixaLaranja);
         QTest::newRow("unknown type keeps the design text")
             << 3
             << QStringList{QStringLiteral("Nº 000000008"), QStringLiteral("1 - Entrada/Saída"),
-                           QString(), QString(), QString(), QStringLiteral("CPF: "),
-                           QString(), QStringLiteral(" Kg"), QString(), QStringLiteral(" Kg"), QStringLiteral(" Kg"),
-                           QStringLiteral(" Kg"), QString(), QString()}
+                           QString(), QString(), QString(), QString(),
+                           QString(), QString(), QString(), QString(), QString(),
+                           QString(), QString(), QString()}
             << int(TCardPesagem::FotoCaixaLaranja);
         QTest::newRow("empty type counts as 0")
             << 4
             << QStringList{QStringLiteral("Nº 000000009"), QStringLiteral("Tipo: 0 - Pesagem única;"),
-                           QString(), QString(), QString(), QStringLiteral("CPF: "),
-                           QString(), QStringLiteral(" Kg"), QString(), QStringLiteral(" Kg"), QStringLiteral(" Kg"),
+                           QString(), QString(), QString(), QString(),
+                           QString(), QString(), QString(), QString(), QString(),
                            QStringLiteral("1,5 Kg"), QString(), QString()}
             << int(TCardPesagem::FotoCaixaLaranja);
     }
@@ -564,10 +564,11 @@ private slots:
                              qPrintable(Texto.Texto + QStringLiteral(" / ") + Textos[Outro].Texto));
             }
             // Whole, never elided.
-            QCOMPARE(Pesos, (QStringList{Card.LiquidoPeso, Card.LiquidoCorrigido, Card.SaidaPeso,
-                                         Card.EntradaPeso}));
+            QStringList Esperados{Card.LiquidoPeso, Card.LiquidoCorrigido, Card.SaidaPeso, Card.EntradaPeso};
+            Esperados.removeAll(QString());
+            QCOMPARE(Pesos, Esperados);
         }
-        QVERIFY2(Vistos.contains(QStringLiteral("BRA2E19 - PR")), qPrintable(Vistos.join(QLatin1Char('|'))));
+        QVERIFY(Vistos.contains(QStringLiteral("BRA2E19 - PR")));
         QVERIFY(Vistos.contains(QStringLiteral("PESO DIGITADO 45680 Kg")));
         // The long names end in "…" where the card has no room for them.
         const QString Cooperativa =
