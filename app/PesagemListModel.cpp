@@ -156,8 +156,8 @@ TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
             ColumnOf(R, "TIPO"),           ColumnOf(R, "ENTRADA_DATAHORA"), ColumnOf(R, "ENTRADA_PESO"),
             ColumnOf(R, "SAIDA_DATAHORA"), ColumnOf(R, "SAIDA_PESO"),       ColumnOf(R, "PESO_LIQUIDO"),
             ColumnOf(R, "PESO_LIQCORR"),   ColumnOf(R, "VEIC_PLACA"),       ColumnOf(R, "VEIC_UF"),
-            ColumnOf(R, "MOT_NOME"),       ColumnOf(R, "MOT_CPF"),          ColumnOf(R, "ENTRADA_DIGITADA"),
-            ColumnOf(R, "SAIDA_DIGITADA")};
+            ColumnOf(R, "MOT_NOME"),       ColumnOf(R, "MOT_CPF"),          ColumnOf(R, "PES_NOME"),
+            ColumnOf(R, "PRD_NOME"),       ColumnOf(R, "ENTRADA_DIGITADA"), ColumnOf(R, "SAIDA_DIGITADA")};
         FCampos = R.Fields();
         FColunasLidas = true;
     }
@@ -216,16 +216,24 @@ TCardPesagem TPesagemListModel::Card(int Row) const {
         Card.PsgTipo = QStringLiteral("1 - Entrada/Saída");
         break;
     }
-    Card.PsgDataHora = QStringLiteral("Data/Hora: ") + Text(Row, C.DataHora);
-    Card.VeicPlaca = Text(Row, C.VeicPlaca) + Text(Row, C.VeicUf);
-    Card.MotNome = QStringLiteral("Nome: ") + Text(Row, C.MotNome);
-    Card.MotCPF = QStringLiteral("CPF: ") + Text(Row, C.MotCpf);
-    const QString Kg = QStringLiteral(" Kg");
+    Card.PsgDataHora = Text(Row, C.DataHora);
+    const QString Uf = Text(Row, C.VeicUf);
+    Card.VeicPlaca = Text(Row, C.VeicPlaca) + (Uf.isEmpty() ? QString() : QStringLiteral(" - ") + Uf);
+    Card.MotNome = Text(Row, C.MotNome); // under the column's caption "Motorista"
+    const QString Cpf = Text(Row, C.MotCpf);
+    Card.MotCPF = Cpf.isEmpty() ? QString() : QStringLiteral("CPF: ") + Cpf;
+    Card.PesNome = Text(Row, C.PesNome);
+    Card.PrdNome = Text(Row, C.PrdNome);
+    // A missing weight shows nothing rather than the unit alone.
+    auto ComKg = [](const QString& Numero) {
+        return Numero.isEmpty() ? QString() : Numero + QStringLiteral(" Kg");
+    };
     Card.EntradaData = Text(Row, C.EntradaDataHora);
     // A typed weight shows its mark beside it.
     auto Peso = [&](int Coluna, int Marca) {
-        const QString Digitado = Text(Row, Marca);
-        return (Digitado.isEmpty() ? QString() : Digitado + QLatin1Char(' ')) + Text(Row, Coluna) + Kg;
+        const QString Numero = Text(Row, Coluna), Digitado = Text(Row, Marca);
+        return (Digitado.isEmpty() || Numero.isEmpty() ? QString() : Digitado + QLatin1Char(' ')) +
+               ComKg(Numero);
     };
     Card.EntradaPeso = Peso(C.EntradaPeso, C.EntradaDigitada);
     Card.SaidaData = Text(Row, C.SaidaDataHora);
@@ -234,8 +242,8 @@ TCardPesagem TPesagemListModel::Card(int Row) const {
     // them negative.
     auto Carga = [&](int Coluna) {
         const QVariant Valor = Value(Row, Coluna);
-        return (Valor.isValid() ? FormatValueAsText(AbsoluteValue(Valor), FCampos[Coluna].Kind) : QString()) +
-               Kg;
+        return ComKg(Valor.isValid() ? FormatValueAsText(AbsoluteValue(Valor), FCampos[Coluna].Kind)
+                                     : QString());
     };
     Card.LiquidoPeso = Carga(C.PesoLiquido);
     Card.LiquidoCorrigido = Carga(C.PesoLiqCorr);
@@ -255,8 +263,12 @@ QVariant TPesagemListModel::data(const QModelIndex& Index, int Role) const {
     switch (Role) {
     case Qt::DisplayRole: {
         const TCardPesagem Card = this->Card(Index.row());
-        return QStringList{Card.PsgNumero, Card.PsgTipo, Card.VeicPlaca}.join(QLatin1Char(' '));
+        QStringList Partes{Card.PsgNumero, Card.PsgTipo, Card.VeicPlaca, Card.PesNome, Card.PrdNome};
+        Partes.removeAll(QString());
+        return Partes.join(QLatin1Char(' '));
     }
+    case Qt::ToolTipRole: // the card shows the type by its picture
+        return Card(Index.row()).PsgTipo;
     case TagRole:
         return Tag(Index.row());
     case CurrentCardRole:

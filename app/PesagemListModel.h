@@ -18,6 +18,8 @@ struct TCardPesagem {
     QString PsgNumero, PsgTipo, PsgDataHora;
     QString VeicPlaca;
     QString MotNome, MotCPF;
+    // The customer or supplier and the product: the search finds by them too.
+    QString PesNome, PrdNome;
     QString EntradaData, EntradaPeso;
     QString SaidaData, SaidaPeso;
     QString LiquidoPeso, LiquidoCorrigido;
@@ -41,6 +43,8 @@ public:
     // the index lags far behind); Carrega is asked again once it is done.
     void Carrega(const TFiltroPesagem& Filtro = {});
     bool Aguardando() const { return FAguardando; }
+    // What the list was last asked for.
+    const TFiltroPesagem& Filtro() const { return FFiltro; }
     // After a weighing was saved: its card is read again, or added when new, and becomes the
     // current card. Returns its row, -1 when it is not listed.
     int AtualizaPesagem(qint64 Chave);
@@ -63,7 +67,8 @@ private:
     struct Columns {
         int IdcPesagem = -1, DataHora = -1, Numero = -1, Tipo = -1, EntradaDataHora = -1, EntradaPeso = -1,
             SaidaDataHora = -1, SaidaPeso = -1, PesoLiquido = -1, PesoLiqCorr = -1, VeicPlaca = -1,
-            VeicUf = -1, MotNome = -1, MotCpf = -1, EntradaDigitada = -1, SaidaDigitada = -1;
+            VeicUf = -1, MotNome = -1, MotCpf = -1, PesNome = -1, PrdNome = -1, EntradaDigitada = -1,
+            SaidaDigitada = -1;
     };
     struct Pagina {
         std::shared_ptr<const QueryResult> Result; // empty when it could not be read

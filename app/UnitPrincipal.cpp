@@ -1,7 +1,11 @@
 #include "UnitPrincipal.h"
 
 #include "AreaClicavel.h"
+#include "AvisoListaVazia.h"
 #include "BarraBusca.h"
+#include "Configuracao.h"
+#include "ConfiguracaoBalanca.h"
+#include "DadosEmpresa.h"
 #include "DataDeHoje.h"
 #include "ElidedLabel.h"
 #include "EnterPressionaBotao.h"
@@ -72,7 +76,7 @@ TFormPrincipal::TFormPrincipal(QWidget* Parent) : QWidget(Parent) {
     setWindowTitle(QStringLiteral("Vortim - Balança"));
     EnterPressionaBotoes();
     resize(1200, 760);
-    setMinimumSize(1040, 560); // the cards' columns need about 780 pixels beside the menu
+    setMinimumSize(1000, 560); // the cards' columns share what is left beside the menu
     auto* Root = new QHBoxLayout(this);
     Root->setContentsMargins(0, 0, 0, 0);
     Root->setSpacing(0);
@@ -309,6 +313,11 @@ void TFormPrincipal::FormCreate() {
             Protegido(this, &TFormPrincipal::BuscaPreparada));
     FListaPesagem = new TPesagemListModel(FDataLocal->Conexao, *FPreparoBusca, this);
     ModuloPesagem->ListGrid->setModel(FListaPesagem);
+    // The count and the empty list's notice follow the list's answer, whenever it comes.
+    const auto Total = Protegido(this, &TFormPrincipal::MostraTotal);
+    connect(FListaPesagem, &QAbstractItemModel::modelReset, this, Total);
+    connect(FListaPesagem, &QAbstractItemModel::rowsInserted, this, Total);
+    connect(FListaPesagem, &QAbstractItemModel::rowsRemoved, this, Total);
     CriaAtalhos();
     // A card made current from the keyboard is current as if clicked, and stays in sight.
     connect(ModuloPesagem->ListGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -333,6 +342,7 @@ void TFormPrincipal::showEvent(QShowEvent* Event) {
 void TFormPrincipal::FormShow() {
     setWindowState(windowState() | Qt::WindowMaximized);
     if (!VerificacoesIniciais()) return;
+    ConfereDadosIniciais();
     PreparaBusca();
     SetModulo(MenuItemPesagem->Tag());
 }
@@ -430,7 +440,6 @@ void TFormPrincipal::ExibeDados(int FIdentificador) {
     if (FIdentificador > 0) {
         const int Row = FListaPesagem->AtualizaPesagem(FIdentificador);
         if (Row >= 0) Lista->setCurrentIndex(FListaPesagem->index(Row));
-        MostraTotal();
         return;
     }
     try {
@@ -440,20 +449,34 @@ void TFormPrincipal::ExibeDados(int FIdentificador) {
         Mensagem(QStringLiteral("Não foi possível consultar os dados do módulo!"));
         return;
     }
-    MostraTotal();
     // The newest weighings are at the end.
     Lista->scrollToBottom();
 }
 
 void TFormPrincipal::MostraTotal() {
     if (!FListaPesagem->Aguardando()) {
-        ModuloPesagem->SetAviso({});
-        BarraBusca->SetTotal(FListaPesagem->rowCount());
+        const int Total = FListaPesagem->rowCount();
+        ModuloPesagem->SetAviso(
+            Total > 0 ? QString() : AvisoListaVazia(FListaPesagem->Filtro(), FEmpresaPadrao, FBalancaPadrao));
+        BarraBusca->SetTotal(Total);
         return;
     }
     ModuloPesagem->SetAviso(
         QStringLiteral("Preparando a pesquisa de pesagens… %1%").arg(FPreparoBusca->Percentual()));
     BarraBusca->TextTotal->clear();
+}
+
+void TFormPrincipal::ConfereDadosIniciais() {
+    try {
+        FEmpresaPadrao = TDadosEmpresa::Le(FDataLocal->Conexao, FIdcEmpresa).SemDadosProprios();
+        FBalancaPadrao =
+            TConfigBalanca::Le(TConfiguracao(FDataLocal->Conexao)).MesmaBalanca(TConfigBalanca());
+    } catch (const std::exception& E) {
+        // Only a hint: without it the first screen still says how a weighing starts.
+        AdicionaLog(ExceptionText(E));
+        FEmpresaPadrao = FBalancaPadrao = false;
+    }
+    MostraTotal();
 }
 
 void TFormPrincipal::BarraBuscaFiltroMudou() { ExibeDados(0); }
@@ -522,6 +545,7 @@ void TFormPrincipal::MenuItemConfiguracaoClick() {
     FDataBalanca->Desativar();
     TFormConfiguracao Janela(FDataLocal->Conexao, FDataBalanca->ThreadBalanca(), this);
     Janela.ShowModal();
+    ConfereDadosIniciais();
 }
 
 void TFormPrincipal::AbreEmpresa() {
@@ -529,6 +553,7 @@ void TFormPrincipal::AbreEmpresa() {
     if (FIdcEmpresa <= 0) return;
     TFormEmpresa Janela(FDataLocal->Conexao, FIdcEmpresa, this);
     if (Janela.ShowModal() == ModalForm::mrOk) SetIdcEmpresa(FIdcEmpresa);
+    ConfereDadosIniciais();
 }
 
 void TFormPrincipal::AbreGuia() {

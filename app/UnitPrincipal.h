@@ -94,8 +94,12 @@ private:
     // The keys of the weighings module: Ctrl+F the search, F2, F4 and F5 the action buttons; F1 the
     // guide.
     void CriaAtalhos();
-    // The count of the weighings listed, or the search's catch-up while a text waits for it.
+    // The count of the weighings listed, or the search's catch-up while a text waits for it; over an
+    // empty list, once it is answered, why it is empty.
     void MostraTotal();
+    // Whether the company's record and the scale's settings are still those of a new station, which
+    // the first screen points to; read again after their windows close.
+    void ConfereDadosIniciais();
     void PreparaBusca();
     void BuscaPreparada();
     // The Tag (weighing key) of the current card; shows why not and returns 0 when none is current.
@@ -110,6 +114,8 @@ private:
     int FIdcUsuario = 0;
     TModulo FModulo = 0;
     bool FShown = false;
+    bool FEmpresaPadrao = false;
+    bool FBalancaPadrao = false;
     TPesagemListModel* FListaPesagem;
     std::unique_ptr<TDataLocal> FDataLocal;
     std::unique_ptr<TPreparoBusca> FPreparoBusca;
