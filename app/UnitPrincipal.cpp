@@ -301,6 +301,10 @@ void TFormPrincipal::FormCreate() {
     connect(FPreparoBusca.get(), &TPreparoBusca::Concluido, this,
             Protegido(this, &TFormPrincipal::BuscaPreparada));
     FListaPesagem = new TPesagemListModel(FDataLocal->Conexao, *FPreparoBusca, this);
+    connect(FListaPesagem, &TPesagemListModel::ListaMudou, this,
+            Protegido(this, &TFormPrincipal::ListaPesagemMudou));
+    connect(FListaPesagem, &TPesagemListModel::BuscaFalhou, this,
+            Protegido(this, &TFormPrincipal::ConsultaFalhou));
     ModuloPesagem->ListGrid->setModel(FListaPesagem);
     CriaAtalhos();
     // A card made current from the keyboard is current as if clicked, and stays in sight.
@@ -419,26 +423,43 @@ void TFormPrincipal::ExibeModulo() {
 void TFormPrincipal::ExibeDados(int FIdentificador) {
     // The reports module (801) has no list of its own yet: it stays empty.
     if (FModulo != ModServicoAgroPesagem) return;
-    QListView* Lista = ModuloPesagem->ListGrid;
     if (FIdentificador > 0) {
         const int Row = FListaPesagem->AtualizaPesagem(FIdentificador);
-        if (Row >= 0) Lista->setCurrentIndex(FListaPesagem->index(Row));
+        if (Row >= 0) ModuloPesagem->ListGrid->setCurrentIndex(FListaPesagem->index(Row));
         MostraTotal();
         return;
     }
     try {
         FListaPesagem->Carrega(BarraBusca->Filtro());
     } catch (const std::exception& E) {
-        AdicionaLog(ExceptionText(E));
-        Mensagem(QStringLiteral("Não foi possível consultar os dados do módulo!"));
-        return;
+        ConsultaFalhou(ExceptionText(E));
     }
+}
+
+void TFormPrincipal::ListaPesagemMudou() {
     MostraTotal();
-    // The newest weighings are at the end.
-    Lista->scrollToBottom();
+    // A search running leaves the list as it was.
+    if (FListaPesagem->Pesquisando()) return;
+    QListView* Lista = ModuloPesagem->ListGrid;
+    const int Atual = FListaPesagem->CurrentCard();
+    if (Atual >= 0)
+        Lista->setCurrentIndex(FListaPesagem->index(Atual));
+    else
+        Lista->scrollToBottom(); // the newest weighings are at the end
+}
+
+void TFormPrincipal::ConsultaFalhou(const QString& Erro) {
+    AdicionaLog(Erro);
+    Mensagem(QStringLiteral("Não foi possível consultar os dados do módulo!"));
+    MostraTotal();
 }
 
 void TFormPrincipal::MostraTotal() {
+    if (FListaPesagem->Pesquisando()) {
+        ModuloPesagem->SetAviso({});
+        BarraBusca->TextTotal->setText(QStringLiteral("Pesquisando…"));
+        return;
+    }
     if (!FListaPesagem->Aguardando()) {
         ModuloPesagem->SetAviso({});
         BarraBusca->SetTotal(FListaPesagem->rowCount());

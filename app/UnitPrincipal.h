@@ -90,8 +90,13 @@ private:
     void BarraBuscaFiltroMudou();
     // The keys of the weighings module: Ctrl+F the search, F2, F4 and F5 the action buttons.
     void CriaAtalhos();
-    // The count of the weighings listed, or the search's catch-up while a text waits for it.
+    // The count of the weighings listed, the search's catch-up while a text waits for it, or that a
+    // search runs.
     void MostraTotal();
+    // The list was filled anew or began to wait: the count, and the current card or the newest in sight.
+    void ListaPesagemMudou();
+    // The list could not be read: logged, and the operator told.
+    void ConsultaFalhou(const QString& Erro);
     void PreparaBusca();
     void BuscaPreparada();
     // The Tag (weighing key) of the current card; shows why not and returns 0 when none is current.
