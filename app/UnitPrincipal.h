@@ -93,7 +93,8 @@ private:
     // The count of the weighings listed, the search's catch-up while a text waits for it, or that a
     // search runs.
     void MostraTotal();
-    // The list was filled anew or began to wait: the count, and the current card or the newest in sight.
+    // The list changed (ListaMudou): the count, and unless a search runs, the current card or the
+    // newest in sight.
     void ListaPesagemMudou();
     // The list could not be read: logged, and the operator told.
     void ConsultaFalhou(const QString& Erro);

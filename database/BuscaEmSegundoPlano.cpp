@@ -89,7 +89,7 @@ void TBuscaEmSegundoPlano::Executa(const QString& Arquivo) {
             Erro = ExceptionText(E);
             if (Conexao && !Conexao->Connected()) Conexao.reset();
         }
-        // A stale answer is dropped where it arrives, as a newer search may be asked meanwhile.
+        // A stale answer is not sent; one that goes stale on its way is dropped where it arrives.
         if (Pedido.Geracao != FGeracao) continue;
         QMetaObject::invokeMethod(
             this,
