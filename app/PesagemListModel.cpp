@@ -23,28 +23,61 @@ int ColumnOf(const QueryResult& Result, const char* Name) {
 } // namespace
 
 TPesagemListModel::TPesagemListModel(DbConnection& Conexao, TPreparoBusca& Preparo, QObject* Parent)
-    : QAbstractListModel(Parent), FConexao(Conexao), FPreparo(Preparo) {}
+    : QAbstractListModel(Parent), FConexao(Conexao), FPreparo(Preparo), FBusca(Conexao) {
+    connect(&FBusca, &TBuscaEmSegundoPlano::Respondida, this, &TPesagemListModel::Respondida);
+    connect(&FBusca, &TBuscaEmSegundoPlano::Falhou, this, &TPesagemListModel::Falhou);
+}
 
-void TPesagemListModel::Carrega(const TFiltroPesagem& Filtro) {
+void TPesagemListModel::Carrega(const TFiltroPesagem& Filtro, qint64 ChaveAtual) {
+    // Whatever was asked before is superseded: its answer never shows.
+    FBusca.Cancela();
+    FPesquisa.reset();
     // Only a text is looked for in the index; it never answers from a partial one.
     if (!Filtro.Texto.isEmpty()) FPreparo.Inicia();
     const bool Aguarda = !Filtro.Texto.isEmpty() && FPreparo.EmAndamento();
+    if (!Aguarda && BuscaVarreTudo(FConexao, Filtro)) {
+        // The list goes on showing what it showed (nothing, when it waited for the index).
+        FPesquisa = Filtro;
+        FChavePedida = ChaveAtual;
+        FAguardando = false;
+        FBusca.Busca(Filtro);
+        emit ListaMudou();
+        return;
+    }
     // The keys are read before the list changes: a read that fails leaves it as it was.
     qint64 Primeira = 0;
     int Quantidade = 0;
     std::vector<qint64> Chaves;
     const bool Faixa = !Aguarda && Filtro.Vazio() && LeFaixa(Primeira, Quantidade);
     if (!Faixa && !Aguarda) Chaves = ChavesPesagem(FConexao, Filtro);
+    Mostra(Filtro, Aguarda, Faixa, Primeira, Quantidade, std::move(Chaves), ChaveAtual);
+}
+
+void TPesagemListModel::Mostra(const TFiltroPesagem& Filtro, bool Aguarda, bool Faixa, qint64 Primeira,
+                               int Quantidade, std::vector<qint64> Chaves, qint64 ChaveAtual) {
     beginResetModel();
     FFiltro = Filtro;
     FAguardando = Aguarda;
     FPaginas.clear();
-    FChaveAtual = 0;
     FFaixa = Faixa;
     FPrimeira = Primeira;
     FQuantidade = Quantidade;
     FChaves = std::move(Chaves);
+    FChaveAtual = Linha(ChaveAtual) >= 0 ? ChaveAtual : 0;
     endResetModel();
+    emit ListaMudou();
+}
+
+void TPesagemListModel::Respondida(const std::vector<qint64>& Chaves) {
+    if (!FPesquisa) return;
+    const TFiltroPesagem Filtro = *FPesquisa;
+    FPesquisa.reset();
+    Mostra(Filtro, false, false, 0, 0, Chaves, FChavePedida);
+}
+
+void TPesagemListModel::Falhou(const QString& Erro) {
+    FPesquisa.reset();
+    emit BuscaFalhou(Erro);
 }
 
 bool TPesagemListModel::LeFaixa(qint64& Primeira, int& Quantidade) const {
@@ -88,12 +121,13 @@ void TPesagemListModel::Acrescenta(qint64 Chave) {
 }
 
 int TPesagemListModel::AtualizaPesagem(qint64 Chave) {
-    int Row = Linha(Chave);
-    if (!FFiltro.Vazio()) {
+    if (!FFiltro.Vazio() || Pesquisando()) {
         // Whether it is still listed depends on the filter: the filter is asked again.
-        Carrega(FFiltro);
-        Row = Linha(Chave);
-    } else if (Row >= 0) {
+        Carrega(FPesquisa.value_or(FFiltro), Chave);
+        return Pesquisando() ? -1 : CurrentCard();
+    }
+    int Row = Linha(Chave);
+    if (Row >= 0) {
         FPaginas.erase(Row / TamanhoPagina);
         emit dataChanged(index(Row), index(Row));
     } else if (Quantidade() == 0 || Chave > this->Chave(Quantidade() - 1)) {
@@ -104,8 +138,8 @@ int TPesagemListModel::AtualizaPesagem(qint64 Chave) {
         Acrescenta(Chave);
         endInsertRows();
     } else {
-        Carrega();
-        Row = Linha(Chave);
+        Carrega({}, Chave);
+        return CurrentCard();
     }
     SetCurrentCard(Row);
     return Row;

@@ -312,12 +312,12 @@ void TFormPrincipal::FormCreate() {
     connect(FPreparoBusca.get(), &TPreparoBusca::Concluido, this,
             Protegido(this, &TFormPrincipal::BuscaPreparada));
     FListaPesagem = new TPesagemListModel(FDataLocal->Conexao, *FPreparoBusca, this);
-    ModuloPesagem->ListGrid->setModel(FListaPesagem);
     // The count and the empty list's notice follow the list's answer, whenever it comes.
-    const auto Total = Protegido(this, &TFormPrincipal::MostraTotal);
-    connect(FListaPesagem, &QAbstractItemModel::modelReset, this, Total);
-    connect(FListaPesagem, &QAbstractItemModel::rowsInserted, this, Total);
-    connect(FListaPesagem, &QAbstractItemModel::rowsRemoved, this, Total);
+    connect(FListaPesagem, &TPesagemListModel::ListaMudou, this,
+            Protegido(this, &TFormPrincipal::ListaPesagemMudou));
+    connect(FListaPesagem, &TPesagemListModel::BuscaFalhou, this,
+            Protegido(this, &TFormPrincipal::ConsultaFalhou));
+    ModuloPesagem->ListGrid->setModel(FListaPesagem);
     CriaAtalhos();
     // A card made current from the keyboard is current as if clicked, and stays in sight.
     connect(ModuloPesagem->ListGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -436,24 +436,43 @@ void TFormPrincipal::ExibeModulo() {
 void TFormPrincipal::ExibeDados(int FIdentificador) {
     // The reports module (801) has no list of its own yet: it stays empty.
     if (FModulo != ModServicoAgroPesagem) return;
-    QListView* Lista = ModuloPesagem->ListGrid;
     if (FIdentificador > 0) {
         const int Row = FListaPesagem->AtualizaPesagem(FIdentificador);
-        if (Row >= 0) Lista->setCurrentIndex(FListaPesagem->index(Row));
+        if (Row >= 0) ModuloPesagem->ListGrid->setCurrentIndex(FListaPesagem->index(Row));
+        MostraTotal();
         return;
     }
     try {
         FListaPesagem->Carrega(BarraBusca->Filtro());
     } catch (const std::exception& E) {
-        AdicionaLog(ExceptionText(E));
-        Mensagem(QStringLiteral("Não foi possível consultar os dados do módulo!"));
-        return;
+        ConsultaFalhou(ExceptionText(E));
     }
-    // The newest weighings are at the end.
-    Lista->scrollToBottom();
+}
+
+void TFormPrincipal::ListaPesagemMudou() {
+    MostraTotal();
+    // A search running leaves the list as it was.
+    if (FListaPesagem->Pesquisando()) return;
+    QListView* Lista = ModuloPesagem->ListGrid;
+    const int Atual = FListaPesagem->CurrentCard();
+    if (Atual >= 0)
+        Lista->setCurrentIndex(FListaPesagem->index(Atual));
+    else
+        Lista->scrollToBottom(); // the newest weighings are at the end
+}
+
+void TFormPrincipal::ConsultaFalhou(const QString& Erro) {
+    AdicionaLog(Erro);
+    Mensagem(QStringLiteral("Não foi possível consultar os dados do módulo!"));
+    MostraTotal();
 }
 
 void TFormPrincipal::MostraTotal() {
+    if (FListaPesagem->Pesquisando()) {
+        ModuloPesagem->SetAviso({});
+        BarraBusca->TextTotal->setText(QStringLiteral("Pesquisando…"));
+        return;
+    }
     if (!FListaPesagem->Aguardando()) {
         const int Total = FListaPesagem->rowCount();
         ModuloPesagem->SetAviso(

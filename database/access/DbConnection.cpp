@@ -155,8 +155,9 @@ QString DbConnection::ErrorMessage(int Code, const QString& EngineText) const {
 }
 
 void DbConnection::RaiseError(int Code, const QString& EngineText) const {
-    // The engine's own words stay in the log for whoever looks into it.
-    AdicionaLog(QStringLiteral("SQLite %1: %2").arg(Code).arg(EngineText));
+    // The engine's own words stay in the log for whoever looks into it; a statement the program
+    // interrupted itself (a search gone stale) is no fault.
+    if (Code != SQLITE_INTERRUPT) AdicionaLog(QStringLiteral("SQLite %1: %2").arg(Code).arg(EngineText));
     throw EVtmError(ErrorMessage(Code, EngineText));
 }
 

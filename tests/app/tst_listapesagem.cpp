@@ -358,6 +358,108 @@ private slots:
         QCOMPARE(W.Tags().size(), EmAberto || De.isValid() ? 1 : 5);
     }
 
+    // A text of one or two characters is looked for in every weighing, on a thread of its own: the
+    // window goes on meanwhile, the list showing what it showed and the count "Pesquisando…", and a
+    // newer text drops the search running, whose answer never shows. The search is held by another
+    // program's lock on the file (it takes a weighing written since into the index first), so that
+    // it is surely running while the window is looked at.
+    void ShortSearchLeavesTheWindowFree_data() {
+        QTest::addColumn<QStringList>("Textos"); // asked one after the other, each while the last runs
+        QTest::addColumn<QList<int>>("Tags");
+        QTest::newRow("one character") << QStringList{QStringLiteral("7")} << QList<int>{3, 6};
+        QTest::newRow("two characters") << QStringList{QStringLiteral("da")} << QList<int>{1};
+        QTest::newRow("changed while running")
+            << QStringList{QStringLiteral("a"), QStringLiteral("7")} << QList<int>{3, 6};
+        QTest::newRow("changed twice while running")
+            << QStringList{QStringLiteral("7"), QStringLiteral("z"), QStringLiteral("a")} << QList<int>{1};
+    }
+    void ShortSearchLeavesTheWindowFree() {
+        QFETCH(QStringList, Textos);
+        QFETCH(QList<int>, Tags);
+        Janela W;
+        TBarraBusca* Barra = W.Form->BarraBusca;
+        ExecOnFile(W.Folder.DatabasePath(),
+                   QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (6, 10, 1);"
+                                  "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (6, 'RST7U89');"));
+        W.Form->ExibeDados(0);
+        const QList<int> Todas{1, 2, 3, 4, 5, 6};
+        QCOMPARE(W.Tags(), Todas);
+        QList<QList<int>> Mostradas; // every list shown from here on
+        connect(W.Lista(), &TPesagemListModel::ListaMudou, W.Lista(), [&] {
+            if (!W.Lista()->Pesquisando()) Mostradas << W.Tags();
+        });
+        auto Outro = std::make_unique<OutroPrograma>(W.Folder.DatabasePath());
+        QCOMPARE(Outro->Exec(QStringLiteral("BEGIN IMMEDIATE")), 0);
+        QSignalSpy Pedidos(Barra, &TBarraBusca::FiltroMudou);
+        for (const QString& Texto : Textos) {
+            Barra->EditBusca->setText(Texto);
+            QVERIFY(Pedidos.wait(5000));
+            QVERIFY(W.Lista()->Pesquisando());
+            QCOMPARE(W.Lista()->rowCount(), 6);
+        }
+        // The window's thread turns while the search runs.
+        int Voltas = 0;
+        QTimer Relogio;
+        connect(&Relogio, &QTimer::timeout, [&] { ++Voltas; });
+        Relogio.start(1);
+        QTRY_VERIFY(Voltas >= 5);
+        QVERIFY(W.Lista()->Pesquisando());
+        QCOMPARE(W.Tags(), Todas);
+        QCOMPARE(Barra->TextTotal->text(), QStringLiteral("Pesquisando…"));
+        if (QByteArray(QTest::currentDataTag()) == "one character") {
+            QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+            QVERIFY(W.Form->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/principal_pesquisando.png")));
+        }
+        QVERIFY(Mostradas.isEmpty());
+
+        Outro.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!W.Lista()->Pesquisando(), 10000);
+        QCOMPARE(W.Tags(), Tags);
+        QCOMPARE(Mostradas, QList<QList<int>>{Tags});
+        QCOMPARE(Barra->TextTotal->text(), Tags.size() == 1 ? QStringLiteral("1 pesagem")
+                                                            : QStringLiteral("%1 pesagens").arg(Tags.size()));
+        QVERIFY(W.Record.Messages.isEmpty());
+
+        // A longer text is found through the index at once, and drops a short one still running:
+        // a short search asked next answers, and nothing was shown in between.
+        TFiltroPesagem Filtro;
+        for (const QString& Texto : {QStringLiteral("a"), QStringLiteral("rst7"), QStringLiteral("zz")}) {
+            Filtro.Texto = Texto;
+            W.Lista()->Carrega(Filtro);
+        }
+        QVERIFY(W.Lista()->Pesquisando());
+        QTRY_VERIFY_WITH_TIMEOUT(!W.Lista()->Pesquisando(), 10000);
+        QCOMPARE(Mostradas, (QList<QList<int>>{Tags, {6}, {}}));
+    }
+
+    // A weighing saved while a text narrows the list is current once the text's answer lists it,
+    // whether that answer comes at once or from a search off the window's thread.
+    void SavedWeighingUnderASearch_data() {
+        QTest::addColumn<QString>("Texto");
+        QTest::addColumn<QList<int>>("Tags");
+        QTest::newRow("short text, answered later") << QStringLiteral("7") << QList<int>{3, 6};
+        QTest::newRow("longer text, answered at once") << QStringLiteral("u89") << QList<int>{6};
+    }
+    void SavedWeighingUnderASearch() {
+        QFETCH(QString, Texto);
+        QFETCH(QList<int>, Tags);
+        Janela W;
+        W.Form->BarraBusca->EditBusca->setText(Texto);
+        QTRY_COMPARE(W.Tags(), Tags.mid(0, Tags.size() - 1));
+        QTRY_VERIFY(!W.Lista()->Pesquisando());
+        ExecOnFile(W.Folder.DatabasePath(),
+                   QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (6, 10, 1);"
+                                  "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (6, 'RST7U89');"));
+        W.Form->ExibeDados(6);
+        QTRY_VERIFY(!W.Lista()->Pesquisando());
+        QCOMPARE(W.Tags(), Tags);
+        QCOMPARE(W.Lista()->CurrentCard(), Tags.size() - 1);
+        QCOMPARE(W.View()->currentIndex().row(), Tags.size() - 1);
+        QCOMPARE(W.Form->BarraBusca->TextTotal->text(), Tags.size() == 1
+                                                            ? QStringLiteral("1 pesagem")
+                                                            : QStringLiteral("%1 pesagens").arg(Tags.size()));
+    }
+
     // The period by keys: Tab goes from the search text into "De", "Até" and on to the list, and
     // Shift+Tab back; dates typed, with or without their slashes, narrow the list, and Esc or Delete
     // empties them.
