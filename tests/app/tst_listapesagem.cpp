@@ -366,12 +366,12 @@ private slots:
     void ShortSearchLeavesTheWindowFree_data() {
         QTest::addColumn<QStringList>("Textos"); // asked one after the other, each while the last runs
         QTest::addColumn<QList<int>>("Tags");
-        QTest::newRow("one character") << QStringList{QStringLiteral("7")} << QList<int>{3, 6};
+        QTest::newRow("one character") << QStringList{QStringLiteral("7")} << QList<int>{2, 3, 6};
         QTest::newRow("two characters") << QStringList{QStringLiteral("da")} << QList<int>{1};
         QTest::newRow("changed while running")
-            << QStringList{QStringLiteral("a"), QStringLiteral("7")} << QList<int>{3, 6};
+            << QStringList{QStringLiteral("a"), QStringLiteral("7")} << QList<int>{2, 3, 6};
         QTest::newRow("changed twice while running")
-            << QStringList{QStringLiteral("7"), QStringLiteral("z"), QStringLiteral("a")} << QList<int>{1};
+            << QStringList{QStringLiteral("7"), QStringLiteral("z"), QStringLiteral("a")} << QList<int>{1, 2};
     }
     void ShortSearchLeavesTheWindowFree() {
         QFETCH(QStringList, Textos);
@@ -437,7 +437,7 @@ private slots:
     void SavedWeighingUnderASearch_data() {
         QTest::addColumn<QString>("Texto");
         QTest::addColumn<QList<int>>("Tags");
-        QTest::newRow("short text, answered later") << QStringLiteral("7") << QList<int>{3, 6};
+        QTest::newRow("short text, answered later") << QStringLiteral("7") << QList<int>{2, 3, 6};
         QTest::newRow("longer text, answered at once") << QStringLiteral("u89") << QList<int>{6};
     }
     void SavedWeighingUnderASearch() {
