@@ -7,24 +7,57 @@
 
 namespace {
 constexpr int LarguraFoto = 32;
-constexpr int LarguraPesagem = 150;
-constexpr int LarguraVeiculo = 100;
-constexpr int LarguraMotorista = 150;
-constexpr int LarguraPeso = 150; // room for "PESO DIGITADO" beside the weight
-constexpr int Margem = 4;
+constexpr int Espaco = 8;
+// The card's panel lies 2 inside its edge; the current card's border is 3 wide inside it.
+constexpr int Borda = 3;
+constexpr int Margem = 2 + Borda + 4;
+// Three lines a column.
+constexpr int AlturasLinhas[] = {16, 17, 17};
 
-// Three single-line texts stacked as the card's columns: 11, 12 and 12 pixels high.
-void Coluna(QPainter& Painter, const QRect& Area, Qt::Alignment Alinhamento, const QString& Primeira,
-            const QString& Segunda, const QString& Terceira) {
-    const QFontMetrics Metrics = Painter.fontMetrics();
+using TTexto = TFrameCardItemPesagem::TTexto;
+
+struct TLinha {
+    TTexto::TTipo Tipo;
+    QString Texto;
+    bool Negrito = false;
+};
+using TColuna = QList<TLinha>;
+
+QFont FonteDe(const QFont& Base, const TLinha& Linha) {
+    QFont Fonte = Base;
+    Fonte.setPointSizeF(Linha.Tipo == TTexto::Legenda ? 8 : Linha.Tipo == TTexto::Detalhe ? 9 : 10);
+    Fonte.setBold(Linha.Negrito);
+    return Fonte;
+}
+
+// The width the column's texts take, with a pixel to spare either side for the rounding of their
+// advances, so that a text that fits is never elided.
+int LarguraDe(const TColuna& Coluna, const QFont& Base) {
+    int Largura = 0;
+    for (const TLinha& Linha : Coluna)
+        Largura = qMax(Largura, QFontMetrics(FonteDe(Base, Linha)).horizontalAdvance(Linha.Texto) + 2);
+    return Largura;
+}
+
+// The column's lines in Area, aligned as asked; texts other than weights are elided to its width.
+void Dispoe(const TColuna& Coluna, const QRect& Area, Qt::Alignment Alinhamento, const QFont& Base,
+            QList<TTexto>& Textos) {
     int Top = Area.top();
-    int Height = 11;
-    for (const QString* Text : {&Primeira, &Segunda, &Terceira}) {
-        const QRect Line(Area.left(), Top, Area.width(), Height);
-        Painter.drawText(Line, int(Alinhamento | Qt::AlignVCenter) | Qt::TextSingleLine,
-                         Metrics.elidedText(*Text, Qt::ElideRight, Line.width()));
-        Top += Height;
-        Height = 12;
+    for (int Indice = 0; Indice < Coluna.size(); ++Indice) {
+        const TLinha& Linha = Coluna[Indice];
+        const int Altura = AlturasLinhas[Indice];
+        const QRect Faixa(Area.left(), Top, Area.width(), Altura);
+        Top += Altura;
+        if (Linha.Texto.isEmpty()) continue;
+        TTexto Texto{Linha.Tipo, Linha.Texto, {}, FonteDe(Base, Linha)};
+        const QFontMetrics Metrics(Texto.Fonte);
+        if (Linha.Tipo != TTexto::Peso)
+            Texto.Texto = Metrics.elidedText(Linha.Texto, Qt::ElideRight, Faixa.width());
+        if (Texto.Texto.isEmpty()) continue;
+        const int Largura = Metrics.horizontalAdvance(Texto.Texto);
+        const int Left = Alinhamento & Qt::AlignRight ? Faixa.right() + 1 - Largura : Faixa.left();
+        Texto.Rect = QRect(Left, Faixa.top(), Largura, Faixa.height());
+        Textos << Texto;
     }
 }
 } // namespace
@@ -64,6 +97,60 @@ QSize TFrameCardItemPesagem::sizeHint(const QStyleOptionViewItem& Option, const 
     return {Option.rect.width(), Altura};
 }
 
+QList<TTexto> TFrameCardItemPesagem::Disposicao(const TCardPesagem& Card, const QRect& Area,
+                                                const QFont& Base) {
+    const QRect Conteudo = Area.adjusted(Margem, Margem - 2, -Margem, -(Margem - 2));
+    const TColuna Pesagem{{TTexto::Nome, Card.PsgNumero, true},
+                          {TTexto::Nome, Card.VeicPlaca, true},
+                          {TTexto::Detalhe, Card.PsgDataHora}};
+    const TColuna Motorista{{TTexto::Legenda, QStringLiteral("Motorista")},
+                            {TTexto::Nome, Card.MotNome},
+                            {TTexto::Detalhe, Card.MotCPF}};
+    const TColuna Pessoa{
+        {TTexto::Legenda, QStringLiteral("Cliente/Fornecedor")},
+        {TTexto::Nome, Card.PesNome},
+        {TTexto::Nome, Card.PrdNome.isEmpty() ? QString() : QStringLiteral("Produto: ") + Card.PrdNome}};
+    const TColuna Pesos[] = {{{TTexto::Legenda, QStringLiteral("Entrada (+)")},
+                              {TTexto::Detalhe, Card.EntradaData},
+                              {TTexto::Peso, Card.EntradaPeso, true}},
+                             {{TTexto::Legenda, QStringLiteral("Saída (-)")},
+                              {TTexto::Detalhe, Card.SaidaData},
+                              {TTexto::Peso, Card.SaidaPeso, true}},
+                             {{TTexto::Legenda, QStringLiteral("Líquido (=)")},
+                              {TTexto::Peso, Card.LiquidoPeso, true},
+                              {TTexto::Peso, Card.LiquidoCorrigido}}};
+    // Columns are at least as wide as their usual texts, so that the columns of the cards line up; a
+    // longer text widens its own card's column.
+    const TColuna PesagemUsual{{TTexto::Nome, QStringLiteral("Nº 000000000"), true},
+                               {TTexto::Nome, QStringLiteral("BRA2E19 - PR"), true},
+                               {TTexto::Detalhe, QStringLiteral("00/00/0000 00:00:00")}};
+    const TColuna PesoUsual{{TTexto::Detalhe, QStringLiteral("00/00/0000 00:00:00")},
+                            {TTexto::Peso, QStringLiteral("000000 Kg"), true}};
+
+    QList<TTexto> Textos;
+    // The weights keep to the right edge, whole.
+    int Direita = Conteudo.right() + 1;
+    for (int Indice = 2; Indice >= 0; --Indice) {
+        const int Largura = qMax(LarguraDe(PesoUsual, Base), LarguraDe(Pesos[Indice], Base));
+        Dispoe(Pesos[Indice], QRect(Direita - Largura, Conteudo.top(), Largura, Conteudo.height()),
+               Qt::AlignRight, Base, Textos);
+        Direita -= Largura + Espaco;
+    }
+    // The weighing's column, then the names share what is left, ending in "…" where it is not enough.
+    int X = Conteudo.left() + LarguraFoto + Espaco;
+    const int Disponivel = qMax(0, Direita - X - 2 * Espaco);
+    const int LarguraPesagem =
+        qMin(qMax(LarguraDe(PesagemUsual, Base), LarguraDe(Pesagem, Base)), Disponivel);
+    const int Nomes = Disponivel - LarguraPesagem;
+    const std::pair<const TColuna*, int> Colunas[] = {
+        {&Pesagem, LarguraPesagem}, {&Motorista, Nomes / 2}, {&Pessoa, Nomes - Nomes / 2}};
+    for (const auto& [Coluna, Largura] : Colunas) {
+        Dispoe(*Coluna, QRect(X, Conteudo.top(), Largura, Conteudo.height()), Qt::AlignLeft, Base, Textos);
+        X += Largura + Espaco;
+    }
+    return Textos;
+}
+
 void TFrameCardItemPesagem::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
                                   const QModelIndex& Index) const {
     const auto* Model = qobject_cast<const TPesagemListModel*>(Index.model());
@@ -75,45 +162,22 @@ void TFrameCardItemPesagem::paint(QPainter* Painter, const QStyleOptionViewItem&
     const QRect Area = Option.rect;
     Painter->setClipRect(Area);
     Painter->fillRect(Area, Cor::FundoCartao);
-    Painter->fillRect(Area.adjusted(2, 2, -2, -2), Atual ? Cor::DarkSlateGray : Cor::Gray);
+    const QRect Painel = Area.adjusted(2, 2, -2, -2);
+    if (Atual) {
+        // The active group's colour: the mark stays the same when the list or the window loses focus.
+        Painter->fillRect(Painel, Option.palette.color(QPalette::Active, QPalette::Highlight));
+        Painter->fillRect(Painel.adjusted(Borda, Borda, -Borda, -Borda), Cor::DarkSlateGray);
+    } else {
+        Painter->fillRect(Painel, Cor::DimGray);
+    }
 
-    const QRect Conteudo = Area.adjusted(Margem + 2, 2, -Margem - 2, -2);
     const qreal Ratio = Painter->device() ? Painter->device()->devicePixelRatioF() : 1.0;
-    Painter->drawPixmap(Conteudo.left(), Conteudo.top() + (Conteudo.height() - LarguraFoto / 2) / 2,
+    Painter->drawPixmap(Area.left() + Margem, Area.top() + (Area.height() - LarguraFoto / 2) / 2,
                         Foto(Card.Foto, Ratio));
-
-    Painter->setPen(Qt::white);
-    QFont Fonte = Option.font;
-    Fonte.setPixelSize(10);
-    Painter->setFont(Fonte);
-    int X = Conteudo.left() + LarguraFoto + Margem;
-    auto Proxima = [&](int Largura) {
-        const QRect Rect(X, Conteudo.top(), Largura, Conteudo.height());
-        X += Largura + Margem;
-        return Rect;
-    };
-    Coluna(*Painter, Proxima(LarguraPesagem), Qt::AlignLeft, Card.PsgNumero, Card.PsgTipo, Card.PsgDataHora);
-    Coluna(*Painter, Proxima(LarguraVeiculo), Qt::AlignLeft, QStringLiteral("Veículo"), Card.VeicPlaca,
-           QString());
-    Coluna(*Painter, Proxima(LarguraMotorista), Qt::AlignLeft, QStringLiteral("Motorista"), Card.MotNome,
-           Card.MotCPF);
-
-    // The three weight columns keep to the right edge; on a narrow list they stop at the driver
-    // column and are cut at the right instead of painting over it.
-    const int Direita = qMax(Conteudo.right() + 1, X + 3 * LarguraPeso + 2 * Margem);
-    const QRect Liquido(Direita - LarguraPeso, Conteudo.top(), LarguraPeso, Conteudo.height());
-    const QRect Saida = Liquido.translated(-(LarguraPeso + Margem), 0);
-    const QRect Entrada = Saida.translated(-(LarguraPeso + Margem), 0);
-    Coluna(*Painter, Entrada, Qt::AlignRight, QStringLiteral("Entrada (+)"), Card.EntradaData,
-           Card.EntradaPeso);
-    Coluna(*Painter, Saida, Qt::AlignRight, QStringLiteral("Saída (-)"), Card.SaidaData, Card.SaidaPeso);
-    Coluna(*Painter, Liquido, Qt::AlignRight, QStringLiteral("Líquido (=)"), Card.LiquidoPeso,
-           Card.LiquidoCorrigido);
-
-    const QRect Obs(X, Conteudo.top(), Entrada.left() - Margem - X, Conteudo.height());
-    if (Obs.width() > 0) {
-        Painter->setFont(Option.font);
-        Painter->drawText(Obs, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("Obs."));
+    for (const TTexto& Texto : Disposicao(Card, Area, Option.font)) {
+        Painter->setFont(Texto.Fonte);
+        Painter->setPen(Texto.Tipo == TTexto::Legenda ? Cor::TextoApagado : QColor(Qt::white));
+        Painter->drawText(Texto.Rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Texto.Texto);
     }
     Painter->restore();
 }

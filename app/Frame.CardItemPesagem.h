@@ -3,17 +3,33 @@
 #include "PesagemListModel.h"
 
 #include <QColor>
+#include <QFont>
+#include <QList>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
-// Paints one weighing of the list as a card, 40 pixels high: on a dark edge, the card's panel
-// (RectBorder: dark slate grey for the current card, grey for the others) with the truck picture,
-// weighing, vehicle, driver, remarks, and the entry, exit and net columns. No widget per card:
-// every card is painted from the model.
+// Paints one weighing of the list as a card: on a dark edge, the card's panel (dim grey; dark slate
+// grey inside a border in the highlight colour for the current card, whether or not the list has the
+// keyboard) with the truck picture, which tells the weighing's type, and the columns: the weighing's
+// number, plate and date; the driver; the customer or supplier with the product; and at the right
+// edge the entry, exit and net weights. The columns share the
+// list's width, so that no weight is ever out of sight: the weights always show whole, the names
+// give way and end in "…". No widget per card: every card is painted from the model.
 class TFrameCardItemPesagem : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    static constexpr int Altura = 40;
+    static constexpr int Altura = 62;
+
+    // One text of a card, as painted.
+    struct TTexto {
+        enum TTipo { Legenda, Detalhe, Nome, Peso };
+        TTipo Tipo = Detalhe;
+        QString Texto; // ended in "…" when its column is too narrow; a weight never is
+        QRect Rect;    // where the text itself lies
+        QFont Fonte;
+    };
+    // Where the texts of Card lie on a card painted in Area, Base the list's font.
+    static QList<TTexto> Disposicao(const TCardPesagem& Card, const QRect& Area, const QFont& Base);
 
     explicit TFrameCardItemPesagem(QObject* Parent = nullptr);
 

@@ -26,6 +26,7 @@ TFrameModuloGrid::TFrameModuloGrid(QWidget* Parent)
     Aviso->addWidget(TextAviso, 0, Qt::AlignCenter);
     TextAviso->setObjectName(QStringLiteral("LegendaEscura"));
     TextAviso->setAttribute(Qt::WA_TransparentForMouseEvents);
+    TextAviso->setAlignment(Qt::AlignCenter); // a notice may take two lines
     QFont Fonte = TextAviso->font();
     Fonte.setPointSize(12);
     TextAviso->setFont(Fonte);

@@ -21,28 +21,61 @@ int ColumnOf(const QueryResult& Result, const char* Name) {
 } // namespace
 
 TPesagemListModel::TPesagemListModel(DbConnection& Conexao, TPreparoBusca& Preparo, QObject* Parent)
-    : QAbstractListModel(Parent), FConexao(Conexao), FPreparo(Preparo) {}
+    : QAbstractListModel(Parent), FConexao(Conexao), FPreparo(Preparo), FBusca(Conexao) {
+    connect(&FBusca, &TBuscaEmSegundoPlano::Respondida, this, &TPesagemListModel::Respondida);
+    connect(&FBusca, &TBuscaEmSegundoPlano::Falhou, this, &TPesagemListModel::Falhou);
+}
 
-void TPesagemListModel::Carrega(const TFiltroPesagem& Filtro) {
+void TPesagemListModel::Carrega(const TFiltroPesagem& Filtro, qint64 ChaveAtual) {
+    // Whatever was asked before is superseded: its answer never shows.
+    FBusca.Cancela();
+    FPesquisa.reset();
     // Only a text is looked for in the index; it never answers from a partial one.
     if (!Filtro.Texto.isEmpty()) FPreparo.Inicia();
     const bool Aguarda = !Filtro.Texto.isEmpty() && FPreparo.EmAndamento();
+    if (!Aguarda && BuscaVarreTudo(FConexao, Filtro)) {
+        // The list goes on showing what it showed (nothing, when it waited for the index).
+        FPesquisa = Filtro;
+        FChavePedida = ChaveAtual;
+        FAguardando = false;
+        FBusca.Busca(Filtro);
+        emit ListaMudou();
+        return;
+    }
     // The keys are read before the list changes: a read that fails leaves it as it was.
     qint64 Primeira = 0;
     int Quantidade = 0;
     std::vector<qint64> Chaves;
     const bool Faixa = !Aguarda && Filtro.Vazio() && LeFaixa(Primeira, Quantidade);
     if (!Faixa && !Aguarda) Chaves = ChavesPesagem(FConexao, Filtro);
+    Mostra(Filtro, Aguarda, Faixa, Primeira, Quantidade, std::move(Chaves), ChaveAtual);
+}
+
+void TPesagemListModel::Mostra(const TFiltroPesagem& Filtro, bool Aguarda, bool Faixa, qint64 Primeira,
+                               int Quantidade, std::vector<qint64> Chaves, qint64 ChaveAtual) {
     beginResetModel();
     FFiltro = Filtro;
     FAguardando = Aguarda;
     FPaginas.clear();
-    FChaveAtual = 0;
     FFaixa = Faixa;
     FPrimeira = Primeira;
     FQuantidade = Quantidade;
     FChaves = std::move(Chaves);
+    FChaveAtual = Linha(ChaveAtual) >= 0 ? ChaveAtual : 0;
     endResetModel();
+    emit ListaMudou();
+}
+
+void TPesagemListModel::Respondida(const std::vector<qint64>& Chaves) {
+    if (!FPesquisa) return;
+    const TFiltroPesagem Filtro = *FPesquisa;
+    FPesquisa.reset();
+    Mostra(Filtro, false, false, 0, 0, Chaves, FChavePedida);
+}
+
+void TPesagemListModel::Falhou(const QString& Erro) {
+    FPesquisa.reset();
+    emit BuscaFalhou(Erro);
 }
 
 bool TPesagemListModel::LeFaixa(qint64& Primeira, int& Quantidade) const {
@@ -85,12 +118,13 @@ void TPesagemListModel::Acrescenta(qint64 Chave) {
 }
 
 int TPesagemListModel::AtualizaPesagem(qint64 Chave) {
-    int Row = Linha(Chave);
-    if (!FFiltro.Vazio()) {
+    if (!FFiltro.Vazio() || Pesquisando()) {
         // Whether it is still listed depends on the filter: the filter is asked again.
-        Carrega(FFiltro);
-        Row = Linha(Chave);
-    } else if (Row >= 0) {
+        Carrega(FPesquisa.value_or(FFiltro), Chave);
+        return Pesquisando() ? -1 : CurrentCard();
+    }
+    int Row = Linha(Chave);
+    if (Row >= 0) {
         FPaginas.erase(Row / TamanhoPagina);
         emit dataChanged(index(Row), index(Row));
     } else if (Quantidade() == 0 || Chave > this->Chave(Quantidade() - 1)) {
@@ -101,8 +135,8 @@ int TPesagemListModel::AtualizaPesagem(qint64 Chave) {
         Acrescenta(Chave);
         endInsertRows();
     } else {
-        Carrega();
-        Row = Linha(Chave);
+        Carrega({}, Chave);
+        return CurrentCard();
     }
     SetCurrentCard(Row);
     return Row;
@@ -150,8 +184,8 @@ TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
             ColumnOf(R, "TIPO"),           ColumnOf(R, "ENTRADA_DATAHORA"), ColumnOf(R, "ENTRADA_PESO"),
             ColumnOf(R, "SAIDA_DATAHORA"), ColumnOf(R, "SAIDA_PESO"),       ColumnOf(R, "PESO_LIQUIDO"),
             ColumnOf(R, "PESO_LIQCORR"),   ColumnOf(R, "VEIC_PLACA"),       ColumnOf(R, "VEIC_UF"),
-            ColumnOf(R, "MOT_NOME"),       ColumnOf(R, "MOT_CPF"),          ColumnOf(R, "ENTRADA_DIGITADA"),
-            ColumnOf(R, "SAIDA_DIGITADA")};
+            ColumnOf(R, "MOT_NOME"),       ColumnOf(R, "MOT_CPF"),          ColumnOf(R, "PES_NOME"),
+            ColumnOf(R, "PRD_NOME"),       ColumnOf(R, "ENTRADA_DIGITADA"), ColumnOf(R, "SAIDA_DIGITADA")};
         FCampos = R.Fields();
         FColunasLidas = true;
     }
@@ -210,16 +244,24 @@ TCardPesagem TPesagemListModel::Card(int Row) const {
         Card.PsgTipo = QStringLiteral("1 - Entrada/Saída");
         break;
     }
-    Card.PsgDataHora = QStringLiteral("Data/Hora: ") + Text(Row, C.DataHora);
-    Card.VeicPlaca = Text(Row, C.VeicPlaca) + Text(Row, C.VeicUf);
-    Card.MotNome = QStringLiteral("Nome: ") + Text(Row, C.MotNome);
-    Card.MotCPF = QStringLiteral("CPF: ") + Text(Row, C.MotCpf);
-    const QString Kg = QStringLiteral(" Kg");
+    Card.PsgDataHora = Text(Row, C.DataHora);
+    const QString Uf = Text(Row, C.VeicUf);
+    Card.VeicPlaca = Text(Row, C.VeicPlaca) + (Uf.isEmpty() ? QString() : QStringLiteral(" - ") + Uf);
+    Card.MotNome = Text(Row, C.MotNome); // under the column's caption "Motorista"
+    const QString Cpf = Text(Row, C.MotCpf);
+    Card.MotCPF = Cpf.isEmpty() ? QString() : QStringLiteral("CPF: ") + Cpf;
+    Card.PesNome = Text(Row, C.PesNome);
+    Card.PrdNome = Text(Row, C.PrdNome);
+    // A missing weight shows nothing rather than the unit alone.
+    auto ComKg = [](const QString& Numero) {
+        return Numero.isEmpty() ? QString() : Numero + QStringLiteral(" Kg");
+    };
     Card.EntradaData = Text(Row, C.EntradaDataHora);
     // A typed weight shows its mark beside it.
     auto Peso = [&](int Coluna, int Marca) {
-        const QString Digitado = Text(Row, Marca);
-        return (Digitado.isEmpty() ? QString() : Digitado + QLatin1Char(' ')) + Text(Row, Coluna) + Kg;
+        const QString Numero = Text(Row, Coluna), Digitado = Text(Row, Marca);
+        return (Digitado.isEmpty() || Numero.isEmpty() ? QString() : Digitado + QLatin1Char(' ')) +
+               ComKg(Numero);
     };
     Card.EntradaPeso = Peso(C.EntradaPeso, C.EntradaDigitada);
     Card.SaidaData = Text(Row, C.SaidaDataHora);
@@ -228,8 +270,8 @@ TCardPesagem TPesagemListModel::Card(int Row) const {
     // them negative.
     auto Carga = [&](int Coluna) {
         const QVariant Valor = Value(Row, Coluna);
-        return (Valor.isValid() ? FormatValueAsText(AbsoluteValue(Valor), FCampos[Coluna].Kind) : QString()) +
-               Kg;
+        return ComKg(Valor.isValid() ? FormatValueAsText(AbsoluteValue(Valor), FCampos[Coluna].Kind)
+                                     : QString());
     };
     Card.LiquidoPeso = Carga(C.PesoLiquido);
     Card.LiquidoCorrigido = Carga(C.PesoLiqCorr);
@@ -249,8 +291,12 @@ QVariant TPesagemListModel::data(const QModelIndex& Index, int Role) const {
     switch (Role) {
     case Qt::DisplayRole: {
         const TCardPesagem Card = this->Card(Index.row());
-        return QStringList{Card.PsgNumero, Card.PsgTipo, Card.VeicPlaca}.join(QLatin1Char(' '));
+        QStringList Partes{Card.PsgNumero, Card.PsgTipo, Card.VeicPlaca, Card.PesNome, Card.PrdNome};
+        Partes.removeAll(QString());
+        return Partes.join(QLatin1Char(' '));
     }
+    case Qt::ToolTipRole: // the card shows the type by its picture
+        return Card(Index.row()).PsgTipo;
     case TagRole:
         return Tag(Index.row());
     case CurrentCardRole:

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "BuscaEmSegundoPlano.h"
 #include "BuscaPesagem.h"
 #include "QueryResult.h"
 
 #include <QAbstractListModel>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +20,8 @@ struct TCardPesagem {
     QString PsgNumero, PsgTipo, PsgDataHora;
     QString VeicPlaca;
     QString MotNome, MotCPF;
+    // The customer or supplier and the product: the search finds by them too.
+    QString PesNome, PrdNome;
     QString EntradaData, EntradaPeso;
     QString SaidaData, SaidaPeso;
     QString LiquidoPeso, LiquidoCorrigido;
@@ -28,7 +32,9 @@ struct TCardPesagem {
 // are known first (as a range when none is missing, which costs nothing to read); the rows of the
 // grid view are read a page at a time, only for the cards the view asks for, and a few pages are
 // kept. Card texts are made when a card is painted. A text asked while the search's index catches
-// up is answered once it is done: meanwhile the list is empty and waits.
+// up is answered once it is done: meanwhile the list is empty and waits. A search that reads every
+// weighing (a text of one or two characters) runs off the window's thread: meanwhile the list shows
+// what it showed, and only the answer of the search asked last is ever shown.
 class TPesagemListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -36,13 +42,18 @@ public:
 
     TPesagemListModel(DbConnection& Conexao, TPreparoBusca& Preparo, QObject* Parent = nullptr);
 
-    // Lists the weighings the filter lets through, as the file holds them now; no card stays current.
-    // A text waits, with the list empty, while the index catches up (it starts the catch-up when
-    // the index lags far behind); Carrega is asked again once it is done.
-    void Carrega(const TFiltroPesagem& Filtro = {});
+    // Lists the weighings the filter lets through, as the file holds them now; the card of
+    // ChaveAtual is current when listed, no card otherwise. A text waits, with the list empty, while
+    // the index catches up (it starts the catch-up when the index lags far behind); Carrega is asked
+    // again once it is done. A search that reads every weighing answers later (Pesquisando); one
+    // still running is dropped. ListaMudou tells each change.
+    void Carrega(const TFiltroPesagem& Filtro = {}, qint64 ChaveAtual = 0);
     bool Aguardando() const { return FAguardando; }
+    // What the list was last asked for.
+    const TFiltroPesagem& Filtro() const { return FFiltro; }
+    bool Pesquisando() const { return FPesquisa.has_value(); }
     // After a weighing was saved: its card is read again, or added when new, and becomes the
-    // current card. Returns its row, -1 when it is not listed.
+    // current card. Returns its row, -1 when it is not listed (yet, while Pesquisando).
     int AtualizaPesagem(qint64 Chave);
     // The row of a weighing; -1 when it is not listed.
     int Linha(qint64 Chave) const;
@@ -59,11 +70,20 @@ public:
     int rowCount(const QModelIndex& Parent = {}) const override;
     QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
 
+signals:
+    // What the list shows or waits for changed through Carrega: the list was filled anew, waits for
+    // the index, or a search began or answered.
+    void ListaMudou();
+    // A search off the window's thread failed: the error's text, for the operator; the list stays
+    // as it was, no longer Pesquisando.
+    void BuscaFalhou(const QString& Erro);
+
 private:
     struct Columns {
         int IdcPesagem = -1, DataHora = -1, Numero = -1, Tipo = -1, EntradaDataHora = -1, EntradaPeso = -1,
             SaidaDataHora = -1, SaidaPeso = -1, PesoLiquido = -1, PesoLiqCorr = -1, VeicPlaca = -1,
-            VeicUf = -1, MotNome = -1, MotCpf = -1, EntradaDigitada = -1, SaidaDigitada = -1;
+            VeicUf = -1, MotNome = -1, MotCpf = -1, PesNome = -1, PrdNome = -1, EntradaDigitada = -1,
+            SaidaDigitada = -1;
     };
     struct Pagina {
         std::shared_ptr<const QueryResult> Result; // empty when it could not be read
@@ -71,6 +91,10 @@ private:
         quint64 Uso = 0;                           // when it was last read from, to forget the oldest
     };
 
+    void Mostra(const TFiltroPesagem& Filtro, bool Aguarda, bool Faixa, qint64 Primeira, int Quantidade,
+                std::vector<qint64> Chaves, qint64 ChaveAtual);
+    void Respondida(const std::vector<qint64>& Chaves);
+    void Falhou(const QString& Erro);
     // Every weighing as a range of keys, read from the indexes alone; false when a key is missing.
     bool LeFaixa(qint64& Primeira, int& Quantidade) const;
     qint64 Chave(int Row) const;
@@ -83,7 +107,11 @@ private:
 
     DbConnection& FConexao;
     TPreparoBusca& FPreparo;
+    // The filter of the list shown; the one whose answer is awaited, and the card it makes current.
     TFiltroPesagem FFiltro;
+    std::optional<TFiltroPesagem> FPesquisa;
+    qint64 FChavePedida = 0;
+    TBuscaEmSegundoPlano FBusca;
     bool FAguardando = false;
     // The keys listed: FPrimeira onwards, FQuantidade of them, while FFaixa; each in FChaves otherwise.
     bool FFaixa = true;

@@ -1,7 +1,11 @@
 #include "UnitPrincipal.h"
 
 #include "AreaClicavel.h"
+#include "AvisoListaVazia.h"
 #include "BarraBusca.h"
+#include "Configuracao.h"
+#include "ConfiguracaoBalanca.h"
+#include "DadosEmpresa.h"
 #include "DataDeHoje.h"
 #include "ElidedLabel.h"
 #include "EnterPressionaBotao.h"
@@ -18,6 +22,7 @@
 #include "UnitDataPesagem.h"
 #include "UnitDataReport.h"
 #include "UnitEmpresa.h"
+#include "UnitGuia.h"
 #include "UnitPesagem.h"
 
 #include <QFrame>
@@ -71,7 +76,7 @@ TFormPrincipal::TFormPrincipal(QWidget* Parent) : QWidget(Parent) {
     setWindowTitle(QStringLiteral("Vortim - Balança"));
     EnterPressionaBotoes();
     resize(1200, 760);
-    setMinimumSize(1040, 560); // the cards' columns need about 780 pixels beside the menu
+    setMinimumSize(1000, 560); // the cards' columns share what is left beside the menu
     auto* Root = new QHBoxLayout(this);
     Root->setContentsMargins(0, 0, 0, 0);
     Root->setSpacing(0);
@@ -133,9 +138,14 @@ QWidget* TFormPrincipal::CriaColunaEsquerda() {
     MenuItemRelatorio = new TFrameMenuItem(QStringLiteral("Relatório"),
                                            QStringLiteral(":/pictures/chart.svg"), ModRelatorio, LayModulo);
     MenuItemRelatorio->setVisible(false);
+    MenuItemAjuda =
+        new TFrameMenuItem(QStringLiteral("Ajuda"), QStringLiteral(":/pictures/help.svg"), 0, LayModulo);
+    MenuItemAjuda->setToolTip(QStringLiteral("Guia do operador (F1)"));
+    connect(MenuItemAjuda, &TFrameMenuItem::Clicked, this, Protegido([this] { AbreGuia(); }));
     for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemRelatorio})
         connect(Item, &TFrameMenuItem::Clicked, this, Protegido(this, &TFormPrincipal::MenuItemClick));
-    for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemCadastros, MenuItemConfiguracao, MenuItemRelatorio})
+    for (TFrameMenuItem* Item :
+         {MenuItemPesagem, MenuItemCadastros, MenuItemConfiguracao, MenuItemRelatorio, MenuItemAjuda})
         Menu->addWidget(Item);
     Menu->addStretch(1);
     LayModulo->setEnabled(false);
@@ -258,6 +268,7 @@ void TFormPrincipal::CriaAtalhos() {
     auto Atalho = [this](const QKeySequence& Teclas, auto Acao) {
         connect(new QShortcut(Teclas, this), &QShortcut::activated, this, Protegido(Acao));
     };
+    Atalho(QKeySequence(Qt::Key_F1), [this] { AbreGuia(); });
     Atalho(QKeySequence::Find, [this] {
         BarraBusca->EditBusca->setFocus(Qt::ShortcutFocusReason);
         BarraBusca->EditBusca->selectAll();
@@ -301,6 +312,11 @@ void TFormPrincipal::FormCreate() {
     connect(FPreparoBusca.get(), &TPreparoBusca::Concluido, this,
             Protegido(this, &TFormPrincipal::BuscaPreparada));
     FListaPesagem = new TPesagemListModel(FDataLocal->Conexao, *FPreparoBusca, this);
+    // The count and the empty list's notice follow the list's answer, whenever it comes.
+    connect(FListaPesagem, &TPesagemListModel::ListaMudou, this,
+            Protegido(this, &TFormPrincipal::ListaPesagemMudou));
+    connect(FListaPesagem, &TPesagemListModel::BuscaFalhou, this,
+            Protegido(this, &TFormPrincipal::ConsultaFalhou));
     ModuloPesagem->ListGrid->setModel(FListaPesagem);
     CriaAtalhos();
     // A card made current from the keyboard is current as if clicked, and stays in sight.
@@ -326,6 +342,7 @@ void TFormPrincipal::showEvent(QShowEvent* Event) {
 void TFormPrincipal::FormShow() {
     setWindowState(windowState() | Qt::WindowMaximized);
     if (!VerificacoesIniciais()) return;
+    ConfereDadosIniciais();
     PreparaBusca();
     SetModulo(MenuItemPesagem->Tag());
 }
@@ -419,34 +436,66 @@ void TFormPrincipal::ExibeModulo() {
 void TFormPrincipal::ExibeDados(int FIdentificador) {
     // The reports module (801) has no list of its own yet: it stays empty.
     if (FModulo != ModServicoAgroPesagem) return;
-    QListView* Lista = ModuloPesagem->ListGrid;
     if (FIdentificador > 0) {
         const int Row = FListaPesagem->AtualizaPesagem(FIdentificador);
-        if (Row >= 0) Lista->setCurrentIndex(FListaPesagem->index(Row));
+        if (Row >= 0) ModuloPesagem->ListGrid->setCurrentIndex(FListaPesagem->index(Row));
         MostraTotal();
         return;
     }
     try {
         FListaPesagem->Carrega(BarraBusca->Filtro());
     } catch (const std::exception& E) {
-        AdicionaLog(ExceptionText(E));
-        Mensagem(QStringLiteral("Não foi possível consultar os dados do módulo!"));
-        return;
+        ConsultaFalhou(ExceptionText(E));
     }
+}
+
+void TFormPrincipal::ListaPesagemMudou() {
     MostraTotal();
-    // The newest weighings are at the end.
-    Lista->scrollToBottom();
+    // A search running leaves the list as it was.
+    if (FListaPesagem->Pesquisando()) return;
+    QListView* Lista = ModuloPesagem->ListGrid;
+    const int Atual = FListaPesagem->CurrentCard();
+    if (Atual >= 0)
+        Lista->setCurrentIndex(FListaPesagem->index(Atual));
+    else
+        Lista->scrollToBottom(); // the newest weighings are at the end
+}
+
+void TFormPrincipal::ConsultaFalhou(const QString& Erro) {
+    AdicionaLog(Erro);
+    Mensagem(QStringLiteral("Não foi possível consultar os dados do módulo!"));
+    MostraTotal();
 }
 
 void TFormPrincipal::MostraTotal() {
-    if (!FListaPesagem->Aguardando()) {
+    if (FListaPesagem->Pesquisando()) {
         ModuloPesagem->SetAviso({});
-        BarraBusca->SetTotal(FListaPesagem->rowCount());
+        BarraBusca->TextTotal->setText(QStringLiteral("Pesquisando…"));
+        return;
+    }
+    if (!FListaPesagem->Aguardando()) {
+        const int Total = FListaPesagem->rowCount();
+        ModuloPesagem->SetAviso(
+            Total > 0 ? QString() : AvisoListaVazia(FListaPesagem->Filtro(), FEmpresaPadrao, FBalancaPadrao));
+        BarraBusca->SetTotal(Total);
         return;
     }
     ModuloPesagem->SetAviso(
         QStringLiteral("Preparando a pesquisa de pesagens… %1%").arg(FPreparoBusca->Percentual()));
     BarraBusca->TextTotal->clear();
+}
+
+void TFormPrincipal::ConfereDadosIniciais() {
+    try {
+        FEmpresaPadrao = TDadosEmpresa::Le(FDataLocal->Conexao, FIdcEmpresa).SemDadosProprios();
+        FBalancaPadrao =
+            TConfigBalanca::Le(TConfiguracao(FDataLocal->Conexao)).MesmaBalanca(TConfigBalanca());
+    } catch (const std::exception& E) {
+        // Only a hint: without it the first screen still says how a weighing starts.
+        AdicionaLog(ExceptionText(E));
+        FEmpresaPadrao = FBalancaPadrao = false;
+    }
+    MostraTotal();
 }
 
 void TFormPrincipal::BarraBuscaFiltroMudou() { ExibeDados(0); }
@@ -515,6 +564,7 @@ void TFormPrincipal::MenuItemConfiguracaoClick() {
     FDataBalanca->Desativar();
     TFormConfiguracao Janela(FDataLocal->Conexao, FDataBalanca->ThreadBalanca(), this);
     Janela.ShowModal();
+    ConfereDadosIniciais();
 }
 
 void TFormPrincipal::AbreEmpresa() {
@@ -522,4 +572,10 @@ void TFormPrincipal::AbreEmpresa() {
     if (FIdcEmpresa <= 0) return;
     TFormEmpresa Janela(FDataLocal->Conexao, FIdcEmpresa, this);
     if (Janela.ShowModal() == ModalForm::mrOk) SetIdcEmpresa(FIdcEmpresa);
+    ConfereDadosIniciais();
+}
+
+void TFormPrincipal::AbreGuia() {
+    TFormGuia Janela(this);
+    Janela.ShowModal();
 }

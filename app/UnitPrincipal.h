@@ -56,6 +56,7 @@ public:
     TFrameMenuItem* MenuItemCadastros;
     TFrameMenuItem* MenuItemConfiguracao;
     TFrameMenuItem* MenuItemRelatorio;
+    TFrameMenuItem* MenuItemAjuda; // the operator's guide, also F1
     QWidget* LayGrid;
     QPushButton* BtnModNovo;
     QPushButton* BtnModPesagSaida;
@@ -87,11 +88,23 @@ private:
     void BtnModPesagImprimirClick();
     // The company's window; its name is shown again once stored.
     void AbreEmpresa();
+    // The operator's guide, from F1 or "Ajuda".
+    void AbreGuia();
     void BarraBuscaFiltroMudou();
-    // The keys of the weighings module: Ctrl+F the search, F2, F4 and F5 the action buttons.
+    // The keys of the weighings module: Ctrl+F the search, F2, F4 and F5 the action buttons; F1 the
+    // guide.
     void CriaAtalhos();
-    // The count of the weighings listed, or the search's catch-up while a text waits for it.
+    // The count of the weighings listed, the search's catch-up while a text waits for it, or that a
+    // search runs; over an empty list, once it is answered, why it is empty.
     void MostraTotal();
+    // Whether the company's record and the scale's settings are still those of a new station, which
+    // the first screen points to; read again after their windows close.
+    void ConfereDadosIniciais();
+    // The list changed (ListaMudou): the count, and unless a search runs, the current card or the
+    // newest in sight.
+    void ListaPesagemMudou();
+    // The list could not be read: logged, and the operator told.
+    void ConsultaFalhou(const QString& Erro);
     void PreparaBusca();
     void BuscaPreparada();
     // The Tag (weighing key) of the current card; shows why not and returns 0 when none is current.
@@ -106,6 +119,8 @@ private:
     int FIdcUsuario = 0;
     TModulo FModulo = 0;
     bool FShown = false;
+    bool FEmpresaPadrao = false;
+    bool FBalancaPadrao = false;
     TPesagemListModel* FListaPesagem;
     std::unique_ptr<TDataLocal> FDataLocal;
     std::unique_ptr<TPreparoBusca> FPreparoBusca;

@@ -1,19 +1,55 @@
 // The weighing list's search with years of data: the index's first catch-up (its steps, and the
 // longest the file was held by one), then each question once the index is current (best of five),
-// and a search right after another program's write.
+// a search right after another program's write, and the longest the list's thread stood still while
+// a one-character search ran (worst of three).
 #include "BenchSupport.h"
 #include "BuscaPesagem.h"
 #include "ContextoTrabalho.h"
+#include "PesagemListModel.h"
+#include "PreparoBusca.h"
 #include "UnitDataLocal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+// From the whole list to Filtro's answer listed: the longest gap between two turns of the list's
+// event loop, seen by a timer at every millisecond.
+double ParadaMaisLonga(TPesagemListModel& Lista, const TFiltroPesagem& Filtro) {
+    Lista.Carrega();
+    QEventLoop Laco;
+    QElapsedTimer Volta;
+    double Maior = 0;
+    QTimer Relogio;
+    Relogio.setTimerType(Qt::PreciseTimer);
+    Relogio.setInterval(1);
+    QObject::connect(&Relogio, &QTimer::timeout, [&] {
+        Maior = std::max(Maior, Ms(Volta));
+        Volta.start();
+    });
+    const auto Listada = QObject::connect(&Lista, &TPesagemListModel::ListaMudou, [&] {
+        if (!Lista.Pesquisando()) Laco.quit();
+    });
+    QTimer::singleShot(0, [&] {
+        Volta.start();
+        Relogio.start();
+        Lista.Carrega(Filtro);
+    });
+    Laco.exec();
+    QObject::disconnect(Listada);
+    return std::max(Maior, Ms(Volta));
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    QCoreApplication Application(argc, argv);
     const int Count = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir Folder;
     QDir(Folder.path()).mkdir(QStringLiteral("Base"));
@@ -88,6 +124,14 @@ int main(int argc, char** argv) {
         QStringLiteral("UPDATE PESAGEM_MOTORISTA SET NOME = 'NOVO NOME' WHERE IDC_PESAGEM = 12345"));
     Timer.start();
     const std::size_t Achadas = ChavesPesagem(Conexao, Placa).size();
-    std::printf("after_one_write_ms=%.1f found=%zu rss_mb=%.1f\n", Ms(Timer), Achadas, PeakResidentMb());
+    const double DepoisDeUmaEscrita = Ms(Timer);
+
+    TPreparoBusca Preparo(Conexao);
+    TPesagemListModel Lista(Conexao, Preparo);
+    double Parada = 0;
+    for (int Rodada = 0; Rodada < 3; ++Rodada)
+        Parada = std::max(Parada, ParadaMaisLonga(Lista, Curto));
+    std::printf("after_one_write_ms=%.1f found=%zu rss_mb=%.1f one_char_stall_ms=%.1f\n", DepoisDeUmaEscrita,
+                Achadas, PeakResidentMb(), Parada);
     return 0;
 }

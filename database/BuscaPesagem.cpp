@@ -66,6 +66,12 @@ TIndice IndiceDe(DbConnection& Conexao) {
                                                                                   : TIndice::Tabela;
 }
 
+// Trigrams find any text of three characters or more; a shorter one is looked for in every row,
+// and matches most of them anyway.
+bool PorTrigramas(TIndice Indice, const QString& Dobrado) {
+    return !Dobrado.isEmpty() && Indice == TIndice::Fts && Dobrado.toUcs4().size() >= 3;
+}
+
 void Atualiza(DbConnection& Conexao, const std::function<bool(qint64, qint64)>& Progresso) {
     if (Contagem(Conexao, QStringLiteral("SELECT EXISTS (SELECT 1 FROM BUSCA_PESAGEM_PENDENTE)")) == 0)
         return;
@@ -146,6 +152,11 @@ bool IndiceBuscaAtrasado(DbConnection& Conexao, int Limite) {
     return Consulta->Int64(0) > Limite;
 }
 
+bool BuscaVarreTudo(DbConnection& Conexao, const TFiltroPesagem& Filtro) {
+    const QString Dobrado = FoldForSearch(Filtro.Texto);
+    return !Dobrado.isEmpty() && !PorTrigramas(IndiceDe(Conexao), Dobrado);
+}
+
 std::vector<qint64> ChavesPesagem(DbConnection& Conexao, const TFiltroPesagem& Filtro) {
     const TIndice Indice = IndiceDe(Conexao);
     const QString Dobrado = FoldForSearch(Filtro.Texto);
@@ -162,9 +173,7 @@ std::vector<qint64> ChavesPesagem(DbConnection& Conexao, const TFiltroPesagem& F
     if (Filtro.EmAberto)
         Condicoes << QStringLiteral("p.TIPO = 1 AND p.ENTRADA_PESO IS NOT NULL AND p.SAIDA_PESO IS NULL");
     const bool Varredura = !Dobrado.isEmpty() && Indice == TIndice::Nenhum;
-    // Trigrams find any text of three characters or more; a shorter one is looked for in every
-    // row, and matches most of them anyway.
-    const bool Trigramas = !Dobrado.isEmpty() && Indice == TIndice::Fts && Dobrado.toUcs4().size() >= 3;
+    const bool Trigramas = PorTrigramas(Indice, Dobrado);
     if (Trigramas)
         Condicoes << QStringLiteral(
             "p.IDC_PESAGEM IN (SELECT rowid FROM BUSCA_PESAGEM WHERE BUSCA_PESAGEM MATCH :texto)");

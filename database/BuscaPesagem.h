@@ -36,6 +36,11 @@ void AtualizaIndiceBusca(DbConnection& Conexao,
 // without the index.
 bool IndiceBuscaAtrasado(DbConnection& Conexao, int Limite);
 
+// Whether the filter's text is looked for in every weighing rather than found through the index: a
+// text of one or two characters, or any text in a file without the FTS5 index. Such a search takes
+// about a second at a million weighings.
+bool BuscaVarreTudo(DbConnection& Conexao, const TFiltroPesagem& Filtro);
+
 // The keys (IDC_PESAGEM) of the weighings the filter lets through, ascending. A text is looked for
 // in the index, brought up to date first; the period and "Em aberto" read the weighings themselves.
 // With an empty filter, every weighing.

@@ -7,6 +7,7 @@
 #include <memory>
 
 class DbConnection;
+struct DbTarget;
 class QThread;
 
 // The search index's long catch-up (AtualizaIndiceBusca), run on a thread of its own over a
@@ -36,7 +37,7 @@ signals:
 
 private:
     // On the catch-up's thread.
-    void Executa(const QString& Arquivo);
+    void Executa(const DbTarget& Alvo);
     void Terminou();
 
     DbConnection& FConexao;

@@ -2,6 +2,7 @@
 
 #include "ContextoTrabalho.h"
 #include "LocalSchema.h"
+#include "ServerSchema.h"
 
 #include <QDir>
 
@@ -50,6 +51,13 @@ void TDataLocal::DataModuleCreate() {
 void TDataLocal::ConexaoBeforeConnect() { Conexao.Database = ArquivoBaseLocal(); }
 
 void TDataLocal::ConexaoAfterConnect() {
+    if (Conexao.Server.isEmpty())
+        PreparaEsquemaLocal(Conexao);
+    else
+        PreparaEsquemaServidor(Conexao);
+}
+
+void PreparaEsquemaLocal(DbConnection& Conexao) {
     for (const QString& Statement : LocalSchemaStatements())
         Conexao.ExecSQL(Statement);
     // Indexes only speed things up, the search's too: one that cannot be made (a file whose

@@ -56,3 +56,7 @@ QString QuotedStr(const QString& Text);
 // Runs each statement on its own; one that fails is logged and skipped. For what only speeds
 // things up, such as indexes.
 void ExecutaTolerante(DbConnection& Conexao, const QStringList& Comandos);
+
+// The file's schema as every opening leaves it: the documented statements, then what the program
+// added, each addition on its own. (A server's is PreparaEsquemaServidor, ServerSchema.h.)
+void PreparaEsquemaLocal(DbConnection& Conexao);

@@ -19,18 +19,12 @@ QString Prefixado(const QString& Prefixo, const QString& Valor) {
     return Valor.trimmed().isEmpty() ? QString() : Prefixo + Valor.trimmed();
 }
 
-// The seed of the start-up checks and no address or phone: the letterhead would say nothing yet.
-bool SemDadosProprios(const TDadosEmpresa& Empresa) {
-    const QString Nome = Empresa.Nome.trimmed();
-    return (Nome.isEmpty() || Nome == QLatin1String("EMPRESA")) &&
-           JuntaPreenchidos({Empresa.Rua, Empresa.Numero, Empresa.Bairro, Empresa.Cep, Empresa.Telefone}, {})
-               .isEmpty();
-}
 } // namespace
 
 namespace CabecalhoTicket {
 QString Padrao(const TDadosEmpresa& Empresa) {
-    if (SemDadosProprios(Empresa)) return Exemplo;
+    // The letterhead would say nothing of the company yet.
+    if (Empresa.SemDadosProprios()) return Exemplo;
     const QString Endereco = JuntaPreenchidos({Empresa.Rua, Empresa.Numero}, QStringLiteral(", "));
     return JuntaPreenchidos(
         {Empresa.Nome, JuntaPreenchidos({Endereco, Empresa.Bairro}, QStringLiteral(" - ")),

@@ -102,6 +102,14 @@ void TDadosEmpresa::Grava(DbConnection& Conexao, int IdcPessoa) const {
     if (Transacao) Transacao->Commit();
 }
 
+bool TDadosEmpresa::SemDadosProprios() const {
+    const QString Proprio = Nome.trimmed();
+    if (!Proprio.isEmpty() && Proprio != QLatin1String("EMPRESA")) return false;
+    for (const QString* Campo : {&Rua, &Numero, &Bairro, &Cep, &Telefone})
+        if (!Campo->trimmed().isEmpty()) return false;
+    return true;
+}
+
 QStringList TDadosEmpresa::Problemas() const {
     QStringList Lista;
     if (Nome.trimmed().isEmpty()) Lista << QStringLiteral("Informe o nome da empresa.");

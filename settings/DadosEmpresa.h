@@ -29,6 +29,8 @@ struct TDadosEmpresa {
 
     // What is wrong with the record, one sentence each; empty when it can be stored.
     QStringList Problemas() const;
+    // Still the seed of the start-up checks (or nothing), with no address or phone of its own.
+    bool SemDadosProprios() const;
 
     bool operator==(const TDadosEmpresa&) const = default;
 };

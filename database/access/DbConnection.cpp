@@ -40,6 +40,10 @@ DbEngine& DbConnection::OpenEngine() const {
 
 const DbEngine& DbConnection::Engine() const { return OpenEngine(); }
 
+void DbConnection::SetInterruptCheck(std::function<bool()> Check) {
+    OpenEngine().SetInterruptCheck(std::move(Check));
+}
+
 StatementPtr DbConnection::Prepare(const QString& Sql) { return OpenEngine().Prepare(Sql); }
 
 void DbConnection::ExecSQL(const QString& Sql) { OpenEngine().ExecSQL(Sql); }

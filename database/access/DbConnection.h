@@ -15,6 +15,12 @@
 //
 // A file locked by another program is waited for up to BusyTimeoutMs; AguardaBancoDados (uAux.h)
 // is told when such a wait starts and when it ends, so that the window can say so.
+// Where a connection goes: the file, or the server when Server is set.
+struct DbTarget {
+    QString Database;
+    QString Server;
+};
+
 class DbConnection {
 public:
     DbConnection() = default;
@@ -26,6 +32,11 @@ public:
     std::function<void()> AfterConnect;
     QString Database; // path of the file, set by BeforeConnect
     QString Server;   // libpq connection string of the server; empty for the file
+    DbTarget Target() const { return {Database, Server}; }
+    void SetTarget(const DbTarget& Target) {
+        Database = Target.Database;
+        Server = Target.Server;
+    }
     int BusyTimeoutMs = 10000;
 
     void Open();
@@ -50,6 +61,10 @@ public:
     void UndoOnRollback(std::function<void()> Undo);
     qint64 GetLastAutoGenValue() const;
     int RowsChanged() const;
+
+    // Asked now and then while a statement runs, on the connection's thread: true stops the
+    // statement, which raises. Set on an open connection; dropped when it closes.
+    void SetInterruptCheck(std::function<bool()> Check);
 
     // A prepared statement on this connection; raises when the connection is closed or the SQL fails.
     StatementPtr Prepare(const QString& Sql);

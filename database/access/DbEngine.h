@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the connection needs of an engine: the SQLite file (sqlite/) or a PostgreSQL server
 // (postgres/). Everything that differs between the two lives behind this interface; failures
 // raise EVtmError with the operator's text, the engine's own words going to the log.
@@ -21,6 +23,9 @@ public:
     // The key the last INSERT generated, and how many rows the last statement changed.
     virtual qint64 LastInsertId() const = 0;
     virtual int RowsChanged() const = 0;
+
+    // Asked now and then while a statement runs: true stops it, and it raises.
+    virtual void SetInterruptCheck(std::function<bool()> Check) = 0;
 
     // A table's or column's name in a statement the program builds.
     virtual QString QuoteName(const QString& Name) const = 0;

@@ -1,4 +1,5 @@
 // The weighings list of the main window: cards, current card, guards.
+#include "AvisoListaVazia.h"
 #include "BarraBusca.h"
 #include "CampoData.h"
 #include "Frame.CardItemPesagem.h"
@@ -25,22 +26,40 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
-// Weighing 1: type 1 with entry and exit readings, vehicle and driver; 2: type 1 entry only;
-// 3: type 0 without snapshots, NUMERO 7; 4: an unknown type; 5: type NULL. The net weights are
-// negative, as stored for a truck that unloaded.
+// Weighing 1: type 1 with entry and exit readings, vehicle, driver, customer and product; 2: type 1
+// entry only, a plate without its state; 3: type 0 without snapshots, NUMERO 7; 4: an unknown type;
+// 5: type NULL. The net weights are negative, as stored for a truck that unloaded.
 const char* const Pesagens = R"SQL(
 INSERT INTO PESAGEM (IDC_PESAGEM, DATAHORA, TIPO) VALUES (1, '2026-12-01 08:00:00.000', 1);
 INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF) VALUES (1, 'ABC1D23', 'GO');
 INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME, CPF) VALUES (1, 'JOÃO DA SILVA', '12345678901');
+INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME) VALUES (1, 'CEREAIS SÃO JOÃO LTDA');
+INSERT INTO PESAGEM_PRODUTO (IDC_PESAGEM, NOME) VALUES (1, 'SOJA EM GRÃOS');
 INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (1, 0, 30000, '2026-12-01 08:00:00.000');
 INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (1, 1, 12000, '2026-12-01 09:30:15.000');
 INSERT INTO PESAGEM (IDC_PESAGEM, DATAHORA, TIPO) VALUES (2, '2026-12-02 00:00:00.000', 1);
+INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (2, 'XYZ9A87');
 INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (2, 0, 12.345, '2026-12-02 00:00:00.000');
 INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (3, 7, 0);
 INSERT INTO PESAGEM (IDC_PESAGEM, TIPO) VALUES (4, 5);
 INSERT INTO PESAGEM (IDC_PESAGEM, TIPO, PESO_LIQCORR) VALUES (5, NULL, -1.5);
+)SQL";
+
+// Weighing 6: names longer than any card has room for, a plate with its state and a typed entry.
+const char* const NomesLongos = R"SQL(
+INSERT INTO PESAGEM (IDC_PESAGEM, DATAHORA, TIPO) VALUES (6, '2026-12-14 07:45:12.000', 1);
+INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF) VALUES (6, 'BRA2E19', 'PR');
+INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME, CPF)
+    VALUES (6, 'MARIA APARECIDA DOS SANTOS OLIVEIRA DE SOUZA', '98765432100');
+INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME)
+    VALUES (6, 'COOPERATIVA AGROINDUSTRIAL DOS PRODUTORES RURAIS DO VALE DO ARAGUAIA LTDA');
+INSERT INTO PESAGEM_PRODUTO (IDC_PESAGEM, NOME) VALUES (6, 'SOJA EM GRÃOS TIPO EXPORTAÇÃO SAFRA 2026/2027');
+INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA, MENSAGEM)
+    VALUES (6, 0, 45680, '2026-12-14 07:45:12.000', 'Peso digitado');
+INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO, DATAHORA) VALUES (6, 1, 17320.5, '2026-12-14 10:02:40.000');
 )SQL";
 
 struct Janela {
@@ -100,39 +119,41 @@ private slots:
         QTest::newRow("complete type 1")
             << 0
             << QStringList{QStringLiteral("Nº 000000001"), QStringLiteral("Tipo: 1 - Entrada/Saída;"),
-                           QStringLiteral("Data/Hora: 01/12/2026 08:00:00"), QStringLiteral("ABC1D23GO"),
-                           QStringLiteral("Nome: JOÃO DA SILVA"), QStringLiteral("CPF: 12345678901"),
+                           QStringLiteral("01/12/2026 08:00:00"), QStringLiteral("ABC1D23 - GO"),
+                           QStringLiteral("JOÃO DA SILVA"), QStringLiteral("CPF: 12345678901"),
                            QStringLiteral("01/12/2026 08:00:00"), QStringLiteral("30000 Kg"),
                            QStringLiteral("01/12/2026 09:30:15"), QStringLiteral("12000 Kg"),
-                           QStringLiteral("18000 Kg"), QStringLiteral(" Kg")}
+                           QStringLiteral("18000 Kg"), QString(),
+                           QStringLiteral("CEREAIS SÃO JOÃO LTDA"), QStringLiteral("SOJA EM GRÃOS")}
             << int(TCardPesagem::FotoCompleta);
         QTest::newRow("entry only, at midnight")
             << 1
             << QStringList{QStringLiteral("Nº 000000002"), QStringLiteral("Tipo: 1 - Entrada/Saída;"),
-                           QStringLiteral("Data/Hora: 02/12/2026"), QString(), QStringLiteral("Nome: "),
-                           QStringLiteral("CPF: "), QStringLiteral("02/12/2026"), QStringLiteral("12,345 Kg"),
-                           QString(), QStringLiteral(" Kg"), QStringLiteral(" Kg"), QStringLiteral(" Kg")}
+                           QStringLiteral("02/12/2026"), QStringLiteral("XYZ9A87"), QString(),
+                           QString(), QStringLiteral("02/12/2026"), QStringLiteral("12,345 Kg"),
+                           QString(), QString(), QString(), QString(), QString(),
+                           QString()}
             << int(TCardPesagem::FotoEntradaVazio);
         QTest::newRow("type 0, number 7, no snapshots")
             << 2
             << QStringList{QStringLiteral("Nº 000000007"), QStringLiteral("Tipo: 0 - Pesagem única;"),
-                           QStringLiteral("Data/Hora: "), QString(), QStringLiteral("Nome: "), QStringLiteral("CPF: "),
-                           QString(), QStringLiteral(" Kg"), QString(), QStringLiteral(" Kg"), QStringLiteral(" Kg"),
-                           QStringLiteral(" Kg")}
+                           QString(), QString(), QString(), QString(),
+                           QString(), QString(), QString(), QString(), QString(),
+                           QString(), QString(), QString()}
             << int(TCardPesagem::FotoCaixaLaranja);
         QTest::newRow("unknown type keeps the design text")
             << 3
             << QStringList{QStringLiteral("Nº 000000008"), QStringLiteral("1 - Entrada/Saída"),
-                           QStringLiteral("Data/Hora: "), QString(), QStringLiteral("Nome: "), QStringLiteral("CPF: "),
-                           QString(), QStringLiteral(" Kg"), QString(), QStringLiteral(" Kg"), QStringLiteral(" Kg"),
-                           QStringLiteral(" Kg")}
+                           QString(), QString(), QString(), QString(),
+                           QString(), QString(), QString(), QString(), QString(),
+                           QString(), QString(), QString()}
             << int(TCardPesagem::FotoCaixaLaranja);
         QTest::newRow("empty type counts as 0")
             << 4
             << QStringList{QStringLiteral("Nº 000000009"), QStringLiteral("Tipo: 0 - Pesagem única;"),
-                           QStringLiteral("Data/Hora: "), QString(), QStringLiteral("Nome: "), QStringLiteral("CPF: "),
-                           QString(), QStringLiteral(" Kg"), QString(), QStringLiteral(" Kg"), QStringLiteral(" Kg"),
-                           QStringLiteral("1,5 Kg")}
+                           QString(), QString(), QString(), QString(),
+                           QString(), QString(), QString(), QString(), QString(),
+                           QStringLiteral("1,5 Kg"), QString(), QString()}
             << int(TCardPesagem::FotoCaixaLaranja);
     }
     // clang-format on
@@ -145,7 +166,7 @@ private slots:
         const TCardPesagem C = W.Lista()->Card(Row);
         QCOMPARE((QStringList{C.PsgNumero, C.PsgTipo, C.PsgDataHora, C.VeicPlaca, C.MotNome, C.MotCPF,
                               C.EntradaData, C.EntradaPeso, C.SaidaData, C.SaidaPeso, C.LiquidoPeso,
-                              C.LiquidoCorrigido}),
+                              C.LiquidoCorrigido, C.PesNome, C.PrdNome}),
                  Texts);
         QCOMPARE(int(C.Foto), Foto);
         QCOMPARE(W.Lista()->Tag(Row), Row + 1);
@@ -305,6 +326,8 @@ private slots:
         QTest::newRow("plate, part of it") << QStringLiteral("bc1d") << QDate() << false << QList<int>{1};
         QTest::newRow("driver without accents")
             << QStringLiteral("joao da") << QDate() << false << QList<int>{1};
+        QTest::newRow("customer") << QStringLiteral("cereais sao") << QDate() << false << QList<int>{1};
+        QTest::newRow("product") << QStringLiteral("graos") << QDate() << false << QList<int>{1};
         QTest::newRow("number zero-filled")
             << QStringLiteral("000000007") << QDate() << false << QList<int>{3};
         QTest::newRow("percent is literal") << QStringLiteral("%") << QDate() << false << QList<int>{};
@@ -333,6 +356,108 @@ private slots:
         QTest::keyClick(Barra->EditBusca, Qt::Key_Escape);
         QVERIFY(Barra->EditBusca->text().isEmpty());
         QCOMPARE(W.Tags().size(), EmAberto || De.isValid() ? 1 : 5);
+    }
+
+    // A text of one or two characters is looked for in every weighing, on a thread of its own: the
+    // window goes on meanwhile, the list showing what it showed and the count "Pesquisando…", and a
+    // newer text drops the search running, whose answer never shows. The search is held by another
+    // program's lock on the file (it takes a weighing written since into the index first), so that
+    // it is surely running while the window is looked at.
+    void ShortSearchLeavesTheWindowFree_data() {
+        QTest::addColumn<QStringList>("Textos"); // asked one after the other, each while the last runs
+        QTest::addColumn<QList<int>>("Tags");
+        QTest::newRow("one character") << QStringList{QStringLiteral("7")} << QList<int>{2, 3, 6};
+        QTest::newRow("two characters") << QStringList{QStringLiteral("da")} << QList<int>{1};
+        QTest::newRow("changed while running")
+            << QStringList{QStringLiteral("a"), QStringLiteral("7")} << QList<int>{2, 3, 6};
+        QTest::newRow("changed twice while running")
+            << QStringList{QStringLiteral("7"), QStringLiteral("z"), QStringLiteral("a")} << QList<int>{1, 2};
+    }
+    void ShortSearchLeavesTheWindowFree() {
+        QFETCH(QStringList, Textos);
+        QFETCH(QList<int>, Tags);
+        Janela W;
+        TBarraBusca* Barra = W.Form->BarraBusca;
+        ExecOnFile(W.Folder.DatabasePath(),
+                   QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (6, 10, 1);"
+                                  "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (6, 'RST7U89');"));
+        W.Form->ExibeDados(0);
+        const QList<int> Todas{1, 2, 3, 4, 5, 6};
+        QCOMPARE(W.Tags(), Todas);
+        QList<QList<int>> Mostradas; // every list shown from here on
+        connect(W.Lista(), &TPesagemListModel::ListaMudou, W.Lista(), [&] {
+            if (!W.Lista()->Pesquisando()) Mostradas << W.Tags();
+        });
+        auto Outro = std::make_unique<OutroPrograma>(W.Folder.DatabasePath());
+        QCOMPARE(Outro->Exec(QStringLiteral("BEGIN IMMEDIATE")), 0);
+        QSignalSpy Pedidos(Barra, &TBarraBusca::FiltroMudou);
+        for (const QString& Texto : Textos) {
+            Barra->EditBusca->setText(Texto);
+            QVERIFY(Pedidos.wait(5000));
+            QVERIFY(W.Lista()->Pesquisando());
+            QCOMPARE(W.Lista()->rowCount(), 6);
+        }
+        // The window's thread turns while the search runs.
+        int Voltas = 0;
+        QTimer Relogio;
+        connect(&Relogio, &QTimer::timeout, [&] { ++Voltas; });
+        Relogio.start(1);
+        QTRY_VERIFY(Voltas >= 5);
+        QVERIFY(W.Lista()->Pesquisando());
+        QCOMPARE(W.Tags(), Todas);
+        QCOMPARE(Barra->TextTotal->text(), QStringLiteral("Pesquisando…"));
+        if (QByteArray(QTest::currentDataTag()) == "one character") {
+            QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+            QVERIFY(W.Form->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/principal_pesquisando.png")));
+        }
+        QVERIFY(Mostradas.isEmpty());
+
+        Outro.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!W.Lista()->Pesquisando(), 10000);
+        QCOMPARE(W.Tags(), Tags);
+        QCOMPARE(Mostradas, QList<QList<int>>{Tags});
+        QCOMPARE(Barra->TextTotal->text(), Tags.size() == 1 ? QStringLiteral("1 pesagem")
+                                                            : QStringLiteral("%1 pesagens").arg(Tags.size()));
+        QVERIFY(W.Record.Messages.isEmpty());
+
+        // A longer text is found through the index at once, and drops a short one still running:
+        // a short search asked next answers, and nothing was shown in between.
+        TFiltroPesagem Filtro;
+        for (const QString& Texto : {QStringLiteral("a"), QStringLiteral("rst7"), QStringLiteral("zz")}) {
+            Filtro.Texto = Texto;
+            W.Lista()->Carrega(Filtro);
+        }
+        QVERIFY(W.Lista()->Pesquisando());
+        QTRY_VERIFY_WITH_TIMEOUT(!W.Lista()->Pesquisando(), 10000);
+        QCOMPARE(Mostradas, (QList<QList<int>>{Tags, {6}, {}}));
+    }
+
+    // A weighing saved while a text narrows the list is current once the text's answer lists it,
+    // whether that answer comes at once or from a search off the window's thread.
+    void SavedWeighingUnderASearch_data() {
+        QTest::addColumn<QString>("Texto");
+        QTest::addColumn<QList<int>>("Tags");
+        QTest::newRow("short text, answered later") << QStringLiteral("7") << QList<int>{2, 3, 6};
+        QTest::newRow("longer text, answered at once") << QStringLiteral("u89") << QList<int>{6};
+    }
+    void SavedWeighingUnderASearch() {
+        QFETCH(QString, Texto);
+        QFETCH(QList<int>, Tags);
+        Janela W;
+        W.Form->BarraBusca->EditBusca->setText(Texto);
+        QTRY_COMPARE(W.Tags(), Tags.mid(0, Tags.size() - 1));
+        QTRY_VERIFY(!W.Lista()->Pesquisando());
+        ExecOnFile(W.Folder.DatabasePath(),
+                   QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (6, 10, 1);"
+                                  "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (6, 'RST7U89');"));
+        W.Form->ExibeDados(6);
+        QTRY_VERIFY(!W.Lista()->Pesquisando());
+        QCOMPARE(W.Tags(), Tags);
+        QCOMPARE(W.Lista()->CurrentCard(), Tags.size() - 1);
+        QCOMPARE(W.View()->currentIndex().row(), Tags.size() - 1);
+        QCOMPARE(W.Form->BarraBusca->TextTotal->text(), Tags.size() == 1
+                                                            ? QStringLiteral("1 pesagem")
+                                                            : QStringLiteral("%1 pesagens").arg(Tags.size()));
     }
 
     // The period by keys: Tab goes from the search text into "De", "Até" and on to the list, and
@@ -497,6 +622,151 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(TituloDaPrevia(Tecla(Qt::Key_F5)), QStringLiteral("Visualizar - Ticket000000001"));
         QVERIFY(W.Record.Messages.isEmpty());
+    }
+
+    // At the window sizes of the stations' screens every weight of every card lies whole in the list's
+    // sight, with no horizontal scroll bar; the columns share the width, so no text runs into another,
+    // and the plate, the weights and the names are 10 points at least.
+    void CardsFitTheWindow_data() {
+        QTest::addColumn<QSize>("Tamanho");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+    }
+    void CardsFitTheWindow() {
+        QFETCH(QSize, Tamanho);
+        Janela W;
+        ExecOnFile(W.Folder.DatabasePath(), QString::fromUtf8(NomesLongos));
+        W.Form->resize(Tamanho);
+        W.Form->ExibeDados(0);
+        QCOMPARE(W.Form->size(), Tamanho);
+        W.Clica(5);
+        QCoreApplication::processEvents();
+        W.View()->doItemsLayout();
+        QVERIFY(!W.View()->horizontalScrollBar()->isVisible());
+        const QRect Visivel = W.View()->viewport()->rect();
+        QStringList Vistos;
+        for (int Row = 0; Row < W.Lista()->rowCount(); ++Row) {
+            const QRect Area = W.View()->visualRect(W.Lista()->index(Row));
+            QVERIFY(Visivel.contains(Area));
+            const TCardPesagem Card = W.Lista()->Card(Row);
+            const auto Textos = TFrameCardItemPesagem::Disposicao(Card, Area, W.View()->font());
+            QStringList Pesos;
+            for (int Indice = 0; Indice < Textos.size(); ++Indice) {
+                const TFrameCardItemPesagem::TTexto& Texto = Textos[Indice];
+                Vistos << Texto.Texto;
+                if (Texto.Tipo == TFrameCardItemPesagem::TTexto::Peso) {
+                    QVERIFY2(Visivel.contains(Texto.Rect), qPrintable(Texto.Texto));
+                    Pesos << Texto.Texto;
+                }
+                if (Texto.Tipo == TFrameCardItemPesagem::TTexto::Peso ||
+                    Texto.Tipo == TFrameCardItemPesagem::TTexto::Nome)
+                    QVERIFY2(Texto.Fonte.pointSizeF() >= 10, qPrintable(Texto.Texto));
+                for (int Outro = Indice + 1; Outro < Textos.size(); ++Outro)
+                    QVERIFY2(!Texto.Rect.intersects(Textos[Outro].Rect),
+                             qPrintable(Texto.Texto + QStringLiteral(" / ") + Textos[Outro].Texto));
+            }
+            // Whole, never elided.
+            QStringList Esperados{Card.LiquidoPeso, Card.LiquidoCorrigido, Card.SaidaPeso, Card.EntradaPeso};
+            Esperados.removeAll(QString());
+            QCOMPARE(Pesos, Esperados);
+        }
+        QVERIFY(Vistos.contains(QStringLiteral("BRA2E19 - PR")));
+        QVERIFY(Vistos.contains(QStringLiteral("PESO DIGITADO 45680 Kg")));
+        // The long names end in "…" where the card has no room for them.
+        const QString Cooperativa =
+            QStringLiteral("COOPERATIVA AGROINDUSTRIAL DOS PRODUTORES RURAIS DO VALE DO ARAGUAIA LTDA");
+        QVERIFY(std::any_of(Vistos.begin(), Vistos.end(), [&](const QString& Texto) {
+            return Texto.size() > 1 && Texto.endsWith(QChar(0x2026)) &&
+                   Cooperativa.startsWith(Texto.chopped(1));
+        }));
+        QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+        QVERIFY(W.Form->grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/principal_%1x%2.png")
+                                        .arg(Tamanho.width())
+                                        .arg(Tamanho.height())));
+    }
+
+    // The current card is marked in the highlight colour, whether or not the list has the keyboard.
+    void CurrentCardMarkedWithoutFocus() {
+        Janela W;
+        W.Clica(1);
+        const QColor Realce = W.View()->palette().color(QPalette::Active, QPalette::Highlight);
+        auto CorDaBorda = [&](int Row) {
+            const QRect Area = W.View()->visualRect(W.Lista()->index(Row));
+            return W.View()->viewport()->grab().toImage().pixelColor(Area.left() + 3, Area.center().y());
+        };
+        for (const bool Foco : {true, false}) {
+            if (Foco)
+                W.View()->setFocus();
+            else
+                W.Form->BarraBusca->EditBusca->setFocus();
+            QCOMPARE(CorDaBorda(1), Realce);
+            QVERIFY(CorDaBorda(0) != Realce);
+        }
+    }
+
+    // Over an empty list, once its answer is known, what was looked for and found nothing.
+    void SearchWithoutMatchSaysSo() {
+        Janela W;
+        TBarraBusca* Barra = W.Form->BarraBusca;
+        QLabel* Aviso = W.Form->ModuloPesagem->TextAviso;
+        QVERIFY(!Aviso->isVisible());
+        Barra->EditDe->SetData(QDate(2026, 12, 1));
+        Barra->EditAte->SetData(QDate(2026, 12, 14));
+        Barra->EditBusca->setFocus();
+        TypeText(Barra->EditBusca, QStringLiteral("QWE"));
+        QTRY_VERIFY(W.Lista()->rowCount() == 0 && !W.Lista()->Aguardando());
+        QVERIFY(Aviso->isVisible());
+        QCOMPARE(Aviso->text(),
+                 QStringLiteral("Nenhuma pesagem encontrada para \"QWE\" de 01/12/2026 a 14/12/2026."));
+        QCOMPARE(Barra->TextTotal->text(), QStringLiteral("0 pesagens"));
+        QTest::keyClick(Barra->EditBusca, Qt::Key_Escape);
+        QTRY_COMPARE(W.Lista()->rowCount(), 2);
+        QVERIFY(!Aviso->isVisible());
+    }
+
+    // What the empty list says, by what was asked and by what a new station still has to set.
+    void EmptyListNotice_data() {
+        QTest::addColumn<QString>("Texto");
+        QTest::addColumn<QDate>("De");
+        QTest::addColumn<QDate>("Ate");
+        QTest::addColumn<bool>("EmAberto");
+        QTest::addColumn<bool>("EmpresaPadrao");
+        QTest::addColumn<bool>("BalancaPadrao");
+        QTest::addColumn<QString>("Aviso");
+        const QString Primeira = QStringLiteral("Nenhuma pesagem ainda. F2 inicia uma pesagem.");
+        const QDate De(2026, 12, 1), Ate(2026, 12, 14);
+        QTest::newRow("new station")
+            << QString() << QDate() << QDate() << false << true << true
+            << Primeira +
+                   QStringLiteral("\nConfira os dados da empresa em \"Dados da empresa\" e a balança em "
+                                  "\"Configuração\".");
+        QTest::newRow("company to set")
+            << QString() << QDate() << QDate() << false << true << false
+            << Primeira + QStringLiteral("\nConfira os dados da empresa em \"Dados da empresa\".");
+        QTest::newRow("scale to set")
+            << QString() << QDate() << QDate() << false << false << true
+            << Primeira + QStringLiteral("\nConfira a balança em \"Configuração\".");
+        QTest::newRow("all set") << QString() << QDate() << QDate() << false << false << false << Primeira;
+        QTest::newRow("text and period")
+            << QStringLiteral("ABC") << De << Ate << false << true << true
+            << QStringLiteral("Nenhuma pesagem encontrada para \"ABC\" de 01/12/2026 a 14/12/2026.");
+        QTest::newRow("from a day") << QString() << De << QDate() << false << false << false
+                                    << QStringLiteral("Nenhuma pesagem encontrada a partir de 01/12/2026.");
+        QTest::newRow("up to a day") << QString() << QDate() << Ate << false << false << false
+                                     << QStringLiteral("Nenhuma pesagem encontrada até 14/12/2026.");
+        QTest::newRow("open ones") << QStringLiteral("ABC") << QDate() << QDate() << true << false << false
+                                   << QStringLiteral(
+                                          "Nenhuma pesagem encontrada para \"ABC\" entre as em aberto.");
+    }
+    void EmptyListNotice() {
+        QFETCH(QString, Texto);
+        QFETCH(QDate, De);
+        QFETCH(QDate, Ate);
+        QFETCH(bool, EmAberto);
+        QFETCH(bool, EmpresaPadrao);
+        QFETCH(bool, BalancaPadrao);
+        QFETCH(QString, Aviso);
+        QCOMPARE(AvisoListaVazia({Texto, De, Ate, EmAberto}, EmpresaPadrao, BalancaPadrao), Aviso);
     }
 
     void Screenshot() {

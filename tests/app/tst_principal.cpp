@@ -6,6 +6,7 @@
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
 #include "LoopbackPeer.h"
+#include "ModalForm.h"
 #include "PesagemListModel.h"
 #include "PreparoBusca.h"
 #include "TestSupportUi.h"
@@ -21,6 +22,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 // Weighings another program wrote in bulk into a file the program made: plates ABR00001...; all
@@ -259,6 +261,52 @@ private slots:
         QVERIFY(Form.TextAvisoBalanca->isVisible());
         QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
         QVERIFY(Form.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/principal_aviso_balanca.png")));
+    }
+
+    // The first screen says there is no weighing yet and how one starts, and, while the company or the
+    // scale still has what a new station starts with, where to set them; each is read again once its
+    // window closes.
+    void FirstScreenSaysWhatComesFirst() {
+        TestFolder Folder;
+        Recorder Record;
+        TFormPrincipal Form;
+        Form.show();
+        Form.setWindowState(Qt::WindowNoState);
+        Form.resize(1024, 768);
+        const QString Primeira = QStringLiteral("Nenhuma pesagem ainda. F2 inicia uma pesagem.");
+        QLabel* Aviso = Form.ModuloPesagem->TextAviso;
+        QVERIFY(Aviso->isVisible());
+        QCOMPARE(Aviso->text(),
+                 Primeira + QStringLiteral("\nConfira os dados da empresa em \"Dados da empresa\" e "
+                                           "a balança em \"Configuração\"."));
+        // The names the hint gives are the menu's.
+        QCOMPARE(Form.MenuItemConfiguracao->TextDescricao(), QStringLiteral("Configuração"));
+        QCOMPARE(Form.AreaEmpresa->accessibleName(), QStringLiteral("Dados da empresa"));
+        QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+        QVERIFY(Form.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/principal_vazia.png")));
+
+        auto FechaAoAbrir = [] {
+            QTimer::singleShot(0, [] {
+                auto* Janela = qobject_cast<ModalForm*>(QApplication::activeModalWidget());
+                QVERIFY(Janela);
+                Janela->SetModalResult(ModalForm::mrCancel);
+            });
+        };
+        ExecOnFile(Folder.DatabasePath(),
+                   QStringLiteral("UPDATE PESSOA SET NOME = 'CEREAIS SÃO JOÃO LTDA' WHERE IDC_PESSOA = 1"));
+        FechaAoAbrir();
+        QTest::mouseClick(Form.AreaEmpresa, Qt::LeftButton);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Aviso->text(), Primeira + QStringLiteral("\nConfira a balança em \"Configuração\"."));
+
+        TConfiguracao(DataLocal->Conexao)
+            .Grava({{ChaveConfig::BalancaPorta, QStringLiteral("TCP:192.168.0.50:8080")}});
+        FechaAoAbrir();
+        QTest::mouseClick(Form.MenuItemConfiguracao, Qt::LeftButton);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Aviso->text(), Primeira);
+        QVERIFY(Aviso->isVisible());
+        QVERIFY(Record.Messages.isEmpty());
     }
 
     void SharedHelpers() {

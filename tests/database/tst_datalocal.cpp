@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <sqlite3.h>
+
 namespace {
 using Contexto = TContextoSimples;
 
@@ -400,31 +402,36 @@ private slots:
     }
 
     // The operator reads what happened and what to do, from the engine's code; the log keeps the
-    // engine's own words.
+    // engine's own words, but for a statement the program stopped itself (a search gone stale).
     void EngineErrorsInPortuguese_data() {
         QTest::addColumn<QString>("Sql");
+        QTest::addColumn<bool>("Interrompe"); // the program stops the statement
         QTest::addColumn<QString>("Message"); // %1 the file as the program shows it
-        QTest::addColumn<QString>("Log");
+        QTest::addColumn<QString>("Log");     // empty: nothing logged
         QTest::newRow("foreign key") << QStringLiteral("INSERT INTO FILHO (IDC_PAI, NOME) VALUES (99, 'A')")
-                                     << ChaveEstrangeira
+                                     << false << ChaveEstrangeira
                                      << QStringLiteral("SQLite 787: FOREIGN KEY constraint failed");
         QTest::newRow("not null")
-            << QStringLiteral("INSERT INTO FILHO (IDC_PAI) VALUES (1)")
+            << QStringLiteral("INSERT INTO FILHO (IDC_PAI) VALUES (1)") << false
             << QStringLiteral("Falta preencher um dado obrigatório (FILHO.NOME): preencha-o e tente de novo.")
             << QStringLiteral("SQLite 1299: NOT NULL constraint failed: FILHO.NOME");
         QTest::newRow("unique")
-            << QStringLiteral("INSERT INTO FILHO (NOME, CODIGO) VALUES ('B', 'X')")
+            << QStringLiteral("INSERT INTO FILHO (NOME, CODIGO) VALUES ('B', 'X')") << false
             << QStringLiteral(
                    "Já existe um registro com esse valor (FILHO.CODIGO): altere-o e tente de novo.")
             << QStringLiteral("SQLite 2067: UNIQUE constraint failed: FILHO.CODIGO");
         QTest::newRow("read-only")
-            << QStringLiteral("PRAGMA query_only = ON; INSERT INTO PAI DEFAULT VALUES")
+            << QStringLiteral("PRAGMA query_only = ON; INSERT INTO PAI DEFAULT VALUES") << false
             << QStringLiteral("Sem permissão para gravar em %1: verifique se o arquivo não está como "
                               "somente leitura e se o usuário pode gravar na pasta.")
             << QStringLiteral("SQLite 8: attempt to write a readonly database");
+        QTest::newRow("interrupted by the program")
+            << QStringLiteral("SELECT * FROM FILHO") << true
+            << QStringLiteral("A operação no banco de dados foi interrompida; tente de novo.") << QString();
     }
     void EngineErrorsInPortuguese() {
         QFETCH(QString, Sql);
+        QFETCH(bool, Interrompe);
         QFETCH(QString, Message);
         QFETCH(QString, Log);
         TestFolder Folder;
@@ -438,9 +445,12 @@ private slots:
             " NOME varchar(10) NOT NULL, CODIGO varchar(10) UNIQUE);"
             "INSERT INTO PAI (IDC_PAI) VALUES (1);"
             "INSERT INTO FILHO (NOME, CODIGO) VALUES ('A', 'X');"));
+        if (Interrompe)
+            sqlite3_progress_handler(
+                Db.Handle(), 1, [](void*) { return 1; }, nullptr);
         QCOMPARE(ErrorOf([&] { Db.ExecSQL(Sql); }),
                  Message.arg(QDir::toNativeSeparators(Folder.DatabasePath())));
-        QCOMPARE(Record.Log, QStringList{Log});
+        QCOMPARE(Record.Log, Log.isEmpty() ? QStringList() : QStringList{Log});
     }
 
     void ApplyUpdatesReportsOutcome() {

@@ -151,7 +151,7 @@ private slots:
         TCardPesagem Card = E.Form.ListaPesagem()->Card(0);
         QCOMPARE(Card.PsgNumero, QStringLiteral("Nº 000000001"));
         QCOMPARE(Card.EntradaPeso, QStringLiteral("30000 Kg"));
-        QCOMPARE(Card.VeicPlaca, QStringLiteral("ABC1D23GO"));
+        QCOMPARE(Card.VeicPlaca, QStringLiteral("ABC1D23 - GO"));
         QCOMPARE(E.Form.ListaPesagem()->CurrentCard(), 0); // the card saved is the current one
 
         // The truck comes back lighter: the exit weighing of its card.

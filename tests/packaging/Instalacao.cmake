@@ -1,6 +1,8 @@
-# Run by ctest as a script: cmake -DBUILD=<build folder> -DCONFIG=<configuration> -DDESTINO=<work folder> -P
-# Installs the build under DESTINO/prefixo, runs every installed program with --help, then the
-# installed launcher with --verificar in an empty data folder, each under a time limit.
+# Run by ctest as a script: cmake -DBUILD=<build folder> -DCONFIG=<configuration> -DDESTINO=<work folder>
+#   -DDOCUMENTOS=<the package's documents, under the prefix> -P
+# Installs the build under DESTINO/prefixo, checks the operator's guide among the documents, runs every
+# installed program with --help, then the installed launcher with --verificar in an empty data folder,
+# each under a time limit.
 file(REMOVE_RECURSE "${DESTINO}")
 set(Prefixo "${DESTINO}/prefixo")
 
@@ -14,6 +16,23 @@ function(Executa Descricao)
 endfunction()
 
 Executa("cmake --install" "${CMAKE_COMMAND}" --install "${BUILD}" --config "${CONFIG}" --prefix "${Prefixo}")
+
+# The operator's guide, with every picture it shows beside it.
+set(Guia "${Prefixo}/${DOCUMENTOS}/guia")
+if(NOT EXISTS "${Guia}/guia.html")
+  message(FATAL_ERROR "The operator's guide was not installed in ${Guia}")
+endif()
+file(READ "${Guia}/guia.html" Texto)
+string(REGEX MATCHALL "src=\"[^\"]+\"" Figuras "${Texto}")
+if(NOT Figuras)
+  message(FATAL_ERROR "The installed guide shows no picture: ${Guia}/guia.html")
+endif()
+foreach(Figura IN LISTS Figuras)
+  string(REGEX REPLACE "src=\"([^\"]+)\"" "\\1" Arquivo "${Figura}")
+  if(NOT EXISTS "${Guia}/${Arquivo}")
+    message(FATAL_ERROR "The installed guide shows ${Arquivo}, not installed beside it in ${Guia}")
+  endif()
+endforeach()
 
 # No program may show a window or touch the user's data folder.
 set(ENV{QT_QPA_PLATFORM} offscreen)

@@ -253,6 +253,8 @@ public:
         const std::string_view Text(PQgetvalue(FResult.get(), FRow, Column),
                                     std::size_t(PQgetlength(FResult.get(), FRow, Column)));
         const Oid Kind = PQftype(FResult.get(), Column);
+        // A truth reads as the file's: 1 or 0.
+        if (Kind == PgBool) return Text == "t" ? "1" : "0";
         if (Kind != PgTimestamp && Kind != PgTimestampTz) return Text;
         FCell = StorageTimestamp(Text);
         return FCell;
@@ -260,6 +262,9 @@ public:
 
 private:
     void Execute() {
+        if (FEngine.Interrupted())
+            throw EDbError(QStringLiteral("A operação no banco de dados foi interrompida; tente de novo."),
+                           DbFailure::Other);
         std::vector<const char*> Values;
         std::vector<int> Lengths;
         for (const auto& Value : FValues) {

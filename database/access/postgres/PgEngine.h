@@ -23,6 +23,9 @@ public:
     qint64 LastInsertId() const override { return FLastInsertId; }
     int RowsChanged() const override { return FRowsChanged; }
     QString QuoteName(const QString& Name) const override;
+    // Looked at before each statement runs.
+    void SetInterruptCheck(std::function<bool()> Check) override { FInterruptCheck = std::move(Check); }
+    bool Interrupted() const { return FInterruptCheck && FInterruptCheck(); }
 
     // For the statements of this engine only.
     pg_conn* Handle() const { return FHandle; }
@@ -39,4 +42,5 @@ private:
     qint64 FLastInsertId = 0;
     int FRowsChanged = 0;
     QHash<QString, QString> FGeneratedKeys;
+    std::function<bool()> FInterruptCheck;
 };

@@ -18,6 +18,9 @@ const char* const ConnectionSettings = "PRAGMA encoding = 'UTF-8'; "
                                        "PRAGMA cache_size = 10000; ";
 // Short steps, so that a lock given up is taken soon after.
 constexpr int BusyStepMs = 10;
+// Engine instructions between two looks at the interrupt check: a look costs nothing, and a
+// statement asked to stop stops within a millisecond.
+constexpr int InstructionsPerCheck = 1000;
 
 // What the operator is told for each result code: %1 is the file, %2 the columns a constraint
 // names (" (PESAGEM.PLACA)"), %3 the code. Extended codes come before their primary code.
@@ -204,8 +207,9 @@ void SqliteEngine::RaiseError() const {
 }
 
 void SqliteEngine::RaiseError(int Code, const QString& EngineText) const {
-    // The engine's own words stay in the log for whoever looks into it.
-    AdicionaLog(QStringLiteral("SQLite %1: %2").arg(Code).arg(EngineText));
+    // The engine's own words stay in the log for whoever looks into it; a statement the program
+    // interrupted itself (a search gone stale) is no fault.
+    if (Code != SQLITE_INTERRUPT) AdicionaLog(QStringLiteral("SQLite %1: %2").arg(Code).arg(EngineText));
     // A trigger of the file refuses in its own words, written for the operator.
     if (Code == SQLITE_CONSTRAINT_TRIGGER) throw EVtmError(EngineText);
     // A constraint's engine text ends with the columns it names: "NOT NULL constraint failed: PESAGEM.PLACA".
@@ -233,6 +237,16 @@ int SqliteEngine::BusyHandler(void* Self, int Count) {
 int SqliteEngine::TraceHandler(unsigned, void* Self, void*, void*) {
     static_cast<SqliteEngine*>(Self)->SetWaiting(false);
     return 0;
+}
+
+void SqliteEngine::SetInterruptCheck(std::function<bool()> Check) {
+    FInterruptCheck = std::move(Check);
+    sqlite3_progress_handler(FHandle, FInterruptCheck ? InstructionsPerCheck : 0,
+                             FInterruptCheck ? &SqliteEngine::ProgressHandler : nullptr, this);
+}
+
+int SqliteEngine::ProgressHandler(void* Self) {
+    return static_cast<SqliteEngine*>(Self)->FInterruptCheck() ? 1 : 0;
 }
 
 void SqliteEngine::SetWaiting(bool Value) {

@@ -23,6 +23,7 @@ public:
     qint64 LastInsertId() const override;
     int RowsChanged() const override;
     QString QuoteName(const QString& Name) const override;
+    void SetInterruptCheck(std::function<bool()> Check) override;
 
     // The engine's handle, for the statements of this engine only.
     sqlite3* Handle() const { return FHandle; }
@@ -36,11 +37,13 @@ private:
     [[noreturn]] void RaiseError(int Code, const QString& EngineText) const;
     static int BusyHandler(void* Self, int Count);
     static int TraceHandler(unsigned Event, void* Self, void*, void*);
+    static int ProgressHandler(void* Self);
 
     QString FFile;
     int FBusyTimeoutMs;
     std::function<void(bool)> FWaiting;
     sqlite3* FHandle = nullptr;
     bool FIsWaiting = false;
+    std::function<bool()> FInterruptCheck;
     QElapsedTimer FWaitTimer;
 };

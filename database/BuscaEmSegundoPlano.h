@@ -1,0 +1,59 @@
+#pragma once
+
+#include "BuscaPesagem.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class DbConnection;
+struct DbTarget;
+class QThread;
+
+// The weighing search (ChavesPesagem) on a thread of its own over a connection of its own to the
+// same file, for the searches that read every weighing (BuscaVarreTudo): the window goes on
+// meanwhile. Only the latest search is answered: a newer one, or Cancela, drops the one running,
+// which stops where it is (a step of the index's catch-up is let finish first).
+class TBuscaEmSegundoPlano : public QObject {
+    Q_OBJECT
+public:
+    // Conexao: the program's connection, whose file is searched.
+    explicit TBuscaEmSegundoPlano(DbConnection& Conexao, QObject* Parent = nullptr);
+    ~TBuscaEmSegundoPlano() override;
+
+    // Starts the search of Filtro; the one asked before is dropped.
+    void Busca(const TFiltroPesagem& Filtro);
+    // Drops the search asked last: its answer never comes.
+    void Cancela();
+
+signals:
+    // The keys of the search asked last, as ChavesPesagem gives them.
+    void Respondida(const std::vector<qint64>& Chaves);
+    // The search asked last failed: the error's text, for the operator.
+    void Falhou(const QString& Erro);
+
+private:
+    struct TPedido {
+        quint64 Geracao;
+        TFiltroPesagem Filtro;
+    };
+    // On the search's thread.
+    void Executa(const DbTarget& Alvo);
+    void Entrega(quint64 Geracao, const std::vector<qint64>& Chaves, const QString& Erro);
+
+    DbConnection& FConexao;
+    std::unique_ptr<QThread> FThread;
+    std::mutex FTrava;
+    std::condition_variable FAviso;
+    // Guarded by FTrava: the search waiting for the thread, and the thread's end.
+    std::optional<TPedido> FPedido;
+    bool FParar = false;
+    // The search asked last; any other the thread runs is stale.
+    std::atomic<quint64> FGeracao{0};
+};
