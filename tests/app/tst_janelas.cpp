@@ -21,12 +21,16 @@
 #include "UnitImportacao.h"
 #include "UnitPesagem.h"
 #include "UnitPrincipal.h"
+#include "VtmBAL.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 
 #include <map>
 
@@ -75,6 +79,23 @@ std::map<QString, Abertura> Aberturas() {
          [](Estacao& E, const Trabalho& Work) {
              NaJanela<TFormConfiguracao>(
                  [&] { QTest::mouseClick(E.Form.MenuItemConfiguracao, Qt::LeftButton); }, Work);
+         }},
+        // The model whose line on what it reads is the longest, wrapped under the choice.
+        {QStringLiteral("configuracao_modelo"),
+         [](Estacao& E, const Trabalho& Work) {
+             NaJanela<TFormConfiguracao>(
+                 [&] { QTest::mouseClick(E.Form.MenuItemConfiguracao, Qt::LeftButton); },
+                 [&](TFormConfiguracao& J) {
+                     int Maior = 0;
+                     for (int Numero = 0; Numero <= UltimoModelo; ++Numero)
+                         if (TVtmBAL::QuadroModelo(TVtmBALModelo(Numero)).size() >
+                             TVtmBAL::QuadroModelo(TVtmBALModelo(Maior)).size())
+                             Maior = Numero;
+                     // At the size it opened with: the window does not grow with the line.
+                     J.resize(J.sizeHint().expandedTo(J.minimumSize()));
+                     J.CboxModelo->setCurrentIndex(Maior);
+                     Work(J);
+                 });
          }},
         // A stored setting that cannot be used is told above the groups, making the window taller.
         {QStringLiteral("configuracao_problemas"),
@@ -180,6 +201,21 @@ void Confere(QWidget& Janela, const QString& Nome) {
         QVERIFY2(Tela.contains(NaJanela.translated(Origem)), qPrintable(Qual));
     }
     QVERIFY2(Botoes > 0, qPrintable(Nome));
+    // Laid out anew, each Alt letter still reaches one control.
+    QMap<QString, QStringList> Letras;
+    for (QWidget* Controle : Janela.findChildren<QWidget*>()) {
+        if (!Controle->isVisibleTo(&Janela)) continue;
+        QString Rotulo;
+        if (auto* Botao = qobject_cast<QAbstractButton*>(Controle))
+            Rotulo = Botao->text();
+        else if (auto* Legenda = qobject_cast<QLabel*>(Controle); Legenda && Legenda->buddy())
+            Rotulo = Legenda->text();
+        const QString Letra = QKeySequence::mnemonic(Rotulo).toString();
+        if (!Letra.isEmpty()) Letras[Letra] << Rotulo;
+    }
+    for (auto Letra = Letras.cbegin(); Letra != Letras.cend(); ++Letra)
+        QVERIFY2(Letra->size() == 1,
+                 qPrintable(Nome + QStringLiteral(": ") + Letra->join(QStringLiteral(", "))));
     QVERIFY(Janela.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/janela_%1.png").arg(Nome)));
 }
 } // namespace
