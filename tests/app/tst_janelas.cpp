@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QScreen>
 
 #include <map>
 
@@ -51,6 +52,14 @@ using Trabalho = std::function<void(QWidget&)>;
 using Abertura = std::function<void(Estacao&, const Trabalho&)>;
 
 QString Nome(TTipoCadastro Tipo) { return Cadastro(Tipo).NomeTabela().toLower(); }
+
+QString Texto(const QRect& Rect) {
+    return QStringLiteral("%1x%2 em (%3, %4)")
+        .arg(Rect.width())
+        .arg(Rect.height())
+        .arg(Rect.x())
+        .arg(Rect.y());
+}
 
 // How each window is opened, by the name its picture takes.
 std::map<QString, Abertura> Aberturas() {
@@ -141,6 +150,30 @@ std::map<QString, Abertura> Aberturas() {
              Work(*Calendario);
              Calendario->close();
          }},
+        // A date field at the screen's bottom right corner: its calendar stays on the screen.
+        {QStringLiteral("calendario_no_canto"),
+         [](Estacao&, const Trabalho& Work) {
+             QWidget Dono;
+             auto* Campo = new TCampoData(QStringLiteral("Até"), &Dono);
+             Dono.resize(Campo->sizeHint());
+             const QRect Area = Dono.screen()->availableGeometry();
+             Dono.move(Area.bottomRight() - QPoint(Dono.width(), Dono.height()));
+             Dono.show();
+             Dono.activateWindow();
+             QVERIFY(QTest::qWaitForWindowActive(&Dono));
+             Campo->setFocus();
+             QTest::keyClick(Campo, Qt::Key_Down, Qt::AltModifier);
+             QWidget* Calendario = QApplication::activePopupWidget();
+             QVERIFY(Calendario);
+             // The test's platform frames even a popup, by as much as it frames a window.
+             const int Moldura = Dono.geometry().x() - Dono.frameGeometry().x();
+             QVERIFY2(Area.adjusted(0, 0, Moldura, Moldura).contains(Calendario->geometry()),
+                      qPrintable(Texto(Calendario->geometry())));
+             QVERIFY(Calendario->geometry().bottom() <
+                     Campo->mapToGlobal(QPoint(0, Campo->height())).y()); // above it
+             Work(*Calendario);
+             Calendario->close();
+         }},
     };
     for (TTipoCadastro Tipo : TiposCadastro()) {
         Janelas.emplace(QStringLiteral("cadastro_") + Nome(Tipo), [Tipo](Estacao&, const Trabalho& Work) {
@@ -156,14 +189,6 @@ std::map<QString, Abertura> Aberturas() {
         });
     }
     return Janelas;
-}
-
-QString Texto(const QRect& Rect) {
-    return QStringLiteral("%1x%2 em (%3, %4)")
-        .arg(Rect.width())
-        .arg(Rect.height())
-        .arg(Rect.x())
-        .arg(Rect.y());
 }
 
 // The window at the size it opens with where the screen leaves it room: its own when it sets one,
