@@ -226,7 +226,7 @@ void Confere(QWidget& Janela, const QString& Nome) {
         QVERIFY2(Tela.contains(NaJanela.translated(Origem)), qPrintable(Qual));
     }
     QVERIFY2(Botoes > 0, qPrintable(Nome));
-    // Laid out anew, each Alt letter still reaches one control.
+    // Each Alt letter reaches one control only, however the window is laid out.
     QMap<QString, QStringList> Letras;
     for (QWidget* Controle : Janela.findChildren<QWidget*>()) {
         if (!Controle->isVisibleTo(&Janela)) continue;
