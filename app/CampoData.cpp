@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QStyle>
 
 namespace {
@@ -95,7 +96,14 @@ void TCampoData::AbreCalendario() {
     };
     connect(Calendario, &QCalendarWidget::clicked, this, Escolhe);
     connect(Calendario, &QCalendarWidget::activated, this, Escolhe);
-    Calendario->move(mapToGlobal(QPoint(0, height())));
+    // Under the field, kept on its screen: above the field when there is no room below it.
+    const QRect Tela = screen()->availableGeometry();
+    const QSize Tamanho = Calendario->sizeHint();
+    QPoint Canto = mapToGlobal(QPoint(0, height()));
+    if (Canto.y() + Tamanho.height() > Tela.bottom() + 1)
+        Canto.setY(mapToGlobal(QPoint(0, 0)).y() - Tamanho.height());
+    Canto.setX(qMax(Tela.left(), qMin(Canto.x(), Tela.right() + 1 - Tamanho.width())));
+    Calendario->move(Canto);
     Calendario->show();
     Calendario->setFocus();
 }

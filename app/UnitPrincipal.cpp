@@ -75,8 +75,10 @@ QSvgWidget* Picture(const QString& Name, int Size, QWidget* Parent) {
 TFormPrincipal::TFormPrincipal(QWidget* Parent) : QWidget(Parent) {
     setWindowTitle(QStringLiteral("Vortim - Balança"));
     EnterPressionaBotoes();
-    resize(1200, 760);
-    setMinimumSize(1000, 560); // the cards' columns share what is left beside the menu
+    // It opens maximized; restored, or maximized on the smallest screen a station has (1024x768 less
+    // its taskbar), it still fits with its frame and title bar.
+    resize(1000, 690);
+    setMinimumSize(1000, 560);
     auto* Root = new QHBoxLayout(this);
     Root->setContentsMargins(0, 0, 0, 0);
     Root->setSpacing(0);

@@ -3,7 +3,9 @@
 #include "FieldLinks.h"
 #include "UpperCaseInput.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -40,6 +42,31 @@ TFramePesquisa::TFramePesquisa(QWidget* Parent) : QFrame(Parent) {
     BarraLayout->addStretch(1);
     Layout->addWidget(Barra);
     setVisible(false);
+
+    EditPesquisa->installEventFilter(this);
+    ListPesquisa->installEventFilter(this);
+    connect(EditPesquisa, &QLineEdit::returnPressed, this, &TFramePesquisa::Escolhido);
+    connect(ListPesquisa, &QListView::doubleClicked, this, &TFramePesquisa::Escolhido);
+    connect(BtnSelecionar, &QPushButton::clicked, this, &TFramePesquisa::Escolhido);
+}
+
+bool TFramePesquisa::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() != QEvent::KeyPress) return QFrame::eventFilter(Watched, Event);
+    auto* Tecla = static_cast<QKeyEvent*>(Event);
+    // The keypad's keys (its Enter, its arrows without Num Lock) count as the plain ones.
+    if (Tecla->modifiers() & ~Qt::KeypadModifier) return QFrame::eventFilter(Watched, Event);
+    const int Key = Tecla->key();
+    if (Watched == ListPesquisa && (Key == Qt::Key_Return || Key == Qt::Key_Enter)) {
+        emit Escolhido();
+        return true;
+    }
+    // The box keeps the focus, so the operator can type on after moving the mark.
+    if (Watched == EditPesquisa &&
+        (Key == Qt::Key_Up || Key == Qt::Key_Down || Key == Qt::Key_PageUp || Key == Qt::Key_PageDown)) {
+        QCoreApplication::sendEvent(ListPesquisa, Event);
+        return true;
+    }
+    return QFrame::eventFilter(Watched, Event);
 }
 
 void TFramePesquisa::PreparaLink(CachedRecordSet& Conjunto) {

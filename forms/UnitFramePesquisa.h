@@ -9,7 +9,9 @@ class QListView;
 class QPushButton;
 
 // The search panel: covers the weighing window while the operator picks a driver, a supplier or
-// customer, a place or a product from its register.
+// customer, a place or a product from its register. By keyboard: the arrows and the page keys move
+// the marked row while the focus stays in the search box, and Enter, in the box or on the list, picks
+// it.
 class TFramePesquisa : public QFrame {
     Q_OBJECT
 public:
@@ -24,4 +26,12 @@ public:
 
     // Points the list at the register searched.
     void PreparaLink(CachedRecordSet& Conjunto);
+
+signals:
+    // The marked row is picked: Enter in the box or on the list, a double click on a row, or
+    // "Selecionar".
+    void Escolhido();
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 };

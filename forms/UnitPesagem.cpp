@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
@@ -348,17 +347,14 @@ void TFormPesagem::AbrePesquisa(TTipoPesquisa Tipo) {
     FramePesquisa->PreparaLink(Conjunto);
     connect(FramePesquisa->EditPesquisa, &QLineEdit::textEdited, this,
             Protegido(this, &TFormPesagem::EditPesquisaTyping));
-    connect(FramePesquisa->EditPesquisa, &QLineEdit::returnPressed, this,
-            Protegido(this, &TFormPesagem::Seleciona));
-    connect(FramePesquisa->ListPesquisa, &QListView::doubleClicked, this,
-            Protegido(this, &TFormPesagem::Seleciona));
-    connect(FramePesquisa->BtnSelecionar, &QPushButton::clicked, this,
-            Protegido(this, &TFormPesagem::Seleciona));
+    connect(FramePesquisa, &TFramePesquisa::Escolhido, this, Protegido(this, &TFormPesagem::Seleciona));
     Conjunto.Close();
     Conjunto.CommandText = TDataPesagem::ComandoPesquisa(Tipo);
+    // The search starts from the name edit's text, typed and not yet in the weighing too, and the
+    // list opens narrowed to it.
+    FramePesquisa->EditPesquisa->setText(EditNomePesquisa(Tipo)->text());
+    EditPesquisaTyping();
     Conjunto.Open();
-    FramePesquisa->EditPesquisa->setText(
-        FDataPesagem->InstantaneoPesquisa(Tipo).FieldByName(QStringLiteral("NOME")).AsString());
     FramePesquisa->show();
     FramePesquisa->raise();
     FramePesquisa->EditPesquisa->setFocus();

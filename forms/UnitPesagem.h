@@ -90,6 +90,8 @@ private:
     // open weighing, offers to weigh its exit.
     void EditPlacaExit();
     void AbrePesquisa(TTipoPesquisa Tipo);
+    // Narrows the list to the names holding the search box's text: at each keystroke and as the
+    // search opens.
     void EditPesquisaTyping();
     void Seleciona();
     void AtualizaPesagem(TTipoPesquisa Tipo);

@@ -30,7 +30,7 @@ TReportPreview::TReportPreview(const PreparedReport& Report, int Copies, bool Jo
     : QDialog(Parent), FReport(Report), FCopies(Copies), FJoin(Join),
       FPreviewPrinter(std::make_unique<QPrinter>()) {
     setWindowTitle(QStringLiteral("Visualizar - %1").arg(Report.Name));
-    resize(1000, 760);
+    resize(1000, 690); // within a 1024x768 screen less its taskbar, title bar included
     FPreviewPrinter->setFullPage(true);
     FPreviewPrinter->setPageLayout(Layout(Report.PageMm));
     Preview = new QPrintPreviewWidget(FPreviewPrinter.get(), this);

@@ -23,6 +23,10 @@ TVtmBAL::~TVtmBAL() {
 
 QString TVtmBAL::NomeModelo(TVtmBALModelo Modelo) { return QString::fromLatin1(RegistroModelo(Modelo).Nome); }
 
+QString TVtmBAL::QuadroModelo(TVtmBALModelo Modelo) {
+    return QString::fromUtf8(RegistroModelo(Modelo).Quadro);
+}
+
 std::unique_ptr<TVtmBALClass> TVtmBAL::CriaDriver(TVtmBALModelo Modelo) {
     return RegistroModelo(Modelo).CriaDriver(this);
 }

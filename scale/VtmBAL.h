@@ -98,6 +98,8 @@ public:
 
     // The name of a model of the table ("Toledo"), for tools that offer the choice.
     static QString NomeModelo(TVtmBALModelo Modelo);
+    // What the model's driver asks and reads, in a line ("pedido ENQ; quadro STX …").
+    static QString QuadroModelo(TVtmBALModelo Modelo);
 
 protected:
     // The monitor tick.

@@ -4,10 +4,12 @@
 
 #include <memory>
 
-// One model of the table: its name, as tools and the log show it, and how its driver is made.
+// One model of the table: its name, as tools and the log show it, what its driver reads (a line
+// in Portuguese, UTF-8, so that the operator can tell alike names apart) and how it is made.
 struct TVtmBALRegistro {
     TVtmBALModelo Modelo;
     const char* Nome;
+    const char* Quadro;
     std::unique_ptr<TVtmBALClass> (*CriaDriver)(TVtmBAL* AOwner);
 };
 

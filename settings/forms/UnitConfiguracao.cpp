@@ -67,13 +67,19 @@ TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalan
     TextProblemas->setObjectName(QStringLiteral("TextProblemas"));
     TextProblemas->setWordWrap(true);
     Layout->addWidget(TextProblemas);
-    Layout->addWidget(CriaGrupoBalanca());
-    // Side by side: the window is as tall as a 768-pixel screen allows.
-    auto* Lado = new QHBoxLayout;
-    Lado->addWidget(CriaGrupoLeitura(), 1);
-    Lado->addWidget(CriaGrupoObrigatorios(), 0);
-    Layout->addLayout(Lado);
-    Layout->addWidget(CriaGrupoTeste());
+    // Two columns, so that the window and its buttons fit a 1024x768 screen with its taskbar: the
+    // scale and its test on the left, what the weighing expects of a reading on the right. Made in
+    // that order, which is the tab order too.
+    auto* Colunas = new QHBoxLayout;
+    auto* Esquerda = new QVBoxLayout;
+    Esquerda->addWidget(CriaGrupoBalanca());
+    Esquerda->addWidget(CriaGrupoTeste(), 1);
+    auto* Direita = new QVBoxLayout;
+    Direita->addWidget(CriaGrupoLeitura());
+    Direita->addWidget(CriaGrupoObrigatorios(), 1);
+    Colunas->addLayout(Esquerda, 1);
+    Colunas->addLayout(Direita, 0);
+    Layout->addLayout(Colunas, 1);
     auto* Botoes = new QHBoxLayout;
     Botoes->addStretch(1);
     BtnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
@@ -102,7 +108,6 @@ TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalan
     TextProblemas->setText(QStringLiteral("A configuração gravada não pode ser usada; corrija-a e grave:\n") +
                            Problemas.join(QLatin1Char('\n')));
     TextProblemas->setVisible(!Problemas.isEmpty());
-    resize(620, sizeHint().height());
 }
 
 TFormConfiguracao::~TFormConfiguracao() {
@@ -115,11 +120,21 @@ QWidget* TFormConfiguracao::CriaGrupoBalanca() {
     auto* Grupo = new QGroupBox(QStringLiteral("Balança"), this);
     auto* Form = new QFormLayout(Grupo);
     CboxModelo = new QComboBox(Grupo);
-    for (int Numero = 0; Numero <= UltimoModelo; ++Numero)
-        CboxModelo->addItem(
-            QStringLiteral("%1 - %2").arg(Numero).arg(TVtmBAL::NomeModelo(TVtmBALModelo(Numero))),
-            QString::number(Numero));
+    // Alike names ("Toledo", "Toledo 2090"…) told apart by what each one's indicator sends.
+    TextQuadroModelo = new QLabel(Grupo);
+    TextQuadroModelo->setObjectName(QStringLiteral("TextQuadroModelo"));
+    TextQuadroModelo->setWordWrap(true);
+    connect(CboxModelo, &QComboBox::currentIndexChanged, this, [this](int Index) {
+        TextQuadroModelo->setText(TVtmBAL::QuadroModelo(TVtmBALModelo(CboxModelo->itemData(Index).toInt())));
+    });
+    for (int Numero = 0; Numero <= UltimoModelo; ++Numero) {
+        const auto Modelo = TVtmBALModelo(Numero);
+        CboxModelo->addItem(QStringLiteral("%1 - %2").arg(Numero).arg(TVtmBAL::NomeModelo(Modelo)),
+                            QString::number(Numero));
+        CboxModelo->setItemData(Numero, TVtmBAL::QuadroModelo(Modelo), Qt::ToolTipRole);
+    }
     Form->addRow(QStringLiteral("&Modelo:"), CboxModelo);
+    Form->addRow(QString(), TextQuadroModelo);
 
     RadioTCP = new QRadioButton(QStringLiteral("&Rede (TCP/IP)"), Grupo);
     RadioSerial = new QRadioButton(QStringLiteral("Porta &serial"), Grupo);

@@ -33,6 +33,7 @@ public:
     bool Testando() const { return FTestando; }
 
     QComboBox* CboxModelo;
+    QLabel* TextQuadroModelo; // what the chosen model's indicator sends
     QRadioButton* RadioTCP;
     QRadioButton* RadioSerial;
     QLineEdit* EditEndereco;

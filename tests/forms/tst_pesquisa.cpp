@@ -12,6 +12,7 @@
 #include "UnitPesagem.h"
 #include "UnitPrincipal.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -51,6 +52,11 @@ QStringList Listados(TFormPesagem& J) {
     for (int Row = 0; Row < Model->rowCount(); ++Row)
         Nomes << Model->index(Row, J.FramePesquisa->ListPesquisa->modelColumn()).data().toString();
     return Nomes;
+}
+
+void Salva(QWidget& Janela, const QString& Nome) {
+    QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+    QVERIFY(Janela.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/") + Nome));
 }
 
 bool PainelAberto(TFormPesagem& J) { return J.FramePesquisa && J.FramePesquisa->isVisible(); }
@@ -163,10 +169,17 @@ private slots:
             QVERIFY(PainelAberto(J));
             QTest::keyClick(&J, Qt::Key_Escape);
 
-            // The filter stays on the register: the next search of the kind starts filtered.
-            J.PesquisaMotorista();
+            // The list follows the box from the start: an emptied name opens the whole register, not
+            // the rows the search before left.
+            QCOMPARE(QApplication::focusWidget(), Nome);
+            Nome->selectAll();
+            QTest::keyClick(Nome, Qt::Key_Backspace);
+            QTest::keyClick(Nome, Qt::Key_Return);
+            QVERIFY(PainelAberto(J));
+            QCOMPARE(J.FramePesquisa->EditPesquisa->text(), QString());
             QCOMPARE(Listados(J),
-                     (QStringList{QStringLiteral("JOÃO DA SILVA"), QStringLiteral("joaozinho")}));
+                     (QStringList{QStringLiteral("D'AVILA TRANSPORTES"), QStringLiteral("JOÃO DA SILVA"),
+                                  QStringLiteral("joaozinho")}));
             QTest::keyClick(&J, Qt::Key_Escape);
         });
     }
@@ -199,6 +212,88 @@ private slots:
                 QCOMPARE(Campo(J.Dados()->CdsPessoa, "CNPJCPF"), QStringLiteral("98.765.432/0001-10"));
                 QCOMPARE(Campo(J.Dados()->CdsPessoa, "INSCRICAO"), QStringLiteral("IE3"));
             }
+        });
+    }
+
+    // The lookup by keyboard: a text typed into its box, then keys; Enter, in the box or on the list,
+    // picks the marked row, and the arrows and the page keys move the mark without leaving the box.
+    void KeysPickTheMarkedRow_data() {
+        QTest::addColumn<QString>("Texto");
+        QTest::addColumn<QList<int>>("Teclas"); // pressed in the focused widget, after the text
+        QTest::addColumn<QString>("Escolhido");
+        const int Baixo = Qt::Key_Down, Cima = Qt::Key_Up, Tab = Qt::Key_Tab, Enter = Qt::Key_Return;
+        const int EnterNumerico = QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter).toCombined();
+        const QString Joana = QStringLiteral("MARIA JOANA"), Silva = QStringLiteral("JOÃO DA SILVA");
+        // "JO" lists JOÃO DA SILVA, MARIA JOANA and joaozinho.
+        QTest::newRow("Enter na caixa") << "JO" << QList<int>{Enter} << Silva;
+        QTest::newRow("Enter numérico na caixa") << "JO" << QList<int>{EnterNumerico} << Silva;
+        QTest::newRow("↓ ↓ Enter na caixa") << "JO" << QList<int>{Baixo, Baixo, Enter} << "joaozinho";
+        QTest::newRow("↓ ↓ ↑ Enter na caixa") << "JO" << QList<int>{Baixo, Baixo, Cima, Enter} << Joana;
+        QTest::newRow("↓ além do fim")
+            << "JO" << QList<int>{Baixo, Baixo, Baixo, Baixo, Enter} << "joaozinho";
+        QTest::newRow("PageDown PageUp na caixa")
+            << "JO" << QList<int>{Qt::Key_PageDown, Qt::Key_PageUp, Baixo, Enter} << Joana;
+        QTest::newRow("↓ sem texto") << "" << QList<int>{Baixo, Enter} << "EMPRESA";
+        QTest::newRow("Tab, ↓ e Enter na lista") << "JO" << QList<int>{Tab, Baixo, Enter} << Joana;
+        QTest::newRow("Tab e Enter numérico na lista") << "JO" << QList<int>{Tab, EnterNumerico} << Silva;
+        QTest::newRow("↓ na caixa, Tab e Enter na lista") << "JO" << QList<int>{Baixo, Tab, Enter} << Joana;
+    }
+
+    void KeysPickTheMarkedRow() {
+        QFETCH(QString, Texto);
+        QFETCH(QList<int>, Teclas);
+        QFETCH(QString, Escolhido);
+        Estacao E;
+        E.NaJanela([&](TFormPesagem& J) {
+            J.PesquisaPessoa();
+            Digita(J, Texto);
+            bool NaLista = false;
+            for (const int Tecla : Teclas) {
+                const QKeyCombination Combinacao = QKeyCombination::fromCombined(Tecla);
+                QTest::keyClick(QApplication::focusWidget(), Combinacao.key(),
+                                Combinacao.keyboardModifiers());
+                NaLista = NaLista || Combinacao.key() == Qt::Key_Tab;
+                if (!PainelAberto(J)) break;
+                // Until Tab the keys stay in the box, its text as typed.
+                QCOMPARE(QApplication::focusWidget(),
+                         NaLista ? static_cast<QWidget*>(J.FramePesquisa->ListPesquisa)
+                                 : static_cast<QWidget*>(J.FramePesquisa->EditPesquisa));
+                QCOMPARE(J.FramePesquisa->EditPesquisa->text(), Texto);
+            }
+            QVERIFY(!PainelAberto(J));
+            QCOMPARE(Campo(J.Dados()->CdsPessoa, "NOME"), Escolhido);
+            QCOMPARE(J.FramePessoa->EditNome->text(), Escolhido);
+            QCOMPARE(QApplication::focusWidget(), J.FrameLocal->EditNome); // the next panel
+        });
+        QVERIFY(E.Record.Messages.isEmpty());
+    }
+
+    // A name typed in the panel opens the lookup with that text in its box, the list filtered by it
+    // at once; Enter takes its first row.
+    void TypedNameFiltersAtOnce_data() {
+        QTest::addColumn<int>("Tecla");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("F3") << int(Qt::Key_F3);
+    }
+
+    void TypedNameFiltersAtOnce() {
+        QFETCH(int, Tecla);
+        Estacao E;
+        E.NaJanela([&](TFormPesagem& J) {
+            QLineEdit* Nome = J.FramePessoa->EditNome;
+            Nome->setFocus();
+            QTest::keyClicks(Nome, QStringLiteral("jo"));
+            QTest::keyClick(Nome, Qt::Key(Tecla));
+            QVERIFY(PainelAberto(J));
+            QCOMPARE(J.FramePesquisa->EditPesquisa->text(), QStringLiteral("JO"));
+            QCOMPARE(Listados(J), (QStringList{QStringLiteral("JOÃO DA SILVA"), QStringLiteral("MARIA JOANA"),
+                                               QStringLiteral("joaozinho")}));
+            QCOMPARE(J.FramePesquisa->ListPesquisa->currentIndex().row(), 0);
+            Salva(J, QStringLiteral("pesquisa.png"));
+            QTest::keyClick(J.FramePesquisa->EditPesquisa, Qt::Key_Return);
+            QVERIFY(!PainelAberto(J));
+            QCOMPARE(Campo(J.Dados()->CdsPessoa, "NOME"), QStringLiteral("JOÃO DA SILVA"));
+            QCOMPARE(QApplication::focusWidget(), J.FrameLocal->EditNome);
         });
     }
 

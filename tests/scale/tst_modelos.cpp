@@ -5,8 +5,10 @@
 
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
@@ -377,6 +379,21 @@ private slots:
         QCOMPARE(C.Balanca.LePeso(5000), -9.0);
         QVERIFY(Clock.elapsed() < 1500);
         QVERIFY(!C.Log().filter(QStringLiteral("UltimoPesoLido: -9 , Resposta: ")).isEmpty());
+    }
+
+    // Every model says in a line what its indicator sends, so that the operator can tell alike
+    // names apart ("Urano" twice, the Toledos); only the two generic entries share a driver.
+    void EveryModelSaysWhatItReads() {
+        QMap<QString, QSet<QString>> PorNome;
+        for (int Numero = 0; Numero <= UltimoModelo; ++Numero) {
+            const QString Quadro = TVtmBAL::QuadroModelo(TVtmBALModelo(Numero));
+            QVERIFY2(Quadro.size() > 20 && Quadro[0].isUpper(), qPrintable(QString::number(Numero)));
+            PorNome[TVtmBAL::NomeModelo(TVtmBALModelo(Numero))] << Quadro;
+        }
+        QCOMPARE(PorNome.value(QStringLiteral("Urano")).size(), 2);
+        QCOMPARE(TVtmBAL::QuadroModelo(balNenhum), TVtmBAL::QuadroModelo(balGenerica));
+        QVERIFY(TVtmBAL::QuadroModelo(balToledo9091_8530_8540) != TVtmBAL::QuadroModelo(balToledo));
+        QCOMPARE(TVtmBAL::QuadroModelo(TVtmBALModelo(UltimoModelo + 1)), TVtmBAL::QuadroModelo(balNenhum));
     }
 
     // Random and mutated answers through every model: never a crash, always a finite result.

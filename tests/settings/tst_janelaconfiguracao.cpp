@@ -10,6 +10,7 @@
 #include "UnitFrameLeitura.h"
 #include "UnitPesagem.h"
 #include "UnitPrincipal.h"
+#include "VtmBAL.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -138,6 +139,38 @@ private slots:
         });
         QCOMPARE(E.Config().Le(ChaveConfig::PesagemObrigatorios),
                  Depois.isEmpty() ? std::nullopt : std::optional<QString>(Depois));
+    }
+
+    // Beside the model, what its indicator sends, following the choice: which Toledo is the
+    // station's own.
+    void ModelSaysWhatItReads() {
+        Estacao E;
+        E.NaConfiguracao([](TFormConfiguracao& J) {
+            QCOMPARE(J.TextQuadroModelo->text(), TVtmBAL::QuadroModelo(balToledo));
+            Escolhe(J.CboxModelo, QString::number(balToledo9091_8530_8540));
+            QCOMPARE(J.TextQuadroModelo->text(), TVtmBAL::QuadroModelo(balToledo9091_8530_8540));
+            QVERIFY(J.TextQuadroModelo->text().contains(QStringLiteral("STX de 10 caracteres")));
+            QCOMPARE(J.CboxModelo->itemData(J.CboxModelo->currentIndex(), Qt::ToolTipRole).toString(),
+                     J.TextQuadroModelo->text());
+        });
+    }
+
+    // Two columns: Tab goes down the scale's column and its test, then down the reading's, and on
+    // to the buttons below both.
+    void TabGoesDownEachColumn() {
+        Estacao E;
+        E.NaConfiguracao([](TFormConfiguracao& J) {
+            const std::pair<QWidget*, QWidget*> Passos[] = {{J.CheckMonitorar, J.BtnTestar},
+                                                            {J.BtnTestar, J.EditEstavelLeituras},
+                                                            {J.CheckPesoManual, J.CheckObrigatorios.first()},
+                                                            {J.CheckObrigatorios.last(), J.BtnGravar},
+                                                            {J.BtnGravar, J.BtnCancelar}};
+            for (const auto& [De, Para] : Passos) {
+                De->setFocus();
+                QTest::keyClick(De, Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), Para);
+            }
+        });
     }
 
     void RefusedSettingKeepsTheOld() {
