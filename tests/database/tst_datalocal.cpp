@@ -5,7 +5,6 @@
 
 #include <QDir>
 
-#include <sqlite3.h>
 
 namespace {
 using Contexto = TContextoSimples;
@@ -445,9 +444,7 @@ private slots:
             " NOME varchar(10) NOT NULL, CODIGO varchar(10) UNIQUE);"
             "INSERT INTO PAI (IDC_PAI) VALUES (1);"
             "INSERT INTO FILHO (NOME, CODIGO) VALUES ('A', 'X');"));
-        if (Interrompe)
-            sqlite3_progress_handler(
-                Db.Handle(), 1, [](void*) { return 1; }, nullptr);
+        if (Interrompe) Db.SetInterruptCheck([] { return true; });
         QCOMPARE(ErrorOf([&] { Db.ExecSQL(Sql); }),
                  Message.arg(QDir::toNativeSeparators(Folder.DatabasePath())));
         QCOMPARE(Record.Log, Log.isEmpty() ? QStringList() : QStringList{Log});
