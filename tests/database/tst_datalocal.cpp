@@ -5,7 +5,6 @@
 
 #include <QDir>
 
-
 namespace {
 using Contexto = TContextoSimples;
 
