@@ -313,6 +313,20 @@ private:
     mutable std::string FCell;
 };
 
+PgConnectionString PgConnectionStringCheck(const QString& ConnectionString) {
+    // libpq's own reading, so that a password in any of its forms (keyword or URI) is seen; its
+    // message may repeat part of the string, so it is never passed on.
+    char* Error = nullptr;
+    PQconninfoOption* Options = PQconninfoParse(ConnectionString.toUtf8().constData(), &Error);
+    PQfreemem(Error);
+    if (!Options) return PgConnectionString::Unreadable;
+    bool Password = false;
+    for (const PQconninfoOption* Option = Options; Option->keyword; ++Option)
+        if (qstrcmp(Option->keyword, "password") == 0 && Option->val && *Option->val) Password = true;
+    PQconninfoFree(Options);
+    return Password ? PgConnectionString::HoldsPassword : PgConnectionString::Usable;
+}
+
 PgEngine::PgEngine(const QString& ConnectionString) {
     FHandle = PQconnectdb(ConnectionString.toUtf8().constData());
     if (PQstatus(FHandle) != CONNECTION_OK) {

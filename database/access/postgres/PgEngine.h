@@ -7,6 +7,10 @@
 struct pg_conn;
 struct pg_result;
 
+// What a connection string given to the program holds, before anything connects with it.
+enum class PgConnectionString { Usable, HoldsPassword, Unreadable };
+PgConnectionString PgConnectionStringCheck(const QString& ConnectionString);
+
 // A PostgreSQL server through libpq. Statements run with their parameters sent apart from the SQL
 // (never pasted into it); an INSERT into a table whose key the server generates returns that key.
 class PgEngine : public DbEngine {
