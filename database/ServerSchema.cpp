@@ -221,6 +221,36 @@ const QStringList& ServerSchemaStatements() {
                      QLatin1Char('\'')),
             QStringLiteral("CREATE TRIGGER TR_PESAGLEITURA_BI BEFORE INSERT ON PESAGEM_LEITURA FOR EACH ROW"
                            " EXECUTE FUNCTION FN_PESAGLEITURA_BI()"),
+            // Every station hears of a weighing written at another (its key on the channel "pesagem"),
+            // once its transaction committed; the server folds repeats within one transaction.
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION FN_AVISA_PESAGEM() RETURNS trigger LANGUAGE plpgsql AS $$"
+                " BEGIN"
+                " PERFORM pg_notify('pesagem', CASE WHEN TG_OP = 'DELETE' THEN OLD.IDC_PESAGEM"
+                " ELSE NEW.IDC_PESAGEM END::text);"
+                " RETURN NULL;"
+                " END $$"),
+            QStringLiteral(
+                "CREATE TRIGGER TR_AVISA_PESAGEM AFTER INSERT OR UPDATE OR DELETE ON PESAGEM FOR EACH ROW"
+                " EXECUTE FUNCTION FN_AVISA_PESAGEM()"),
+            QStringLiteral("CREATE TRIGGER TR_AVISA_PESAGEM_VEICULO AFTER INSERT OR UPDATE OR DELETE ON "
+                           "PESAGEM_VEICULO FOR EACH ROW"
+                           " EXECUTE FUNCTION FN_AVISA_PESAGEM()"),
+            QStringLiteral("CREATE TRIGGER TR_AVISA_PESAGEM_MOTORISTA AFTER INSERT OR UPDATE OR DELETE ON "
+                           "PESAGEM_MOTORISTA FOR EACH ROW"
+                           " EXECUTE FUNCTION FN_AVISA_PESAGEM()"),
+            QStringLiteral("CREATE TRIGGER TR_AVISA_PESAGEM_PESSOA AFTER INSERT OR UPDATE OR DELETE ON "
+                           "PESAGEM_PESSOA FOR EACH ROW"
+                           " EXECUTE FUNCTION FN_AVISA_PESAGEM()"),
+            QStringLiteral("CREATE TRIGGER TR_AVISA_PESAGEM_LOCAL AFTER INSERT OR UPDATE OR DELETE ON "
+                           "PESAGEM_LOCAL FOR EACH ROW"
+                           " EXECUTE FUNCTION FN_AVISA_PESAGEM()"),
+            QStringLiteral("CREATE TRIGGER TR_AVISA_PESAGEM_PRODUTO AFTER INSERT OR UPDATE OR DELETE ON "
+                           "PESAGEM_PRODUTO FOR EACH ROW"
+                           " EXECUTE FUNCTION FN_AVISA_PESAGEM()"),
+            QStringLiteral("CREATE TRIGGER TR_AVISA_PESAGEM_LEITURA AFTER INSERT OR UPDATE OR DELETE ON "
+                           "PESAGEM_LEITURA FOR EACH ROW"
+                           " EXECUTE FUNCTION FN_AVISA_PESAGEM()"),
             LocalSettingsStatement(),
             // The settings that belong to one station (its scale): the rest are the company's.
             QStringLiteral("CREATE TABLE IF NOT EXISTS CONFIGURACAO_ESTACAO (ESTACAO varchar(64) NOT NULL,"

@@ -44,6 +44,12 @@ void DbConnection::SetInterruptCheck(std::function<bool()> Check) {
     OpenEngine().SetInterruptCheck(std::move(Check));
 }
 
+void DbConnection::Listen(const QString& Channel) { OpenEngine().Listen(Channel); }
+
+std::vector<DbNotification> DbConnection::TakeNotifications() { return OpenEngine().TakeNotifications(); }
+
+qintptr DbConnection::NotificationSocket() const { return FEngine ? FEngine->NotificationSocket() : -1; }
+
 StatementPtr DbConnection::Prepare(const QString& Sql) { return OpenEngine().Prepare(Sql); }
 
 void DbConnection::ExecSQL(const QString& Sql) { OpenEngine().ExecSQL(Sql); }

@@ -66,6 +66,11 @@ public:
     // statement, which raises. Set on an open connection; dropped when it closes.
     void SetInterruptCheck(std::function<bool()> Check);
 
+    // Notifications other connections send on Channel (DbEngine.h): none on the file.
+    void Listen(const QString& Channel);
+    std::vector<DbNotification> TakeNotifications();
+    qintptr NotificationSocket() const;
+
     // A prepared statement on this connection; raises when the connection is closed or the SQL fails.
     StatementPtr Prepare(const QString& Sql);
     // The open engine, for what the SQL the program builds must say its own way; raises when closed.

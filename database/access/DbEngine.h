@@ -5,6 +5,14 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
+
+// A notification another connection sent (the server's NOTIFY), delivered when its transaction
+// committed.
+struct DbNotification {
+    QString Channel;
+    QString Payload;
+};
 
 // What the connection needs of an engine: the SQLite file (sqlite/) or a PostgreSQL server
 // (postgres/). Everything that differs between the two lives behind this interface; failures
@@ -26,6 +34,14 @@ public:
 
     // Asked now and then while a statement runs: true stops it, and it raises.
     virtual void SetInterruptCheck(std::function<bool()> Check) = 0;
+
+    // Notifications from other connections: the server's LISTEN/NOTIFY. The file has none: Listen
+    // does nothing there and no notification ever comes.
+    virtual void Listen(const QString& Channel) = 0;
+    // Those received since the last call, without waiting.
+    virtual std::vector<DbNotification> TakeNotifications() = 0;
+    // The socket that becomes readable when one arrives; -1 when the engine has none.
+    virtual qintptr NotificationSocket() const = 0;
 
     // A table's or column's name in a statement the program builds.
     virtual QString QuoteName(const QString& Name) const = 0;

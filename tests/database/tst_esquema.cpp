@@ -128,6 +128,43 @@ private slots:
                  QStringList{QStringLiteral("12000.5")});
     }
 
+    // A station hears of a weighing another wrote once that one committed, within two seconds; the
+    // file, which no other station writes, has nothing to tell.
+    void AvisoDePesagem_data() { LinhasPorMotor(); }
+    void AvisoDePesagem() {
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEsquema Base(Motor);
+        DbConnection Ouvinte;
+        Ouvinte.SetTarget(Base.Db.Target());
+        Ouvinte.Open();
+        Ouvinte.Listen(QStringLiteral("pesagem"));
+        QCOMPARE(Ouvinte.NotificationSocket() >= 0, Motor == TMotor::Servidor);
+        {
+            TransactionGuard Transacao(Base.Db);
+            Base.Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM (TIPO) VALUES (1)"));
+            Base.Db.ExecSQL(
+                QStringLiteral("INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (1, 'ABC1D23')"));
+            QVERIFY(Ouvinte.TakeNotifications().empty());
+            Transacao.Commit();
+        }
+        if (Motor == TMotor::Arquivo) {
+            QVERIFY(Ouvinte.TakeNotifications().empty());
+            return;
+        }
+        // Taken as they come, so that a look finding none loses none.
+        std::vector<DbNotification> Recebidas;
+        auto Recebeu = [&] {
+            for (DbNotification& Nova : Ouvinte.TakeNotifications())
+                Recebidas.push_back(std::move(Nova));
+            return !Recebidas.empty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(Recebeu(), 2000);
+        QCOMPARE(Recebidas.size(), std::size_t(1));
+        QCOMPARE(Recebidas[0].Channel, QStringLiteral("pesagem"));
+        QCOMPARE(Recebidas[0].Payload, QStringLiteral("1"));
+    }
+
     // Stations saving at once on the server: every number once, none skipped by a save rolled back.
     void NumerosSemRepeticaoNemLacuna() {
         PULA_SEM_SERVIDOR(TMotor::Servidor);

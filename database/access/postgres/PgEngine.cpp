@@ -427,6 +427,21 @@ void PgEngine::ExecSQL(const QString& Sql) {
     PQclear(Result);
 }
 
+void PgEngine::Listen(const QString& Channel) { ExecSQL(QStringLiteral("LISTEN ") + QuoteName(Channel)); }
+
+std::vector<DbNotification> PgEngine::TakeNotifications() {
+    std::vector<DbNotification> Received;
+    if (!PQconsumeInput(FHandle)) RaiseError(nullptr);
+    while (PGnotify* Notification = PQnotifies(FHandle)) {
+        Received.push_back(
+            {QString::fromUtf8(Notification->relname), QString::fromUtf8(Notification->extra)});
+        PQfreemem(Notification);
+    }
+    return Received;
+}
+
+qintptr PgEngine::NotificationSocket() const { return PQsocket(FHandle); }
+
 void PgEngine::StartTransaction() { ExecSQL(QStringLiteral("BEGIN")); }
 
 bool PgEngine::InTransaction() const {

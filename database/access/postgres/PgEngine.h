@@ -30,6 +30,9 @@ public:
     // Looked at before each statement runs.
     void SetInterruptCheck(std::function<bool()> Check) override { FInterruptCheck = std::move(Check); }
     bool Interrupted() const { return FInterruptCheck && FInterruptCheck(); }
+    void Listen(const QString& Channel) override;
+    std::vector<DbNotification> TakeNotifications() override;
+    qintptr NotificationSocket() const override;
 
     // For the statements of this engine only.
     pg_conn* Handle() const { return FHandle; }

@@ -24,6 +24,9 @@ public:
     int RowsChanged() const override;
     QString QuoteName(const QString& Name) const override;
     void SetInterruptCheck(std::function<bool()> Check) override;
+    void Listen(const QString&) override {}
+    std::vector<DbNotification> TakeNotifications() override { return {}; }
+    qintptr NotificationSocket() const override { return -1; }
 
     // The engine's handle, for the statements of this engine only.
     sqlite3* Handle() const { return FHandle; }
