@@ -2,6 +2,7 @@
 
 #include "uAux.h"
 
+#include "DbError.h"
 #include "postgres/PgEngine.h"
 #include "sqlite/SqliteEngine.h"
 
@@ -105,6 +106,20 @@ void DbConnection::RolledBackTo(QueueMarks Mark) {
 qint64 DbConnection::GetLastAutoGenValue() const { return FEngine ? FEngine->LastInsertId() : 0; }
 
 int DbConnection::RowsChanged() const { return FEngine ? FEngine->RowsChanged() : 0; }
+
+void RunInTransaction(DbConnection& Connection, const std::function<void()>& Work, int Attempts) {
+    for (int Attempt = 1;; ++Attempt) {
+        try {
+            TransactionGuard Transaction(Connection);
+            Work();
+            Transaction.Commit();
+            return;
+        } catch (const EDbError& E) {
+            if (E.Failure() != DbFailure::Conflict || Attempt >= Attempts) throw;
+            AdicionaLog(QStringLiteral("Transação repetida (%1ª vez): %2").arg(Attempt + 1).arg(E.Message()));
+        }
+    }
+}
 
 TransactionGuard::~TransactionGuard() {
     if (FDone) return;

@@ -91,6 +91,11 @@ private:
     std::unique_ptr<DbEngine> FEngine;
 };
 
+// Runs Work in a transaction of its own and commits it. When another transaction won (a deadlock or
+// a serialization failure on the server: EDbError with DbFailure::Conflict), everything is rolled
+// back and Work runs again, at most Attempts times in all; any other failure raises at once.
+void RunInTransaction(DbConnection& Connection, const std::function<void()>& Work, int Attempts = 3);
+
 // Rolls the transaction back on leaving scope unless Commit was reached.
 class TransactionGuard {
 public:

@@ -4,6 +4,11 @@
 #include "Motores.h"
 #include "postgres/PgPlaceholders.h"
 
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
+
 namespace {
 QString Chave(TMotor Motor) {
     return Motor == TMotor::Arquivo ? QStringLiteral("Integer NOT NULL")
@@ -160,6 +165,52 @@ private slots:
         QCOMPARE(Record.Log.size(), 1);
         QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT count(*) FROM T")), QStringList{QStringLiteral("1")});
         Base.Db.ExecSQL(QStringLiteral("INSERT INTO T (NOME) VALUES ('B')"));
+    }
+
+    // Two stations locking the same rows in opposite orders: the server gives up one transaction,
+    // which runs again whole, and both end written.
+    void ImpasseRepetido() {
+        PULA_SEM_SERVIDOR(TMotor::Servidor);
+        BaseVazia Base(TMotor::Servidor);
+        CriaTabelas(Base);
+        Base.Db.ExecSQL(QStringLiteral("INSERT INTO T (NOME, N) VALUES ('A', 0), ('B', 0)"));
+        QSemaphore Primeiros;
+        std::atomic<int> Falhas{0}, Tentativas{0};
+        auto Estacao = [&](const QString& Primeiro, const QString& Segundo) {
+            return QThread::create([&, Primeiro, Segundo] {
+                try {
+                    DbConnection Db;
+                    Db.SetTarget(Base.Db.Target());
+                    Db.Open();
+                    RunInTransaction(Db, [&] {
+                        const bool PrimeiraVez = ++Tentativas <= 2;
+                        Db.ExecSQL(QStringLiteral("UPDATE T SET N = N + 1 WHERE NOME = '%1'").arg(Primeiro));
+                        // Both hold their first row before either asks for its second.
+                        if (PrimeiraVez) {
+                            Primeiros.release();
+                            Primeiros.acquire(2);
+                            Primeiros.release(2);
+                        }
+                        Db.ExecSQL(QStringLiteral("UPDATE T SET N = N + 1 WHERE NOME = '%1'").arg(Segundo));
+                    });
+                } catch (const std::exception& E) {
+                    qWarning("%s", E.what());
+                    ++Falhas;
+                }
+            });
+        };
+        std::unique_ptr<QThread> A(Estacao(QStringLiteral("A"), QStringLiteral("B"))),
+            B(Estacao(QStringLiteral("B"), QStringLiteral("A")));
+        Recorder Record;
+        A->start();
+        B->start();
+        QVERIFY(A->wait(30000));
+        QVERIFY(B->wait(30000));
+        QCOMPARE(Falhas.load(), 0);
+        QVERIFY(Tentativas.load() >= 3);
+        QTRY_VERIFY(Record.Log.join(QLatin1Char('\n')).contains(QStringLiteral("Transação repetida")));
+        QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT NOME, N FROM T ORDER BY NOME")),
+                 (QStringList{QStringLiteral("'A'|2"), QStringLiteral("'B'|2")}));
     }
 
     // A server that cannot be reached says so, and names where it looked, never the password.
