@@ -16,6 +16,7 @@ DbConnection::~DbConnection() { Close(); }
 
 void DbConnection::Open() {
     if (Connected()) return;
+    Close();
     if (BeforeConnect) BeforeConnect();
     if (Server.isEmpty())
         FEngine = std::make_unique<SqliteEngine>(Database, BusyTimeoutMs,
@@ -25,7 +26,11 @@ void DbConnection::Open() {
     if (AfterConnect) AfterConnect();
 }
 
-void DbConnection::Close() { FEngine.reset(); }
+void DbConnection::Close() {
+    FEngine.reset();
+    // A transaction still open ends with the connection: what it changed in memory is undone.
+    RolledBackTo({});
+}
 
 void DbConnection::SetConnected(bool Value) {
     if (Value)

@@ -42,7 +42,9 @@ public:
     void Open();
     void Close();
     void SetConnected(bool Value);
-    bool Connected() const { return bool(FEngine); }
+    // Open, and still usable: a connection the server dropped reads as closed, and Open makes a new
+    // one (what the dropped one had not committed is lost, as the server dropped it too).
+    bool Connected() const { return FEngine && FEngine->Usable(); }
 
     void ExecSQL(const QString& Sql);
     void StartTransaction();

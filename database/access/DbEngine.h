@@ -25,6 +25,8 @@ public:
     virtual StatementPtr Prepare(const QString& Sql) = 0;
     // Runs Sql, which may hold several statements, without parameters.
     virtual void ExecSQL(const QString& Sql) = 0;
+    // False once the engine lost its connection (the server went away): a new one must be opened.
+    virtual bool Usable() const = 0;
     // Opens a transaction that writes: the file takes its write lock at once.
     virtual void StartTransaction() = 0;
     virtual bool InTransaction() const = 0;

@@ -1,6 +1,7 @@
 // The two engines behind one connection: values read back as written, parameters by position and
 // by name, generated keys, rows changed, transactions, and the operator's texts for the engines'
 // refusals, the same on the station's file and on a server.
+#include "DbError.h"
 #include "Motores.h"
 #include "postgres/PgPlaceholders.h"
 
@@ -211,6 +212,41 @@ private slots:
         QTRY_VERIFY(Record.Log.join(QLatin1Char('\n')).contains(QStringLiteral("Transação repetida")));
         QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT NOME, N FROM T ORDER BY NOME")),
                  (QStringList{QStringLiteral("'A'|2"), QStringLiteral("'B'|2")}));
+    }
+
+    // The server drops the connection in the middle of a transaction: the next statement says so,
+    // nothing of the transaction was kept, what it changed in memory is undone, and the connection
+    // opens anew.
+    void ConexaoPerdida() {
+        PULA_SEM_SERVIDOR(TMotor::Servidor);
+        BaseVazia Base(TMotor::Servidor);
+        CriaTabelas(Base);
+        Recorder Record;
+        bool Desfeito = false;
+        try {
+            TransactionGuard Transacao(Base.Db);
+            Base.Db.ExecSQL(QStringLiteral("INSERT INTO T (NOME) VALUES ('A')"));
+            Base.Db.UndoOnRollback([&Desfeito] { Desfeito = true; });
+            DbConnection Admin;
+            Admin.SetTarget(Base.Db.Target());
+            Admin.Open();
+            Admin.ExecSQL(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                         " WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+            Base.Db.ExecSQL(QStringLiteral("INSERT INTO T (NOME) VALUES ('B')"));
+            QFAIL("the dropped connection went on");
+        } catch (const EDbError& E) {
+            QCOMPARE(E.Failure(), DbFailure::ConnectionLost);
+            QVERIFY2(
+                E.Message().startsWith(QStringLiteral("A ligação com o servidor de banco de dados caiu")),
+                qPrintable(E.Message()));
+        }
+        QVERIFY(Desfeito);
+        QVERIFY(!Base.Db.Connected());
+        Base.Db.Open();
+        QVERIFY(Base.Db.Connected());
+        QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT count(*) FROM T")), QStringList{QStringLiteral("0")});
+        Base.Db.ExecSQL(QStringLiteral("INSERT INTO T (NOME) VALUES ('C')"));
+        QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT NOME FROM T")), QStringList{QStringLiteral("'C'")});
     }
 
     // A server that cannot be reached says so, and names where it looked, never the password.

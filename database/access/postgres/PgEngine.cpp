@@ -328,7 +328,19 @@ PgConnectionString PgConnectionStringCheck(const QString& ConnectionString) {
 }
 
 PgEngine::PgEngine(const QString& ConnectionString) {
-    FHandle = PQconnectdb(ConnectionString.toUtf8().constData());
+    // Defaults of a station on a network that may drop: a server that does not answer is given up
+    // in seconds rather than minutes. Anything the connection string says comes after, and wins.
+    const QByteArray Given = ConnectionString.toUtf8();
+    const char* const Keywords[] = {"connect_timeout",
+                                    "keepalives_idle",
+                                    "keepalives_interval",
+                                    "keepalives_count",
+                                    "tcp_user_timeout",
+                                    "application_name",
+                                    "dbname",
+                                    nullptr};
+    const char* const Values[] = {"10", "10", "5", "3", "20000", "VortimBalanca", Given.constData(), nullptr};
+    FHandle = PQconnectdbParams(Keywords, Values, 1);
     if (PQstatus(FHandle) != CONNECTION_OK) {
         const QString Message = QString::fromUtf8(PQerrorMessage(FHandle)).trimmed();
         const QString Server = ServerName(FHandle);
@@ -441,6 +453,8 @@ std::vector<DbNotification> PgEngine::TakeNotifications() {
 }
 
 qintptr PgEngine::NotificationSocket() const { return PQsocket(FHandle); }
+
+bool PgEngine::Usable() const { return PQstatus(FHandle) == CONNECTION_OK; }
 
 void PgEngine::StartTransaction() { ExecSQL(QStringLiteral("BEGIN")); }
 
