@@ -349,6 +349,13 @@ PgEngine::PgEngine(const QString& ConnectionString) {
         AdicionaLog(QStringLiteral("PostgreSQL %1: %2").arg(Server, Message));
         throw EDbError(ConnectFailureText(Message, Server), DbFailure::ConnectionLost);
     }
+    // What the server says besides errors (a notice, a connection being closed) goes to the log.
+    PQsetNoticeProcessor(
+        FHandle,
+        [](void*, const char* Message) {
+            AdicionaLog(QStringLiteral("PostgreSQL: ") + QString::fromUtf8(Message).trimmed());
+        },
+        nullptr);
     // Texts and date-times in the forms the program reads, whatever the server's defaults.
     ExecSQL(QStringLiteral("SET client_encoding TO 'UTF8'; SET DateStyle TO ISO, YMD; "
                            "SET client_min_messages TO warning"));
