@@ -423,9 +423,13 @@ private slots:
             << QStringLiteral("Sem permissão para gravar em %1: verifique se o arquivo não está como "
                               "somente leitura e se o usuário pode gravar na pasta.")
             << QStringLiteral("SQLite 8: attempt to write a readonly database");
+        // Long enough for the engine to look at the interrupt check.
         QTest::newRow("interrupted by the program")
-            << QStringLiteral("SELECT * FROM FILHO") << true
-            << QStringLiteral("A operação no banco de dados foi interrompida; tente de novo.") << QString();
+            << QStringLiteral(
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
+                   " SELECT count(*) FROM n")
+            << true << QStringLiteral("A operação no banco de dados foi interrompida; tente de novo.")
+            << QString();
     }
     void EngineErrorsInPortuguese() {
         QFETCH(QString, Sql);
