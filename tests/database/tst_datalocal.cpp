@@ -122,6 +122,7 @@ private slots:
                     QStringList{QStringLiteral("1|0")});
         };
         Semeadas();
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(Context.IdcEquipamento(), 1);
         QCOMPARE(Context.IdcEmpresa(), 1);
         QCOMPARE(Context.IdcUsuario(), 1);
@@ -131,6 +132,7 @@ private slots:
         TDataLocal Segunda(&Again, Base.Db.Server);
         QVERIFY(RunChecks(Segunda));
         Semeadas();
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(Again.IdcEmpresa(), 1);
         Segunda.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESSOA (NOME) VALUES ('OUTRA');"
                                                "INSERT INTO EQUIPAMENTO (DESCRICAO) VALUES ('OUTRO')"));

@@ -3,6 +3,7 @@
 #include "ContextoTrabalho.h"
 #include "Motores.h"
 #include "OutraEstacao.h"
+#include "PesoDigitado.h"
 #include "UnitDataLocal.h"
 #include "UnitDataPesagem.h"
 
@@ -530,6 +531,30 @@ private slots:
         for (const QString& Tabela : Tabelas)
             QCOMPARE(M.Linhas(QStringLiteral("SELECT VERSAO FROM ") + Tabela),
                      QStringList{QStringLiteral("2")});
+    }
+
+    // A weight typed by hand is marked in the weighings' grid, on its side only.
+    void TypedWeightIsMarked_data() { LinhasPorMotor(); }
+    void TypedWeightIsMarked() {
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        Modulo M(Motor);
+        TDataPesagem& D = *M.Data;
+        D.PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        M.Set(D.CdsLeitura, "PESO", 30000);
+        M.Set(D.CdsLeitura, "MENSAGEM", MensagemPesoDigitado);
+        M.Set(D.CdsLeitura, "CONECTADO", 0);
+        QVERIFY(D.PesagemDadosOK() && D.PesagemGravaDados());
+        DbQuery Grade(&M.Local->Conexao);
+        Grade.Params = ParametrosPesoDigitado()
+                       << D.CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).AsInteger();
+        Grade.SQL = QStringList{
+            SelectComPesoDigitado(QStringLiteral("VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM = :chave"))};
+        Grade.Open();
+        QVERIFY(!Grade.Eof());
+        QCOMPARE(Grade.FieldByName(QStringLiteral("ENTRADA_DIGITADA")).AsString(), MarcaPesoDigitado);
+        QCOMPARE(Grade.FieldByName(QStringLiteral("SAIDA_DIGITADA")).AsString(), QString());
+        QCOMPARE(Grade.FieldByName(QStringLiteral("ENTRADA_PESO")).AsFloat(), 30000.0);
     }
 
     void ClosedWeighingSavesNothing_data() { LinhasPorMotor(); }
