@@ -26,7 +26,8 @@ void ExecutaTolerante(DbConnection& Conexao, const QStringList& Comandos) {
     }
 }
 
-TDataLocal::TDataLocal(TContextoTrabalho* Contexto) : FContexto(Contexto) {
+TDataLocal::TDataLocal(TContextoTrabalho* Contexto, const QString& Servidor) : FContexto(Contexto) {
+    Conexao.Server = Servidor;
     Conexao.BeforeConnect = [this] { ConexaoBeforeConnect(); };
     Conexao.AfterConnect = [this] { ConexaoAfterConnect(); };
     try {
@@ -83,11 +84,25 @@ bool TDataLocal::VerificaConexao() {
     return Conexao.Connected();
 }
 
-// Looks a seed row up with Select; when missing, runs Insert and looks again.
+namespace {
+bool TemLinha(DbConnection& Conexao, const QString& Select) {
+    StatementPtr Consulta = Conexao.Prepare(Select);
+    return Consulta->Step();
+}
+} // namespace
+
+// Looks a seed row up with Select; when missing, runs Insert and looks again. Another station may
+// be seeding the same row at that moment: the row is looked for again in the transaction that
+// inserts it, once the other's has ended, so that it is seeded once.
 bool TDataLocal::ConsultaSemeando(const QString& Select, const QString& Insert, const QString& FaltaLog) {
     if (!Consulta(Select, true)) return false;
     if (!QryConsulta.Eof()) return true;
-    Conexao.ExecSQL(Insert);
+    {
+        TransactionGuard Transacao(Conexao);
+        Conexao.SerializeTransaction(ChaveSemeadura);
+        if (!TemLinha(Conexao, Select)) Conexao.ExecSQL(Insert);
+        Transacao.Commit();
+    }
     if (!Consulta(Select, true)) return false;
     if (!QryConsulta.Eof()) return true;
     AdicionaLog(FaltaLog);
@@ -106,9 +121,15 @@ bool TDataLocal::VerificaEquipamento() {
 }
 
 bool TDataLocal::VerificaEmpresa() {
-    if (!ConsultaSemeando(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA WHERE IDC_PESSOA = 1; "),
-                          QStringLiteral("INSERT INTO PESSOA (IDC_PESSOA,NOME) VALUES (1,") +
-                              QuotedStr(QStringLiteral("EMPRESA")) + QStringLiteral("); "),
+    // The company is person 1. Where a key given would stay ahead of the key generator (the
+    // server's), the generator gives it, which is 1 on a new database. (Closed, the look-up fails
+    // before anything is inserted.)
+    const QString Nome = QuotedStr(QStringLiteral("EMPRESA"));
+    const QString Insert =
+        !Conexao.Connected() || Conexao.Engine().GivenKeyMovesGenerator()
+            ? QStringLiteral("INSERT INTO PESSOA (IDC_PESSOA,NOME) VALUES (1,") + Nome + QStringLiteral("); ")
+            : QStringLiteral("INSERT INTO PESSOA (NOME) VALUES (") + Nome + QStringLiteral("); ");
+    if (!ConsultaSemeando(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA WHERE IDC_PESSOA = 1; "), Insert,
                           QStringLiteral("Pessoa não registrada")))
         return false;
     if (!ConsultaSemeando(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA_EMPRESA WHERE IDC_PESSOA = 1; "),

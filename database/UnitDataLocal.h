@@ -11,9 +11,10 @@ class TContextoTrabalho;
 // rows the program needs, the query helpers and the apply of a record set's changes.
 class TDataLocal {
 public:
-    // Opens the database; a failure is logged and kept in ErroConexao, and leaves the connection
+    // Opens the database: the station's file, or the server Servidor names (a libpq connection
+    // string) when given. A failure is logged and kept in ErroConexao, and leaves the connection
     // closed for VerificaConexao to try again. The caller decides what the operator is told.
-    explicit TDataLocal(TContextoTrabalho* Contexto);
+    explicit TDataLocal(TContextoTrabalho* Contexto, const QString& Servidor = QString());
     ~TDataLocal();
     TDataLocal(const TDataLocal&) = delete;
     TDataLocal& operator=(const TDataLocal&) = delete;
@@ -46,6 +47,10 @@ private:
 };
 
 extern TDataLocal* DataLocal;
+
+// What the start-up checks seed under (DbConnection::SerializeTransaction), so that stations
+// starting at once on one server seed one after the other, and once.
+constexpr qint64 ChaveSemeadura = 4098;
 
 // The station's database file: Base/LOCAL.DB under the working folder, as a full path.
 QString ArquivoBaseLocal();

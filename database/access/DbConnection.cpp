@@ -46,6 +46,8 @@ DbEngine& DbConnection::OpenEngine() const {
 
 const DbEngine& DbConnection::Engine() const { return OpenEngine(); }
 
+void DbConnection::SerializeTransaction(qint64 Key) { OpenEngine().SerializeTransaction(Key); }
+
 void DbConnection::SetInterruptCheck(std::function<bool()> Check) {
     OpenEngine().SetInterruptCheck(std::move(Check));
 }

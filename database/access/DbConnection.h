@@ -77,6 +77,8 @@ public:
     StatementPtr Prepare(const QString& Sql);
     // The open engine, for what the SQL the program builds must say its own way; raises when closed.
     const DbEngine& Engine() const;
+    // See DbEngine::SerializeTransaction; raises when closed.
+    void SerializeTransaction(qint64 Key);
 
 private:
     DbEngine& OpenEngine() const;

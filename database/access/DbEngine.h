@@ -47,4 +47,17 @@ public:
 
     // A table's or column's name in a statement the program builds.
     virtual QString QuoteName(const QString& Name) const = 0;
+
+    // Holds off, until the open transaction ends, every other connection's transaction that asks
+    // with the same Key. The file's writing transaction holds every other writer off already; the
+    // server takes an advisory lock.
+    virtual void SerializeTransaction(qint64 Key) = 0;
+    // What a SELECT in a writing transaction ends with to keep the rows it reads from other
+    // writers until the transaction ends: nothing on the file, whose writing transaction holds
+    // them all off; FOR UPDATE on the server.
+    virtual QString RowLockClause() const = 0;
+    // Whether a row inserted with its key given moves the table's key generator past it: the
+    // file's next row id always follows the largest key; the server's identity does not, so a key
+    // there is always left to it.
+    virtual bool GivenKeyMovesGenerator() const = 0;
 };

@@ -1,5 +1,7 @@
 // The database module: schema, triggers, start-up checks and the query helpers.
 #include "ContextoTrabalho.h"
+#include "Motores.h"
+#include "OutraEstacao.h"
 #include "TestSupport.h"
 #include "UnitDataLocal.h"
 
@@ -71,6 +73,73 @@ private slots:
         }
         for (const char* Table : {"EQUIPAMENTO", "PESSOA", "PESSOA_EMPRESA", "PESSOA_USUARIO", "PESAGEM"})
             QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(Table))), 1);
+    }
+
+    // The checks seed equipment 1, and person 1 "EMPRESA" as the company and the user, on either
+    // engine and once: a second start adds nothing, and a station starting while another seeds
+    // waits for it and takes its rows. What the program registers afterwards gets the next keys.
+    void SeedRowsOnce_data() {
+        QTest::addColumn<TMotor>("Motor");
+        QTest::addColumn<bool>("OutraSemeando");
+        for (TMotor Motor : Motores()) {
+            QTest::addRow("%s: one station", NomeMotor(Motor)) << Motor << false;
+            QTest::addRow("%s: another station seeding meanwhile", NomeMotor(Motor)) << Motor << true;
+        }
+    }
+    void SeedRowsOnce() {
+        QFETCH(TMotor, Motor);
+        QFETCH(bool, OutraSemeando);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseVazia Base(Motor);
+        Recorder Record;
+        Contexto Context;
+        TDataLocal Data(&Context, Base.Db.Server);
+        QVERIFY(Data.Conexao.Connected());
+        if (OutraSemeando) {
+            OutraEstacao Outra(Base.Db.Target());
+            Outra.Conexao.SerializeTransaction(ChaveSemeadura);
+            Outra.Conexao.ExecSQL(QStringLiteral("INSERT INTO EQUIPAMENTO (DESCRICAO) VALUES ('EQUIPAMENTO');"
+                                                 "INSERT INTO PESSOA (NOME) VALUES ('EMPRESA');"
+                                                 "INSERT INTO PESSOA_EMPRESA (IDC_PESSOA) VALUES (1);"
+                                                 "INSERT INTO PESSOA_USUARIO (IDC_PESSOA) VALUES (1);"));
+            Outra.ConfirmaQuandoEsperada();
+            QVERIFY(RunChecks(Data));
+            Outra.Termina();
+            QCOMPARE(Outra.Erro(), QString());
+            QVERIFY(Outra.Esperada());
+        } else {
+            QVERIFY(RunChecks(Data));
+        }
+        const auto Semeadas = [&] {
+            QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT IDC_EQUIPAMENTO, DESCRICAO FROM EQUIPAMENTO")),
+                     QStringList{QStringLiteral("1|'EQUIPAMENTO'")});
+            QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT IDC_PESSOA, NOME FROM PESSOA")),
+                     QStringList{QStringLiteral("1|'EMPRESA'")});
+            for (const char* Tabela : {"PESSOA_EMPRESA", "PESSOA_USUARIO"})
+                QCOMPARE(
+                    LinhasDe(Base,
+                             QStringLiteral("SELECT IDC_PESSOA, INATIVO FROM %1").arg(QLatin1String(Tabela))),
+                    QStringList{QStringLiteral("1|0")});
+        };
+        Semeadas();
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(Context.IdcEquipamento(), 1);
+        QCOMPARE(Context.IdcEmpresa(), 1);
+        QCOMPARE(Context.IdcUsuario(), 1);
+        QVERIFY(Record.Messages.isEmpty());
+
+        Contexto Again;
+        TDataLocal Segunda(&Again, Base.Db.Server);
+        QVERIFY(RunChecks(Segunda));
+        Semeadas();
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(Again.IdcEmpresa(), 1);
+        Segunda.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESSOA (NOME) VALUES ('OUTRA');"
+                                               "INSERT INTO EQUIPAMENTO (DESCRICAO) VALUES ('OUTRO')"));
+        QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT max(IDC_PESSOA) FROM PESSOA")),
+                 QStringList{QStringLiteral("2")});
+        QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT max(IDC_EQUIPAMENTO) FROM EQUIPAMENTO")),
+                 QStringList{QStringLiteral("2")});
     }
 
     void ConnectionSettings() {

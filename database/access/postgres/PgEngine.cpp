@@ -476,3 +476,11 @@ QString PgEngine::QuoteName(const QString& Name) const {
     Quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + Quoted + QLatin1Char('"');
 }
+
+void PgEngine::SerializeTransaction(qint64 Key) {
+    const QByteArray Value = QByteArray::number(Key);
+    const char* Values[] = {Value.constData()};
+    ResultPtr Result(PQexecParams(FHandle, "SELECT pg_advisory_xact_lock($1::bigint)", 1, nullptr, Values,
+                                  nullptr, nullptr, 0));
+    if (PQresultStatus(Result.get()) != PGRES_TUPLES_OK) RaiseError(Result.release());
+}

@@ -28,6 +28,9 @@ public:
     qint64 LastInsertId() const override { return FLastInsertId; }
     int RowsChanged() const override { return FRowsChanged; }
     QString QuoteName(const QString& Name) const override;
+    void SerializeTransaction(qint64 Key) override;
+    QString RowLockClause() const override { return QStringLiteral(" FOR UPDATE"); }
+    bool GivenKeyMovesGenerator() const override { return false; }
     // Looked at before each statement runs.
     void SetInterruptCheck(std::function<bool()> Check) override { FInterruptCheck = std::move(Check); }
     bool Interrupted() const { return FInterruptCheck && FInterruptCheck(); }

@@ -24,6 +24,9 @@ public:
     qint64 LastInsertId() const override;
     int RowsChanged() const override;
     QString QuoteName(const QString& Name) const override;
+    void SerializeTransaction(qint64) override {}
+    QString RowLockClause() const override { return {}; }
+    bool GivenKeyMovesGenerator() const override { return true; }
     void SetInterruptCheck(std::function<bool()> Check) override;
     void Listen(const QString&) override {}
     std::vector<DbNotification> TakeNotifications() override { return {}; }
