@@ -95,8 +95,8 @@ void TDadosEmpresa::Grava(DbConnection& Conexao, int IdcPessoa) const {
                      Inteiro(Municipio), Texto(Telefone), Texto(Email)};
     Pessoa.Open();
     DbQuery Empresa(&Conexao);
-    Empresa.SQL =
-        QStringList{QStringLiteral("INSERT OR IGNORE INTO PESSOA_EMPRESA (IDC_PESSOA) VALUES (?);")};
+    Empresa.SQL = QStringList{QStringLiteral(
+        "INSERT INTO PESSOA_EMPRESA (IDC_PESSOA) VALUES (?) ON CONFLICT (IDC_PESSOA) DO NOTHING;")};
     Empresa.Params = {IdcPessoa};
     Empresa.Open();
     if (Transacao) Transacao->Commit();

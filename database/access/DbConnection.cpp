@@ -46,6 +46,8 @@ void DbConnection::SetInterruptCheck(std::function<bool()> Check) {
 
 StatementPtr DbConnection::Prepare(const QString& Sql) { return OpenEngine().Prepare(Sql); }
 
+bool DbConnection::HasTable(const QString& Name) { return OpenEngine().HasTable(Name); }
+
 void DbConnection::ExecSQL(const QString& Sql) { OpenEngine().ExecSQL(Sql); }
 
 void DbConnection::StartTransaction() { OpenEngine().StartTransaction(); }

@@ -70,6 +70,8 @@ public:
     StatementPtr Prepare(const QString& Sql);
     // The open engine, for what the SQL the program builds must say its own way; raises when closed.
     const DbEngine& Engine() const;
+    // Whether the database has the table Name; raises when the connection is closed.
+    bool HasTable(const QString& Name);
 
 private:
     DbEngine& OpenEngine() const;

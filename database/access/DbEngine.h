@@ -29,4 +29,8 @@ public:
 
     // A table's or column's name in a statement the program builds.
     virtual QString QuoteName(const QString& Name) const = 0;
+
+    // Whether the database has the table Name (any letter case): a file made by an older program
+    // or another tool may lack one.
+    virtual bool HasTable(const QString& Name) = 0;
 };

@@ -426,3 +426,11 @@ QString PgEngine::QuoteName(const QString& Name) const {
     Quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + Quoted + QLatin1Char('"');
 }
+
+// In the connection's schema, where the program's tables are.
+bool PgEngine::HasTable(const QString& Name) {
+    StatementPtr Tabela = Prepare(QStringLiteral(
+        "SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = lower(?1)"));
+    Tabela->Bind(1, Name);
+    return Tabela->Step();
+}

@@ -23,6 +23,7 @@ public:
     qint64 LastInsertId() const override { return FLastInsertId; }
     int RowsChanged() const override { return FRowsChanged; }
     QString QuoteName(const QString& Name) const override;
+    bool HasTable(const QString& Name) override;
     // Looked at before each statement runs.
     void SetInterruptCheck(std::function<bool()> Check) override { FInterruptCheck = std::move(Check); }
     bool Interrupted() const { return FInterruptCheck && FInterruptCheck(); }

@@ -23,6 +23,7 @@ public:
     qint64 LastInsertId() const override;
     int RowsChanged() const override;
     QString QuoteName(const QString& Name) const override;
+    bool HasTable(const QString& Name) override;
     void SetInterruptCheck(std::function<bool()> Check) override;
 
     // The engine's handle, for the statements of this engine only.
