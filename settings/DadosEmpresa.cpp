@@ -99,6 +99,8 @@ void TDadosEmpresa::Grava(DbConnection& Conexao, int IdcPessoa) const {
         "INSERT INTO PESSOA_EMPRESA (IDC_PESSOA) VALUES (?) ON CONFLICT (IDC_PESSOA) DO NOTHING;")};
     Empresa.Params = {IdcPessoa};
     Empresa.Open();
+    // The person may be new, with the key the caller gave.
+    Conexao.FollowGivenKeys(QStringLiteral("PESSOA"));
     if (Transacao) Transacao->Commit();
 }
 

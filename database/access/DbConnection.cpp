@@ -48,6 +48,8 @@ StatementPtr DbConnection::Prepare(const QString& Sql) { return OpenEngine().Pre
 
 bool DbConnection::HasTable(const QString& Name) { return OpenEngine().HasTable(Name); }
 
+void DbConnection::FollowGivenKeys(const QString& Table) { OpenEngine().FollowGivenKeys(Table); }
+
 void DbConnection::ExecSQL(const QString& Sql) { OpenEngine().ExecSQL(Sql); }
 
 void DbConnection::StartTransaction() { OpenEngine().StartTransaction(); }

@@ -72,6 +72,9 @@ public:
     const DbEngine& Engine() const;
     // Whether the database has the table Name; raises when the connection is closed.
     bool HasTable(const QString& Name);
+    // The generated keys go on after those given to Table's rows (DbEngine::FollowGivenKeys);
+    // raises when the connection is closed.
+    void FollowGivenKeys(const QString& Table);
 
 private:
     DbEngine& OpenEngine() const;

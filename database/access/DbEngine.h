@@ -33,4 +33,7 @@ public:
     // Whether the database has the table Name (any letter case): a file made by an older program
     // or another tool may lack one.
     virtual bool HasTable(const QString& Name) = 0;
+    // After rows went into Table with their keys given, the keys the database generates go on after
+    // the largest there (the file's do so by themselves), never going back.
+    virtual void FollowGivenKeys(const QString& Table) = 0;
 };

@@ -135,6 +135,10 @@ private slots:
         QCOMPARE(Banco.Valor(QStringLiteral("SELECT count(*) FROM PESSOA_EMPRESA WHERE IDC_PESSOA = 7")),
                  QStringLiteral("1"));
         QCOMPARE(TDadosEmpresa::Le(Banco.Db, 8), TDadosEmpresa());
+        // The keys the database gives go on after the one given.
+        Banco.Executa(QStringLiteral("INSERT INTO PESSOA (NOME) VALUES ('OUTRA')"));
+        QCOMPARE(Banco.Valor(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA WHERE NOME = 'OUTRA'")),
+                 QStringLiteral("8"));
     }
 
     // A CNPJ with letters, typed in lower case, is stored in capitals and read back so.

@@ -24,6 +24,7 @@ public:
     int RowsChanged() const override { return FRowsChanged; }
     QString QuoteName(const QString& Name) const override;
     bool HasTable(const QString& Name) override;
+    void FollowGivenKeys(const QString& Table) override;
     // Looked at before each statement runs.
     void SetInterruptCheck(std::function<bool()> Check) override { FInterruptCheck = std::move(Check); }
     bool Interrupted() const { return FInterruptCheck && FInterruptCheck(); }

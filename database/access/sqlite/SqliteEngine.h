@@ -24,6 +24,7 @@ public:
     int RowsChanged() const override;
     QString QuoteName(const QString& Name) const override;
     bool HasTable(const QString& Name) override;
+    void FollowGivenKeys(const QString&) override {}
     void SetInterruptCheck(std::function<bool()> Check) override;
 
     // The engine's handle, for the statements of this engine only.
