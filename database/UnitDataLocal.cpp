@@ -93,14 +93,19 @@ bool TemLinha(DbConnection& Conexao, const QString& Select) {
 
 // Looks a seed row up with Select; when missing, runs Insert and looks again. Another station may
 // be seeding the same row at that moment: the row is looked for again in the transaction that
-// inserts it, once the other's has ended, so that it is seeded once.
-bool TDataLocal::ConsultaSemeando(const QString& Select, const QString& Insert, const QString& FaltaLog) {
+// inserts it, once the other's has ended, so that it is seeded once. An Insert that gives the row's
+// key names its table in ChaveDada, whose generated keys then go on after it.
+bool TDataLocal::ConsultaSemeando(const QString& Select, const QString& Insert, const QString& FaltaLog,
+                                  const QString& ChaveDada) {
     if (!Consulta(Select, true)) return false;
     if (!QryConsulta.Eof()) return true;
     {
         TransactionGuard Transacao(Conexao);
         Conexao.SerializeTransaction(ChaveSemeadura);
-        if (!TemLinha(Conexao, Select)) Conexao.ExecSQL(Insert);
+        if (!TemLinha(Conexao, Select)) {
+            Conexao.ExecSQL(Insert);
+            if (!ChaveDada.isEmpty()) Conexao.FollowGivenKeys(ChaveDada);
+        }
         Transacao.Commit();
     }
     if (!Consulta(Select, true)) return false;
@@ -121,16 +126,11 @@ bool TDataLocal::VerificaEquipamento() {
 }
 
 bool TDataLocal::VerificaEmpresa() {
-    // The company is person 1. Where a key given would stay ahead of the key generator (the
-    // server's), the generator gives it, which is 1 on a new database. (Closed, the look-up fails
-    // before anything is inserted.)
-    const QString Nome = QuotedStr(QStringLiteral("EMPRESA"));
-    const QString Insert =
-        !Conexao.Connected() || Conexao.Engine().GivenKeyMovesGenerator()
-            ? QStringLiteral("INSERT INTO PESSOA (IDC_PESSOA,NOME) VALUES (1,") + Nome + QStringLiteral("); ")
-            : QStringLiteral("INSERT INTO PESSOA (NOME) VALUES (") + Nome + QStringLiteral("); ");
-    if (!ConsultaSemeando(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA WHERE IDC_PESSOA = 1; "), Insert,
-                          QStringLiteral("Pessoa não registrada")))
+    // The company is person 1.
+    if (!ConsultaSemeando(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA WHERE IDC_PESSOA = 1; "),
+                          QStringLiteral("INSERT INTO PESSOA (IDC_PESSOA,NOME) VALUES (1,") +
+                              QuotedStr(QStringLiteral("EMPRESA")) + QStringLiteral("); "),
+                          QStringLiteral("Pessoa não registrada"), QStringLiteral("PESSOA")))
         return false;
     if (!ConsultaSemeando(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA_EMPRESA WHERE IDC_PESSOA = 1; "),
                           QStringLiteral("INSERT INTO PESSOA_EMPRESA (IDC_PESSOA) VALUES (1); "),

@@ -40,7 +40,8 @@ private:
     void DataModuleCreate();
     void ConexaoBeforeConnect();
     void ConexaoAfterConnect();
-    bool ConsultaSemeando(const QString& Select, const QString& Insert, const QString& FaltaLog);
+    bool ConsultaSemeando(const QString& Select, const QString& Insert, const QString& FaltaLog,
+                          const QString& ChaveDada = {});
 
     TContextoTrabalho* FContexto;
     QString FErroConexao;

@@ -60,6 +60,10 @@ qintptr DbConnection::NotificationSocket() const { return FEngine ? FEngine->Not
 
 StatementPtr DbConnection::Prepare(const QString& Sql) { return OpenEngine().Prepare(Sql); }
 
+bool DbConnection::HasTable(const QString& Name) { return OpenEngine().HasTable(Name); }
+
+void DbConnection::FollowGivenKeys(const QString& Table) { OpenEngine().FollowGivenKeys(Table); }
+
 void DbConnection::ExecSQL(const QString& Sql) { OpenEngine().ExecSQL(Sql); }
 
 void DbConnection::StartTransaction() { OpenEngine().StartTransaction(); }

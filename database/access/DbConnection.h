@@ -79,6 +79,11 @@ public:
     const DbEngine& Engine() const;
     // See DbEngine::SerializeTransaction; raises when closed.
     void SerializeTransaction(qint64 Key);
+    // Whether the database has the table Name; raises when the connection is closed.
+    bool HasTable(const QString& Name);
+    // The generated keys go on after those given to Table's rows (DbEngine::FollowGivenKeys);
+    // raises when the connection is closed.
+    void FollowGivenKeys(const QString& Table);
 
 private:
     DbEngine& OpenEngine() const;

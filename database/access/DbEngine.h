@@ -56,8 +56,10 @@ public:
     // writers until the transaction ends: nothing on the file, whose writing transaction holds
     // them all off; FOR UPDATE on the server.
     virtual QString RowLockClause() const = 0;
-    // Whether a row inserted with its key given moves the table's key generator past it: the
-    // file's next row id always follows the largest key; the server's identity does not, so a key
-    // there is always left to it.
-    virtual bool GivenKeyMovesGenerator() const = 0;
+    // Whether the database has the table Name (any letter case): a file made by an older program
+    // or another tool may lack one.
+    virtual bool HasTable(const QString& Name) = 0;
+    // After rows went into Table with their keys given, the keys the database generates go on after
+    // the largest there (the file's do so by themselves), never going back.
+    virtual void FollowGivenKeys(const QString& Table) = 0;
 };

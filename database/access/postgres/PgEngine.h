@@ -30,7 +30,8 @@ public:
     QString QuoteName(const QString& Name) const override;
     void SerializeTransaction(qint64 Key) override;
     QString RowLockClause() const override { return QStringLiteral(" FOR UPDATE"); }
-    bool GivenKeyMovesGenerator() const override { return false; }
+    bool HasTable(const QString& Name) override;
+    void FollowGivenKeys(const QString& Table) override;
     // Looked at before each statement runs.
     void SetInterruptCheck(std::function<bool()> Check) override { FInterruptCheck = std::move(Check); }
     bool Interrupted() const { return FInterruptCheck && FInterruptCheck(); }

@@ -298,3 +298,10 @@ QString SqliteEngine::QuoteName(const QString& Name) const {
     Quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + Quoted + QLatin1Char('"');
 }
+
+bool SqliteEngine::HasTable(const QString& Name) {
+    StatementPtr Tabela = Prepare(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    Tabela->Bind(1, Name);
+    return Tabela->Step();
+}

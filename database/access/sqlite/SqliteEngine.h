@@ -26,7 +26,8 @@ public:
     QString QuoteName(const QString& Name) const override;
     void SerializeTransaction(qint64) override {}
     QString RowLockClause() const override { return {}; }
-    bool GivenKeyMovesGenerator() const override { return true; }
+    bool HasTable(const QString& Name) override;
+    void FollowGivenKeys(const QString&) override {}
     void SetInterruptCheck(std::function<bool()> Check) override;
     void Listen(const QString&) override {}
     std::vector<DbNotification> TakeNotifications() override { return {}; }
