@@ -479,25 +479,27 @@ void PgEngine::SerializeTransaction(qint64 Key) {
     ResultPtr Result(PQexecParams(FHandle, "SELECT pg_advisory_xact_lock($1::bigint)", 1, nullptr, Values,
                                   nullptr, nullptr, 0));
     if (PQresultStatus(Result.get()) != PGRES_TUPLES_OK) RaiseError(Result.release());
-    // In the connection's schema, where the program's tables are.
-    bool PgEngine::HasTable(const QString& Name) {
-        StatementPtr Tabela = Prepare(QStringLiteral(
-            "SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = lower(?1)"));
-        Tabela->Bind(1, Name);
-        return Tabela->Step();
-    }
+}
 
-    // A key given does not move the identity's sequence. The sequence's own next value takes part, so
-    // that keys another station took and has not committed yet are not handed out again.
-    void PgEngine::FollowGivenKeys(const QString& Table) {
-        const QString Key = GeneratedKey(Table);
-        if (Key.isEmpty()) return;
-        StatementPtr Seguir =
-            Prepare(QStringLiteral("SELECT setval(s.seq, GREATEST((SELECT COALESCE(max(%1), 0) FROM %2) + 1,"
-                                   " nextval(s.seq)), false)"
-                                   " FROM (SELECT pg_get_serial_sequence(?1, ?2)::regclass AS seq) s")
-                        .arg(QuoteName(Key), QuoteName(Table)));
-        Seguir->Bind(1, Table.toLower());
-        Seguir->Bind(2, Key);
-        Seguir->StepToEnd();
-    }
+// In the connection's schema, where the program's tables are.
+bool PgEngine::HasTable(const QString& Name) {
+    StatementPtr Tabela = Prepare(QStringLiteral(
+        "SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = lower(?1)"));
+    Tabela->Bind(1, Name);
+    return Tabela->Step();
+}
+
+// A key given does not move the identity's sequence. The sequence's own next value takes part, so
+// that keys another station took and has not committed yet are not handed out again.
+void PgEngine::FollowGivenKeys(const QString& Table) {
+    const QString Key = GeneratedKey(Table);
+    if (Key.isEmpty()) return;
+    StatementPtr Seguir =
+        Prepare(QStringLiteral("SELECT setval(s.seq, GREATEST((SELECT COALESCE(max(%1), 0) FROM %2) + 1,"
+                               " nextval(s.seq)), false)"
+                               " FROM (SELECT pg_get_serial_sequence(?1, ?2)::regclass AS seq) s")
+                    .arg(QuoteName(Key), QuoteName(Table)));
+    Seguir->Bind(1, Table.toLower());
+    Seguir->Bind(2, Key);
+    Seguir->StepToEnd();
+}
