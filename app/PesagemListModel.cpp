@@ -160,17 +160,23 @@ TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
     const int Ultima = std::min(Quantidade(), Primeira + TamanhoPagina) - 1;
     Pagina Lida;
     Lida.Linhas.assign(std::size_t(Ultima - Primeira + 1), -1);
-    QStringList Chaves;
-    for (int Row = Primeira; Row <= Ultima; ++Row)
-        Chaves << QString::number(Chave(Row));
+    // A parameter for each card of a page, after the weight marks' two; those of a shorter page are
+    // null, and match nothing.
+    static const QString Sql = [] {
+        QStringList Chaves;
+        for (int Parametro = 3; Parametro < 3 + TamanhoPagina; ++Parametro)
+            Chaves << QLatin1Char('?') + QString::number(Parametro);
+        return SelectComPesoDigitado(QStringLiteral("VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM IN (%1)"
+                                                    " ORDER BY grd.IDC_PESAGEM;")
+                                         .arg(Chaves.join(QStringLiteral(", "))));
+    }();
     try {
-        StatementPtr Statement = FConexao.Prepare(SelectComPesoDigitado(QStringLiteral(
-            "VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM IN (SELECT value FROM json_each(:chaves))"
-            " ORDER BY grd.IDC_PESAGEM;")));
-        QVariantList Valores = ParametrosPesoDigitado();
-        Valores << QLatin1Char('[') + Chaves.join(QLatin1Char(',')) + QLatin1Char(']');
-        for (int Indice = 0; Indice < Valores.size(); ++Indice)
-            Statement->Bind(Indice + 1, Valores[Indice].toString());
+        StatementPtr Statement = FConexao.Prepare(Sql);
+        const QVariantList Marcas = ParametrosPesoDigitado();
+        for (int Indice = 0; Indice < Marcas.size(); ++Indice)
+            Statement->Bind(Indice + 1, Marcas[Indice].toString());
+        for (int Row = Primeira; Row < Primeira + TamanhoPagina; ++Row)
+            Statement->Bind(3 + Row - Primeira, Row <= Ultima ? QVariant(Chave(Row)) : QVariant());
         Lida.Result = QueryResult::Read(*Statement);
     } catch (const std::exception& E) {
         // A page that cannot be read shows empty cards; the next paint tries again.

@@ -40,6 +40,8 @@ DbEngine& DbConnection::OpenEngine() const {
 
 const DbEngine& DbConnection::Engine() const { return OpenEngine(); }
 
+DbEngine& DbConnection::Engine() { return OpenEngine(); }
+
 void DbConnection::SetInterruptCheck(std::function<bool()> Check) {
     OpenEngine().SetInterruptCheck(std::move(Check));
 }

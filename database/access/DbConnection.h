@@ -70,6 +70,7 @@ public:
     StatementPtr Prepare(const QString& Sql);
     // The open engine, for what the SQL the program builds must say its own way; raises when closed.
     const DbEngine& Engine() const;
+    DbEngine& Engine();
 
 private:
     DbEngine& OpenEngine() const;

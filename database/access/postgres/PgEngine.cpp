@@ -426,3 +426,36 @@ QString PgEngine::QuoteName(const QString& Name) const {
     Quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + Quoted + QLatin1Char('"');
 }
+
+namespace {
+bool Answer(PgEngine& Engine, const QString& Sql, const QString& Table) {
+    StatementPtr Query = Engine.Prepare(Sql);
+    Query->Bind(1, Table.toLower());
+    Query->Step();
+    return Query->Int64(0) != 0;
+}
+} // namespace
+
+bool PgEngine::HasTable(const QString& Name) {
+    return Answer(*this, QStringLiteral("SELECT to_regclass(?1) IS NOT NULL"), Name);
+}
+
+DbEngine::TextIndex PgEngine::TextIndexOf(const QString& Table) {
+    return Answer(*this,
+                  QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_index i JOIN pg_opclass o"
+                                 " ON o.oid = ANY (CAST(i.indclass AS oid[]))"
+                                 " WHERE i.indrelid = to_regclass(?1) AND o.opcname = 'gin_trgm_ops')"),
+                  Table)
+               ? TextIndex::Trigrams
+               : TextIndex::None;
+}
+
+QString PgEngine::GroupConcat(const QString& Expression, const QString& Separator) const {
+    return QStringLiteral("string_agg(%1, %2)").arg(Expression, Separator);
+}
+
+// Writers of the table take ROW EXCLUSIVE, which this mode excludes, as it excludes itself; readers
+// take ACCESS SHARE, which it lets in.
+void PgEngine::LockAgainstWriters(const QString& Table) {
+    ExecSQL(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(QuoteName(Table)));
+}

@@ -23,6 +23,12 @@ public:
     qint64 LastInsertId() const override { return FLastInsertId; }
     int RowsChanged() const override { return FRowsChanged; }
     QString QuoteName(const QString& Name) const override;
+    bool HasTable(const QString& Name) override;
+    TextIndex TextIndexOf(const QString& Table) override;
+    QString GroupConcat(const QString& Expression, const QString& Separator) const override;
+    // The server's planner weighs the indexes by its statistics.
+    QString WithoutIndex(const QString& Expression) const override { return Expression; }
+    void LockAgainstWriters(const QString& Table) override;
     // Looked at before each statement runs.
     void SetInterruptCheck(std::function<bool()> Check) override { FInterruptCheck = std::move(Check); }
     bool Interrupted() const { return FInterruptCheck && FInterruptCheck(); }

@@ -24,6 +24,11 @@ public:
     int RowsChanged() const override;
     QString QuoteName(const QString& Name) const override;
     void SetInterruptCheck(std::function<bool()> Check) override;
+    bool HasTable(const QString& Name) override;
+    TextIndex TextIndexOf(const QString& Table) override;
+    QString GroupConcat(const QString& Expression, const QString& Separator) const override;
+    QString WithoutIndex(const QString& Expression) const override;
+    void LockAgainstWriters(const QString&) override {}
 
     // The engine's handle, for the statements of this engine only.
     sqlite3* Handle() const { return FHandle; }
