@@ -23,7 +23,7 @@ enum class TIndice { Nenhum, Tabela, Fts, Trigramas };
 constexpr qint64 PassoMs = 150;
 // Weighings of the first step, before the pace is known, and the bounds of any step.
 constexpr int PassoInicial = 500, PassoMinimo = 50, PassoMaximo = 20000;
-// The texts of a step are read this many weighings at a time.
+// The index rows of a step are read and deleted this many weighings at a time.
 constexpr int ChavesPorLeitura = 100;
 
 // The texts a weighing is found by, in the index's column order.
@@ -128,14 +128,20 @@ void Atualiza(DbConnection& Conexao, TIndice Indice, const std::function<bool(qi
                                           .arg(ColunasTextos(Conexao, QStringLiteral("p.IDC_PESAGEM")),
                                                Parametros.join(QStringLiteral(", "))));
     const QString Chave = ChaveDoIndice(Indice);
-    StatementPtr Apaga =
-        Conexao.Prepare(QStringLiteral("DELETE FROM BUSCA_PESAGEM WHERE %1 = ?1").arg(Chave));
+    StatementPtr Apaga = Conexao.Prepare(QStringLiteral("DELETE FROM BUSCA_PESAGEM WHERE %1 IN (%2)")
+                                             .arg(Chave, Parametros.join(QStringLiteral(", "))));
     StatementPtr Grava =
         Conexao.Prepare(QStringLiteral("INSERT INTO BUSCA_PESAGEM (%1, NUMERO, PLACA, MOTORISTA,"
                                        " PESSOA, PRODUTO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
                             .arg(Chave));
     std::vector<qint64> Chaves;
     std::unordered_map<qint64, TTextos> Textos;
+    const auto LigaChaves = [&Chaves](DbStatement& Comando, std::size_t Inicio) {
+        for (int Parametro = 0; Parametro < ChavesPorLeitura; ++Parametro) {
+            const std::size_t Posicao = Inicio + std::size_t(Parametro);
+            Comando.Bind(Parametro + 1, Posicao < Chaves.size() ? QVariant(Chaves[Posicao]) : QVariant());
+        }
+    };
     const bool Passos = !Conexao.InTransaction();
     int Quantos = PassoInicial;
     qint64 Feitos = 0;
@@ -159,17 +165,16 @@ void Atualiza(DbConnection& Conexao, TIndice Indice, const std::function<bool(qi
         // The step is read whole before it is written.
         Textos.clear();
         for (std::size_t Inicio = 0; Inicio < Chaves.size(); Inicio += ChavesPorLeitura) {
-            for (int Parametro = 0; Parametro < ChavesPorLeitura; ++Parametro) {
-                const std::size_t Posicao = Inicio + std::size_t(Parametro);
-                Le->Bind(Parametro + 1, Posicao < Chaves.size() ? QVariant(Chaves[Posicao]) : QVariant());
-            }
+            LigaChaves(*Le, Inicio);
             while (Le->Step())
                 Textos.emplace(Le->Int64(0), TextosDe(*Le, 1));
             Le->Reset();
         }
-        for (const qint64 Pesagem : Chaves) {
-            Apaga->Bind(1, Pesagem);
+        for (std::size_t Inicio = 0; Inicio < Chaves.size(); Inicio += ChavesPorLeitura) {
+            LigaChaves(*Apaga, Inicio);
             Apaga->StepToEnd();
+        }
+        for (const qint64 Pesagem : Chaves) {
             const auto Lidos = Textos.find(Pesagem);
             if (Lidos == Textos.end()) continue; // the weighing is gone
             Grava->Bind(1, Pesagem);
