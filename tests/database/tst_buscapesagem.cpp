@@ -4,6 +4,7 @@
 #include "BaseComEsquema.h"
 #include "BuscaPesagem.h"
 #include "LocalSchema.h"
+#include "PesagensEmSerie.h"
 #include "PreparoBusca.h"
 #include "sqlite/SqliteEngine.h"
 
@@ -86,33 +87,20 @@ void OutroEscreve(const BaseVazia& Base, const QString& Sql) {
     Outra.ExecSQL(Sql);
 }
 
-// Quantas weighings 1, 2... with plate PLC0001... (PLC%04d) and driver "Zé 1"..., all from 2024-01-01.
-QString SqlPesagens(int Quantas) {
-    return QStringLiteral(
-               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-               " INSERT INTO PESAGEM (NUMERO, DATAHORA, TIPO) SELECT i, '2024-01-01 08:00:00.000', 1 FROM n;"
-               "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) SELECT IDC_PESAGEM, 'PLC' ||"
-               " CASE WHEN IDC_PESAGEM < 10000 THEN substr(CAST(10000 + IDC_PESAGEM AS varchar(5)), 2)"
-               " ELSE CAST(IDC_PESAGEM AS varchar(5)) END FROM PESAGEM;"
-               "INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME) SELECT IDC_PESAGEM, 'Zé ' || IDC_PESAGEM"
-               " FROM PESAGEM;")
-        .arg(Quantas);
-}
-
-// A file whose Quantas weighings (SqlPesagens) were written before the program had the search
+// A file whose Quantas weighings (SqlPesagensEmSerie) were written before the program had the search
 // index: its first opening marks them all for the catch-up.
 void ArquivoSemIndice(const QString& File, int Quantas) {
     ExecOnFile(File, LocalSchemaStatements().join(QLatin1Char(' ')));
-    ExecOnFile(File, SqlPesagens(Quantas));
+    ExecOnFile(File, SqlPesagensEmSerie(Quantas));
 }
 
-// Quantas weighings (SqlPesagens) waiting for the catch-up, on Motor: on the file, written before
+// Quantas weighings (SqlPesagensEmSerie) waiting for the catch-up, on Motor: on the file, written before
 // the program had the search index, which its first opening marks; on the server, written by
 // another program, each write marked by the triggers.
 std::unique_ptr<BaseVazia> PesagensPorIndexar(TMotor Motor, int Quantas) {
     if (Motor == TMotor::Servidor) {
         auto Base = std::make_unique<BaseComEsquema>(Motor);
-        OutroEscreve(*Base, SqlPesagens(Quantas));
+        OutroEscreve(*Base, SqlPesagensEmSerie(Quantas));
         return Base;
     }
     auto Base = std::make_unique<BaseVazia>(Motor);
