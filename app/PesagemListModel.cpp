@@ -160,11 +160,13 @@ TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
     const int Ultima = std::min(Quantidade(), Primeira + TamanhoPagina) - 1;
     Pagina Lida;
     Lida.Linhas.assign(std::size_t(Ultima - Primeira + 1), -1);
-    // A parameter for each card of a page, after the weight marks' two; those of a shorter page are
+    // A parameter for each card of a page, after the weight marks' own; those of a shorter page are
     // null, and match nothing.
-    static const QString Sql = [] {
+    const QVariantList Marcas = ParametrosPesoDigitado();
+    const int PrimeiraChave = int(Marcas.size()) + 1;
+    static const QString Sql = [PrimeiraChave] {
         QStringList Chaves;
-        for (int Parametro = 3; Parametro < 3 + TamanhoPagina; ++Parametro)
+        for (int Parametro = PrimeiraChave; Parametro < PrimeiraChave + TamanhoPagina; ++Parametro)
             Chaves << QLatin1Char('?') + QString::number(Parametro);
         return SelectComPesoDigitado(QStringLiteral("VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM IN (%1)"
                                                     " ORDER BY grd.IDC_PESAGEM;")
@@ -172,11 +174,11 @@ TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
     }();
     try {
         StatementPtr Statement = FConexao.Prepare(Sql);
-        const QVariantList Marcas = ParametrosPesoDigitado();
         for (int Indice = 0; Indice < Marcas.size(); ++Indice)
             Statement->Bind(Indice + 1, Marcas[Indice].toString());
         for (int Row = Primeira; Row < Primeira + TamanhoPagina; ++Row)
-            Statement->Bind(3 + Row - Primeira, Row <= Ultima ? QVariant(Chave(Row)) : QVariant());
+            Statement->Bind(PrimeiraChave + Row - Primeira,
+                            Row <= Ultima ? QVariant(Chave(Row)) : QVariant());
         Lida.Result = QueryResult::Read(*Statement);
     } catch (const std::exception& E) {
         // A page that cannot be read shows empty cards; the next paint tries again.

@@ -69,6 +69,7 @@ qint64 Contagem(DbConnection& Conexao, const QString& Sql) {
     return Consulta->Int64(0);
 }
 
+// The index the database holds.
 TIndice IndiceDe(DbConnection& Conexao) {
     DbEngine& Motor = Conexao.Engine();
     if (!Motor.HasTable(QStringLiteral("BUSCA_PESAGEM")) ||
