@@ -160,17 +160,25 @@ TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
     const int Ultima = std::min(Quantidade(), Primeira + TamanhoPagina) - 1;
     Pagina Lida;
     Lida.Linhas.assign(std::size_t(Ultima - Primeira + 1), -1);
-    QStringList Chaves;
-    for (int Row = Primeira; Row <= Ultima; ++Row)
-        Chaves << QString::number(Chave(Row));
+    // A parameter for each card of a page, after the weight marks' own; those of a shorter page are
+    // null, and match nothing.
+    const QVariantList Marcas = ParametrosPesoDigitado();
+    const int PrimeiraChave = int(Marcas.size()) + 1;
+    static const QString Sql = [PrimeiraChave] {
+        QStringList Chaves;
+        for (int Parametro = PrimeiraChave; Parametro < PrimeiraChave + TamanhoPagina; ++Parametro)
+            Chaves << QLatin1Char('?') + QString::number(Parametro);
+        return SelectComPesoDigitado(QStringLiteral("VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM IN (%1)"
+                                                    " ORDER BY grd.IDC_PESAGEM;")
+                                         .arg(Chaves.join(QStringLiteral(", "))));
+    }();
     try {
-        StatementPtr Statement = FConexao.Prepare(SelectComPesoDigitado(QStringLiteral(
-            "VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM IN (SELECT value FROM json_each(:chaves))"
-            " ORDER BY grd.IDC_PESAGEM;")));
-        QVariantList Valores = ParametrosPesoDigitado();
-        Valores << QLatin1Char('[') + Chaves.join(QLatin1Char(',')) + QLatin1Char(']');
-        for (int Indice = 0; Indice < Valores.size(); ++Indice)
-            Statement->Bind(Indice + 1, Valores[Indice].toString());
+        StatementPtr Statement = FConexao.Prepare(Sql);
+        for (int Indice = 0; Indice < Marcas.size(); ++Indice)
+            Statement->Bind(Indice + 1, Marcas[Indice].toString());
+        for (int Row = Primeira; Row < Primeira + TamanhoPagina; ++Row)
+            Statement->Bind(PrimeiraChave + Row - Primeira,
+                            Row <= Ultima ? QVariant(Chave(Row)) : QVariant());
         Lida.Result = QueryResult::Read(*Statement);
     } catch (const std::exception& E) {
         // A page that cannot be read shows empty cards; the next paint tries again.

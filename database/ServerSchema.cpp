@@ -259,6 +259,51 @@ const QStringList& ServerSchemaStatements() {
         // The file's indexes serve the same queries here; the numbers' own is the unique one above.
         for (const QString& Index : LocalIndexStatements())
             if (!Index.contains(QLatin1String("IX_PESAGEM_NUMERO "))) List << Index;
+        // The weighing search's index (BuscaPesagem.h), kept as the file keeps its own: a write marks
+        // its weighing, and the program folds its texts into the index at the next search.
+        List << QStringLiteral(
+                    "CREATE TABLE IF NOT EXISTS BUSCA_PESAGEM (IDC_PESAGEM integer NOT NULL PRIMARY KEY,"
+                    " NUMERO text, PLACA text, MOTORISTA text, PESSOA text, PRODUTO text)")
+             << QStringLiteral("CREATE TABLE IF NOT EXISTS BUSCA_PESAGEM_PENDENTE (IDC_PESAGEM integer)")
+             << QStringLiteral(
+                    "CREATE INDEX IF NOT EXISTS IX_BUSCA_PESAGEM_PENDENTE ON BUSCA_PESAGEM_PENDENTE"
+                    " (IDC_PESAGEM)")
+             << QStringLiteral("CREATE OR REPLACE FUNCTION FN_BUSCA_PESAGEM_MARCA() RETURNS trigger"
+                               " LANGUAGE plpgsql AS $$ BEGIN"
+                               " IF TG_OP <> 'DELETE' THEN"
+                               " INSERT INTO BUSCA_PESAGEM_PENDENTE (IDC_PESAGEM) VALUES (NEW.IDC_PESAGEM);"
+                               " END IF;"
+                               " IF TG_OP = 'DELETE' THEN"
+                               " INSERT INTO BUSCA_PESAGEM_PENDENTE (IDC_PESAGEM) VALUES (OLD.IDC_PESAGEM);"
+                               " ELSIF TG_OP = 'UPDATE' THEN"
+                               " IF OLD.IDC_PESAGEM IS DISTINCT FROM NEW.IDC_PESAGEM THEN"
+                               " INSERT INTO BUSCA_PESAGEM_PENDENTE (IDC_PESAGEM) VALUES (OLD.IDC_PESAGEM);"
+                               " END IF;"
+                               " END IF;"
+                               " RETURN NULL; END $$");
+        // Each table with the column the search reads from it.
+        const char* const Origens[][2] = {{"PESAGEM", "NUMERO"},
+                                          {"PESAGEM_VEICULO", "PLACA"},
+                                          {"PESAGEM_MOTORISTA", "NOME"},
+                                          {"PESAGEM_PESSOA", "NOME"},
+                                          {"PESAGEM_PRODUTO", "NOME"}};
+        for (const auto& [Tabela, Coluna] : Origens)
+            List << QStringLiteral(
+                        "CREATE TRIGGER TR_BUSCA_%1 AFTER INSERT OR DELETE OR UPDATE OF IDC_PESAGEM, %2"
+                        " ON %1 FOR EACH ROW EXECUTE FUNCTION FN_BUSCA_PESAGEM_MARCA()")
+                        .arg(QLatin1String(Tabela), QLatin1String(Coluna));
+        // Trigrams find any part of a text of three characters or more through LIKE. A server that
+        // cannot take the extension (the user may not create it) goes on without them: the search
+        // then reads the whole index.
+        List << QStringLiteral(
+            "DO $$ BEGIN"
+            " CREATE EXTENSION IF NOT EXISTS pg_trgm;"
+            " CREATE INDEX IF NOT EXISTS IX_BUSCA_PESAGEM_TRIGRAMAS ON BUSCA_PESAGEM USING gin"
+            " (NUMERO gin_trgm_ops, PLACA gin_trgm_ops, MOTORISTA gin_trgm_ops, PESSOA gin_trgm_ops,"
+            " PRODUTO gin_trgm_ops);"
+            " EXCEPTION WHEN OTHERS THEN"
+            " RAISE WARNING 'Busca de pesagens sem índice de trigramas: %', SQLERRM;"
+            " END $$");
         return List;
     }();
     return Statements;

@@ -48,6 +48,8 @@ const DbEngine& DbConnection::Engine() const { return OpenEngine(); }
 
 void DbConnection::SerializeTransaction(qint64 Key) { OpenEngine().SerializeTransaction(Key); }
 
+DbEngine& DbConnection::Engine() { return OpenEngine(); }
+
 void DbConnection::SetInterruptCheck(std::function<bool()> Check) {
     OpenEngine().SetInterruptCheck(std::move(Check));
 }

@@ -84,6 +84,8 @@ public:
     // The generated keys go on after those given to Table's rows (DbEngine::FollowGivenKeys);
     // raises when the connection is closed.
     void FollowGivenKeys(const QString& Table);
+    // The open engine, for what the program's SQL asks of it (DbEngine.h); raises when closed.
+    DbEngine& Engine();
 
 private:
     DbEngine& OpenEngine() const;

@@ -62,4 +62,18 @@ public:
     // After rows went into Table with their keys given, the keys the database generates go on after
     // the largest there (the file's do so by themselves), never going back.
     virtual void FollowGivenKeys(const QString& Table) = 0;
+    // What the weighing search needs said each engine's way.
+    // What finds any part of the texts in Table's columns through an index: trigrams in a full-text
+    // table (the file's FTS5), trigram indexes on its columns (the server's pg_trgm), or nothing.
+    enum class TextIndex { None, FullText, Trigrams };
+    virtual TextIndex TextIndexOf(const QString& Table) = 0;
+    // The aggregate joining the texts of Expression in a group, Separator (an SQL expression) between
+    // each two.
+    virtual QString GroupConcat(const QString& Expression, const QString& Separator) const = 0;
+    // Expression written so that the engine takes no index for a condition on it: the file's planner,
+    // which keeps no statistics, would take one that reads more rows.
+    virtual QString WithoutIndex(const QString& Expression) const = 0;
+    // Keeps every other transaction from writing Table until this one ends; reading it goes on. The
+    // file's transaction holds its write lock already.
+    virtual void LockAgainstWriters(const QString& Table) = 0;
 };

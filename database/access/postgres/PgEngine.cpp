@@ -481,14 +481,6 @@ void PgEngine::SerializeTransaction(qint64 Key) {
     if (PQresultStatus(Result.get()) != PGRES_TUPLES_OK) RaiseError(Result.release());
 }
 
-// In the connection's schema, where the program's tables are.
-bool PgEngine::HasTable(const QString& Name) {
-    StatementPtr Tabela = Prepare(QStringLiteral(
-        "SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND tablename = lower(?1)"));
-    Tabela->Bind(1, Name);
-    return Tabela->Step();
-}
-
 // A key given does not move the identity's sequence. The sequence's own next value takes part, so
 // that keys another station took and has not committed yet are not handed out again.
 void PgEngine::FollowGivenKeys(const QString& Table) {
@@ -502,4 +494,37 @@ void PgEngine::FollowGivenKeys(const QString& Table) {
     Seguir->Bind(1, Table.toLower());
     Seguir->Bind(2, Key);
     Seguir->StepToEnd();
+}
+
+namespace {
+bool Answer(PgEngine& Engine, const QString& Sql, const QString& Table) {
+    StatementPtr Query = Engine.Prepare(Sql);
+    Query->Bind(1, Table.toLower());
+    Query->Step();
+    return Query->Int64(0) != 0;
+}
+} // namespace
+
+bool PgEngine::HasTable(const QString& Name) {
+    return Answer(*this, QStringLiteral("SELECT to_regclass(?1) IS NOT NULL"), Name);
+}
+
+DbEngine::TextIndex PgEngine::TextIndexOf(const QString& Table) {
+    return Answer(*this,
+                  QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_index i JOIN pg_opclass o"
+                                 " ON o.oid = ANY (CAST(i.indclass AS oid[]))"
+                                 " WHERE i.indrelid = to_regclass(?1) AND o.opcname = 'gin_trgm_ops')"),
+                  Table)
+               ? TextIndex::Trigrams
+               : TextIndex::None;
+}
+
+QString PgEngine::GroupConcat(const QString& Expression, const QString& Separator) const {
+    return QStringLiteral("string_agg(%1, %2)").arg(Expression, Separator);
+}
+
+// Writers of the table take ROW EXCLUSIVE, which this mode excludes, as it excludes itself; readers
+// take ACCESS SHARE, which it lets in.
+void PgEngine::LockAgainstWriters(const QString& Table) {
+    ExecSQL(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(QuoteName(Table)));
 }

@@ -32,6 +32,11 @@ public:
     QString RowLockClause() const override { return QStringLiteral(" FOR UPDATE"); }
     bool HasTable(const QString& Name) override;
     void FollowGivenKeys(const QString& Table) override;
+    TextIndex TextIndexOf(const QString& Table) override;
+    QString GroupConcat(const QString& Expression, const QString& Separator) const override;
+    // The server's planner weighs the indexes by its statistics.
+    QString WithoutIndex(const QString& Expression) const override { return Expression; }
+    void LockAgainstWriters(const QString& Table) override;
     // Looked at before each statement runs.
     void SetInterruptCheck(std::function<bool()> Check) override { FInterruptCheck = std::move(Check); }
     bool Interrupted() const { return FInterruptCheck && FInterruptCheck(); }

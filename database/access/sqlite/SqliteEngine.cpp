@@ -299,9 +299,26 @@ QString SqliteEngine::QuoteName(const QString& Name) const {
     return QLatin1Char('"') + Quoted + QLatin1Char('"');
 }
 
-bool SqliteEngine::HasTable(const QString& Name) {
-    StatementPtr Tabela = Prepare(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
-    Tabela->Bind(1, Name);
-    return Tabela->Step();
+namespace {
+// The statement that created Table as the file keeps it; empty when there is no such table.
+QString TableSql(SqliteEngine& Engine, const QString& Table) {
+    StatementPtr Query = Engine.Prepare(QStringLiteral(
+        "SELECT COALESCE(sql, '') FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    Query->Bind(1, Table);
+    return Query->Step() ? Query->Text(0) : QString();
 }
+} // namespace
+
+bool SqliteEngine::HasTable(const QString& Name) { return !TableSql(*this, Name).isEmpty(); }
+
+DbEngine::TextIndex SqliteEngine::TextIndexOf(const QString& Table) {
+    return TableSql(*this, Table).contains(QLatin1String("fts5"), Qt::CaseInsensitive) ? TextIndex::FullText
+                                                                                       : TextIndex::None;
+}
+
+QString SqliteEngine::GroupConcat(const QString& Expression, const QString& Separator) const {
+    return QStringLiteral("group_concat(%1, %2)").arg(Expression, Separator);
+}
+
+// A unary plus leaves the value as it is, and the planner takes no index for it.
+QString SqliteEngine::WithoutIndex(const QString& Expression) const { return QLatin1Char('+') + Expression; }

@@ -32,6 +32,10 @@ public:
     void Listen(const QString&) override {}
     std::vector<DbNotification> TakeNotifications() override { return {}; }
     qintptr NotificationSocket() const override { return -1; }
+    TextIndex TextIndexOf(const QString& Table) override;
+    QString GroupConcat(const QString& Expression, const QString& Separator) const override;
+    QString WithoutIndex(const QString& Expression) const override;
+    void LockAgainstWriters(const QString&) override {}
 
     // The engine's handle, for the statements of this engine only.
     sqlite3* Handle() const { return FHandle; }
