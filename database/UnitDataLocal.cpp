@@ -3,6 +3,7 @@
 #include "ContextoTrabalho.h"
 #include "LocalSchema.h"
 #include "ServerSchema.h"
+#include "ServidorIni.h"
 
 #include <QDir>
 
@@ -26,7 +27,8 @@ void ExecutaTolerante(DbConnection& Conexao, const QStringList& Comandos) {
     }
 }
 
-TDataLocal::TDataLocal(TContextoTrabalho* Contexto, const QString& Servidor) : FContexto(Contexto) {
+TDataLocal::TDataLocal(TContextoTrabalho* Contexto, const QString& Servidor)
+    : FContexto(Contexto), FServidorDado(!Servidor.isEmpty()) {
     Conexao.Server = Servidor;
     Conexao.BeforeConnect = [this] { ConexaoBeforeConnect(); };
     Conexao.AfterConnect = [this] { ConexaoAfterConnect(); };
@@ -49,7 +51,15 @@ void TDataLocal::DataModuleCreate() {
     }
 }
 
-void TDataLocal::ConexaoBeforeConnect() { Conexao.Database = ArquivoBaseLocal(); }
+// A server given at creation is kept; otherwise Base/SERVIDOR.ini names the station's server, and
+// without it the station works on its own file.
+void TDataLocal::ConexaoBeforeConnect() {
+    Conexao.Database = ArquivoBaseLocal();
+    if (FServidorDado) return;
+    const std::optional<TServidorIni> Servidor = LeServidorIni(ArquivoServidorIni());
+    Conexao.Server = Servidor ? Servidor->Conexao : QString();
+    Conexao.Station = Servidor ? Servidor->Estacao : QString();
+}
 
 void TDataLocal::ConexaoAfterConnect() {
     if (Conexao.Server.isEmpty())

@@ -11,9 +11,10 @@ class TContextoTrabalho;
 // rows the program needs, the query helpers and the apply of a record set's changes.
 class TDataLocal {
 public:
-    // Opens the database: the station's file, or the server Servidor names (a libpq connection
-    // string) when given. A failure is logged and kept in ErroConexao, and leaves the connection
-    // closed for VerificaConexao to try again. The caller decides what the operator is told.
+    // Opens the database: the server Servidor names (a libpq connection string) when given, else
+    // the one Base/SERVIDOR.ini names, else the station's file. A failure is logged and kept in ErroConexao,
+    // and leaves the connection closed for VerificaConexao to try again. The caller decides what the operator
+    // is told.
     explicit TDataLocal(TContextoTrabalho* Contexto, const QString& Servidor = QString());
     ~TDataLocal();
     TDataLocal(const TDataLocal&) = delete;
@@ -44,6 +45,7 @@ private:
                           const QString& ChaveDada = {});
 
     TContextoTrabalho* FContexto;
+    bool FServidorDado;
     QString FErroConexao;
 };
 

@@ -4,6 +4,8 @@
 #include "DbQuery.h"
 #include "LocalSchema.h"
 
+TConfiguracao::TConfiguracao(DbConnection& Conexao) : TConfiguracao(Conexao, Conexao.Station) {}
+
 namespace {
 const QString TabelaComum = QStringLiteral("CONFIGURACAO");
 const QString TabelaEstacao = QStringLiteral("CONFIGURACAO_ESTACAO");

@@ -40,8 +40,9 @@ inline const QString PesagemObrigatorios = QStringLiteral("pesagem.obrigatorios"
 // for the station's own file, every setting is in CONFIGURACAO.
 class TConfiguracao {
 public:
-    explicit TConfiguracao(DbConnection& Conexao, const QString& Estacao = QString())
-        : FConexao(Conexao), FEstacao(Estacao) {}
+    // The settings of the station the connection speaks for (DbConnection::Station).
+    explicit TConfiguracao(DbConnection& Conexao);
+    TConfiguracao(DbConnection& Conexao, const QString& Estacao) : FConexao(Conexao), FEstacao(Estacao) {}
 
     // The stored value; nothing when the key is not stored.
     std::optional<QString> Le(const QString& Chave) const;

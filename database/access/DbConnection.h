@@ -15,10 +15,12 @@
 //
 // A file locked by another program is waited for up to BusyTimeoutMs; AguardaBancoDados (uAux.h)
 // is told when such a wait starts and when it ends, so that the window can say so.
-// Where a connection goes: the file, or the server when Server is set.
+// Where a connection goes: the file, or the server when Server is set, for the station Station
+// (on a server, the name the station's own settings are kept under; empty on the file).
 struct DbTarget {
     QString Database;
     QString Server;
+    QString Station;
 };
 
 class DbConnection {
@@ -32,10 +34,12 @@ public:
     std::function<void()> AfterConnect;
     QString Database; // path of the file, set by BeforeConnect
     QString Server;   // libpq connection string of the server; empty for the file
-    DbTarget Target() const { return {Database, Server}; }
+    QString Station;  // the station the connection speaks for on a server
+    DbTarget Target() const { return {Database, Server, Station}; }
     void SetTarget(const DbTarget& Target) {
         Database = Target.Database;
         Server = Target.Server;
+        Station = Target.Station;
     }
     int BusyTimeoutMs = 10000;
 
