@@ -23,10 +23,11 @@ TFrameModuloGrid::TFrameModuloGrid(QWidget* Parent)
     ListGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // The notice lies over the list's area and lets clicks through to it.
     auto* Aviso = new QVBoxLayout(ListGrid->viewport());
-    Aviso->addWidget(TextAviso, 0, Qt::AlignCenter);
+    Aviso->addWidget(TextAviso, 0, Qt::AlignVCenter);
     TextAviso->setObjectName(QStringLiteral("LegendaEscura"));
     TextAviso->setAttribute(Qt::WA_TransparentForMouseEvents);
-    TextAviso->setAlignment(Qt::AlignCenter); // a notice may take two lines
+    TextAviso->setAlignment(Qt::AlignCenter); // a notice may take two lines, or more on a narrow list
+    TextAviso->setWordWrap(true);
     QFont Fonte = TextAviso->font();
     Fonte.setPointSize(12);
     TextAviso->setFont(Fonte);

@@ -5,8 +5,6 @@
 #include "PreparoBusca.h"
 #include "uAux.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace {
@@ -85,9 +83,8 @@ bool TPesagemListModel::LeFaixa(qint64& Primeira, int& Quantidade) const {
     StatementPtr Faixa = FConexao.Prepare(QStringLiteral("SELECT (SELECT min(IDC_PESAGEM) FROM PESAGEM),"
                                                          " (SELECT max(IDC_PESAGEM) FROM PESAGEM),"
                                                          " (SELECT count(*) FROM PESAGEM);"));
-    if (sqlite3_step(Faixa.get()) != SQLITE_ROW) FConexao.RaiseEngineError();
-    const qint64 Menor = sqlite3_column_int64(Faixa.get(), 0), Maior = sqlite3_column_int64(Faixa.get(), 1);
-    const qint64 Total = sqlite3_column_int64(Faixa.get(), 2);
+    Faixa->Step();
+    const qint64 Menor = Faixa->Int64(0), Maior = Faixa->Int64(1), Total = Faixa->Int64(2);
     if (Total > 0 && Maior - Menor + 1 != Total) return false;
     Primeira = Menor;
     Quantidade = int(Total);
@@ -163,21 +160,26 @@ TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
     const int Ultima = std::min(Quantidade(), Primeira + TamanhoPagina) - 1;
     Pagina Lida;
     Lida.Linhas.assign(std::size_t(Ultima - Primeira + 1), -1);
-    QStringList Chaves;
-    for (int Row = Primeira; Row <= Ultima; ++Row)
-        Chaves << QString::number(Chave(Row));
+    // A parameter for each card of a page, after the weight marks' own; those of a shorter page are
+    // null, and match nothing.
+    const QVariantList Marcas = ParametrosPesoDigitado();
+    const int PrimeiraChave = int(Marcas.size()) + 1;
+    static const QString Sql = [PrimeiraChave] {
+        QStringList Chaves;
+        for (int Parametro = PrimeiraChave; Parametro < PrimeiraChave + TamanhoPagina; ++Parametro)
+            Chaves << QLatin1Char('?') + QString::number(Parametro);
+        return SelectComPesoDigitado(QStringLiteral("VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM IN (%1)"
+                                                    " ORDER BY grd.IDC_PESAGEM;")
+                                         .arg(Chaves.join(QStringLiteral(", "))));
+    }();
     try {
-        StatementPtr Statement = FConexao.Prepare(SelectComPesoDigitado(QStringLiteral(
-            "VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM IN (SELECT value FROM json_each(:chaves))"
-            " ORDER BY grd.IDC_PESAGEM;")));
-        QByteArrayList Textos;
-        for (const QVariant& Valor : ParametrosPesoDigitado())
-            Textos << Valor.toString().toUtf8();
-        Textos << '[' + Chaves.join(QLatin1Char(',')).toLatin1() + ']';
-        for (int Indice = 0; Indice < Textos.size(); ++Indice)
-            sqlite3_bind_text(Statement.get(), Indice + 1, Textos[Indice].constData(),
-                              int(Textos[Indice].size()), SQLITE_TRANSIENT);
-        Lida.Result = QueryResult::Read(FConexao, Statement.get());
+        StatementPtr Statement = FConexao.Prepare(Sql);
+        for (int Indice = 0; Indice < Marcas.size(); ++Indice)
+            Statement->Bind(Indice + 1, Marcas[Indice].toString());
+        for (int Row = Primeira; Row < Primeira + TamanhoPagina; ++Row)
+            Statement->Bind(PrimeiraChave + Row - Primeira,
+                            Row <= Ultima ? QVariant(Chave(Row)) : QVariant());
+        Lida.Result = QueryResult::Read(*Statement);
     } catch (const std::exception& E) {
         // A page that cannot be read shows empty cards; the next paint tries again.
         AdicionaLog(ExceptionText(E));

@@ -6,8 +6,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 #ifdef _WIN32
@@ -61,46 +59,40 @@ void FillWeighings(DbConnection& Connection, int Count) {
         const QByteArray Time = TimestampToStorage(When.addSecs(qint64(Index) * 900)).toUtf8();
         qint64 Key = 0;
         for (StatementPtr& Statement : Prepared) {
-            sqlite3_stmt* Raw = Statement.get();
-            sqlite3_reset(Raw);
-            if (sqlite3_bind_parameter_index(Raw, "?1") > 0)
-                sqlite3_bind_text(Raw, sqlite3_bind_parameter_index(Raw, "?1"), Time.constData(),
-                                  int(Time.size()), SQLITE_TRANSIENT);
-            if (sqlite3_bind_parameter_index(Raw, "?2") > 0)
-                sqlite3_bind_int64(Raw, sqlite3_bind_parameter_index(Raw, "?2"), Key);
-            Connection.StepToEnd(Raw);
+            if (const int Parameter = Statement->ParameterIndex(QStringLiteral("?1")))
+                Statement->Bind(Parameter, Time);
+            if (const int Parameter = Statement->ParameterIndex(QStringLiteral("?2")))
+                Statement->Bind(Parameter, Key);
+            Statement->StepToEnd();
             if (Key == 0) Key = Connection.GetLastAutoGenValue();
         }
     }
     Transaction.Commit();
 }
 
-double QueryFloorMs(sqlite3* Db, const QByteArray& Sql) {
+double QueryFloorMs(DbConnection& Connection, const QString& Sql) {
     QElapsedTimer Timer;
     Timer.start();
-    sqlite3_stmt* Statement = nullptr;
-    sqlite3_prepare_v2(Db, Sql.constData(), -1, &Statement, nullptr);
-    const int Columns = sqlite3_column_count(Statement);
+    StatementPtr Statement = Connection.Prepare(Sql);
+    const int Columns = Statement->ColumnCount();
     volatile long long Sink = 0; // keeps the reads from being optimised away
-    while (sqlite3_step(Statement) == SQLITE_ROW) {
+    while (Statement->Step()) {
         for (int Column = 0; Column < Columns; ++Column) {
-            switch (sqlite3_column_type(Statement, Column)) {
-            case SQLITE_INTEGER:
-                Sink = Sink + sqlite3_column_int64(Statement, Column);
+            switch (Statement->Type(Column)) {
+            case CellType::Integer:
+                Sink = Sink + Statement->Int64(Column);
                 break;
-            case SQLITE_FLOAT:
-                Sink = Sink + (long long)sqlite3_column_double(Statement, Column);
+            case CellType::Float:
+                Sink = Sink + (long long)Statement->Double(Column);
                 break;
-            case SQLITE_TEXT:
-                Sink = Sink + sqlite3_column_text(Statement, Column)[0] +
-                       sqlite3_column_bytes(Statement, Column);
+            case CellType::Text:
+                Sink = Sink + (long long)Statement->Utf8(Column).size();
                 break;
             default:
                 break;
             }
         }
     }
-    sqlite3_finalize(Statement);
     return Ms(Timer);
 }
 

@@ -7,7 +7,6 @@
 
 class DbConnection;
 class QElapsedTimer;
-struct sqlite3;
 
 // Peak resident memory of this process, in MB.
 double PeakResidentMb();
@@ -27,6 +26,6 @@ double MelhorDeTres(const std::function<void()>& Prepare, const std::function<vo
 // third of the weighings still waiting for their exit.
 void FillWeighings(DbConnection& Connection, int Count);
 
-// Milliseconds to prepare Sql and step every row, reading every column through the C API: the
-// floor the program's own code is compared with.
-double QueryFloorMs(sqlite3* Db, const QByteArray& Sql);
+// Milliseconds to prepare Sql and step every row, reading every column straight from the engine's
+// statement: the floor the program's own code is compared with.
+double QueryFloorMs(DbConnection& Connection, const QString& Sql);

@@ -13,8 +13,6 @@
 #include <QListView>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -42,13 +40,13 @@ int main(int argc, char** argv) {
         StatementPtr Insert =
             Local.Conexao.Prepare(QStringLiteral("INSERT INTO PESSOA (NOME, CPFCNPJ, RUA) VALUES (?, ?, ?)"));
         for (int Index = 0; Index < Count; ++Index) {
-            const QByteArray Nome = QByteArray(Nomes[Index % 14]) + ' ' + Sobrenomes[(Index / 14) % 12] +
-                                    ' ' + Sobrenomes[(Index / 168) % 12] + ' ' + QByteArray::number(Index);
-            sqlite3_reset(Insert.get());
-            sqlite3_bind_text(Insert.get(), 1, Nome.constData(), int(Nome.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(Insert.get(), 2, "123.456.789-01", -1, SQLITE_STATIC);
-            sqlite3_bind_text(Insert.get(), 3, "RUA DAS FLORES", -1, SQLITE_STATIC);
-            Local.Conexao.StepToEnd(Insert.get());
+            const QString Nome =
+                QString::fromUtf8(QByteArray(Nomes[Index % 14]) + ' ' + Sobrenomes[(Index / 14) % 12] + ' ' +
+                                  Sobrenomes[(Index / 168) % 12] + ' ' + QByteArray::number(Index));
+            Insert->Bind(1, Nome);
+            Insert->Bind(2, QStringLiteral("123.456.789-01"));
+            Insert->Bind(3, QStringLiteral("RUA DAS FLORES"));
+            Insert->StepToEnd();
         }
         Transaction.Commit();
     }
@@ -71,11 +69,9 @@ int main(int argc, char** argv) {
     for (int Round = 0; Round < 3; ++Round)
         for (int Length = 1; Length <= Typed.size(); ++Length) {
             const QString Text = Typed.left(Length);
-            Sqlite.push_back(
-                QueryFloorMs(Local.Conexao.Handle(),
-                             QStringLiteral("SELECT * FROM PESSOA WHERE NOME LIKE '%%1%' ORDER BY NOME")
-                                 .arg(Text)
-                                 .toUtf8()));
+            Sqlite.push_back(QueryFloorMs(
+                Local.Conexao,
+                QStringLiteral("SELECT * FROM PESSOA WHERE NOME LIKE '%%1%' ORDER BY NOME").arg(Text)));
             QElapsedTimer Timer;
             Timer.start();
             Pessoas.SetFilter(QStringLiteral("NOME LIKE ") +

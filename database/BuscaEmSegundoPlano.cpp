@@ -5,28 +5,6 @@
 
 #include <QThread>
 
-#include <sqlite3.h>
-
-namespace {
-// Engine instructions between two looks at whether the running search went stale: a look costs
-// nothing, and a stale scan stops within a millisecond.
-constexpr int InstrucoesPorOlhada = 1000;
-
-// What the engine's progress handler looks at, on the search's thread.
-struct TEmCurso {
-    sqlite3* Banco = nullptr;
-    quint64 Geracao = 0;
-    const std::atomic<quint64>* Ultima = nullptr;
-};
-
-// Stops a stale search; a step of the index's catch-up, in its own transaction, is let finish so
-// that what it did is kept.
-int InterrompeObsoleta(void* Contexto) {
-    const auto* EmCurso = static_cast<const TEmCurso*>(Contexto);
-    return EmCurso->Geracao != EmCurso->Ultima->load() && sqlite3_get_autocommit(EmCurso->Banco) != 0;
-}
-} // namespace
-
 TBuscaEmSegundoPlano::TBuscaEmSegundoPlano(DbConnection& Conexao, QObject* Parent)
     : QObject(Parent), FConexao(Conexao) {}
 
@@ -47,7 +25,7 @@ void TBuscaEmSegundoPlano::Busca(const TFiltroPesagem& Filtro) {
         FPedido = TPedido{++FGeracao, Filtro};
     }
     if (!FThread) {
-        FThread.reset(QThread::create([this, Arquivo = FConexao.Database] { Executa(Arquivo); }));
+        FThread.reset(QThread::create([this, Alvo = FConexao.Target()] { Executa(Alvo); }));
         FThread->start();
     }
     FAviso.notify_one();
@@ -59,11 +37,10 @@ void TBuscaEmSegundoPlano::Cancela() {
     FPedido.reset();
 }
 
-void TBuscaEmSegundoPlano::Executa(const QString& Arquivo) {
+void TBuscaEmSegundoPlano::Executa(const DbTarget& Alvo) {
     // Opened at the first search, and again after one that could not open it.
     std::optional<DbConnection> Conexao;
-    TEmCurso EmCurso;
-    EmCurso.Ultima = &FGeracao;
+    quint64 EmCurso = 0;
     for (;;) {
         TPedido Pedido;
         {
@@ -73,16 +50,19 @@ void TBuscaEmSegundoPlano::Executa(const QString& Arquivo) {
             Pedido = std::move(*FPedido);
             FPedido.reset();
         }
-        EmCurso.Geracao = Pedido.Geracao;
+        EmCurso = Pedido.Geracao;
         std::vector<qint64> Chaves;
         QString Erro;
         try {
             if (!Conexao) {
                 Conexao.emplace();
-                Conexao->Database = Arquivo;
+                Conexao->SetTarget(Alvo);
                 Conexao->Open();
-                EmCurso.Banco = Conexao->Handle();
-                sqlite3_progress_handler(EmCurso.Banco, InstrucoesPorOlhada, &InterrompeObsoleta, &EmCurso);
+                // A stale search stops; a step of the index's catch-up, in its own transaction, is let
+                // finish so that what it did is kept.
+                Conexao->SetInterruptCheck([this, &EmCurso, Banco = &*Conexao] {
+                    return EmCurso != FGeracao.load() && !Banco->InTransaction();
+                });
             }
             Chaves = ChavesPesagem(*Conexao, Pedido.Filtro);
         } catch (const std::exception& E) {

@@ -13,16 +13,17 @@
 #include <vector>
 
 class DbConnection;
+struct DbTarget;
 class QThread;
 
 // The weighing search (ChavesPesagem) on a thread of its own over a connection of its own to the
-// same file, for the searches that read every weighing (BuscaVarreTudo): the window goes on
+// same database, for the searches that read every weighing (BuscaVarreTudo): the window goes on
 // meanwhile. Only the latest search is answered: a newer one, or Cancela, drops the one running,
 // which stops where it is (a step of the index's catch-up is let finish first).
 class TBuscaEmSegundoPlano : public QObject {
     Q_OBJECT
 public:
-    // Conexao: the program's connection, whose file is searched.
+    // Conexao: the program's connection, whose database is searched.
     explicit TBuscaEmSegundoPlano(DbConnection& Conexao, QObject* Parent = nullptr);
     ~TBuscaEmSegundoPlano() override;
 
@@ -43,7 +44,7 @@ private:
         TFiltroPesagem Filtro;
     };
     // On the search's thread.
-    void Executa(const QString& Arquivo);
+    void Executa(const DbTarget& Alvo);
     void Entrega(quint64 Geracao, const std::vector<qint64>& Chaves, const QString& Erro);
 
     DbConnection& FConexao;

@@ -24,11 +24,11 @@ struct TFiltroPesagem {
 
 // Brings the search index up to date with every weighing written since, by this program or by
 // any other software. It works in steps of its own transaction, each holding the file's write lock
-// for a fraction of a second, so that other programs read and write the file in between; what is
-// left to do is the pending table itself, so a catch-up stopped anywhere goes on from there the
-// next time. After each step Progresso (may be empty) is told how far it has come, in writes taken
-// in of those there were, and stops the catch-up there by returning false. Inside a transaction of the
-// caller, all goes into that one.
+// (on a server, the index against other stations' catch-ups) for a fraction of a second, so that
+// other programs read and write the database in between; what is left to do is the pending table
+// itself, so a catch-up stopped anywhere goes on from there the next time. After each step Progresso
+// (may be empty) is told how far it has come, in writes taken in of those there were, and stops the
+// catch-up there by returning false. Inside a transaction of the caller, all goes into that one.
 void AtualizaIndiceBusca(DbConnection& Conexao,
                          const std::function<bool(qint64 Feitos, qint64 Total)>& Progresso = {});
 
@@ -37,8 +37,8 @@ void AtualizaIndiceBusca(DbConnection& Conexao,
 bool IndiceBuscaAtrasado(DbConnection& Conexao, int Limite);
 
 // Whether the filter's text is looked for in every weighing rather than found through the index: a
-// text of one or two characters, or any text in a file without the FTS5 index. Such a search takes
-// about a second at a million weighings.
+// text of one or two characters, or any text in a file without the FTS5 index or on a server
+// without trigram indexes. Such a search takes about a second at a million weighings.
 bool BuscaVarreTudo(DbConnection& Conexao, const TFiltroPesagem& Filtro);
 
 // The keys (IDC_PESAGEM) of the weighings the filter lets through, ascending. A text is looked for

@@ -236,21 +236,28 @@ const QString& LocalSettingsStatement() {
     return Statement;
 }
 
+const QString& ReadingRefusedMessage() {
+    static const QString Message =
+        QStringLiteral("A pesagem já tem essa leitura: uma leitura gravada não é substituída, e uma pesagem "
+                       "concluída não pode"
+                       " ser alterada. Para pesar o veículo outra vez, use \"Nova pesagem\".");
+    return Message;
+}
+
 const QString& LocalReadingGuardStatement() {
     // A weighing holds a reading as a row, or as the weight the reading triggers copied from one
     // (a file filled by another program may keep the weights only).
-    static const QString Statement = QStringLiteral(
-        "CREATE TRIGGER IF NOT EXISTS TR_PESAGLEITURA_BI BEFORE INSERT ON PESAGEM_LEITURA WHEN"
-        " EXISTS (SELECT 1 FROM PESAGEM_LEITURA lei WHERE lei.IDC_PESAGEM = new.IDC_PESAGEM"
-        " AND (lei.TIPO = new.TIPO"
-        " OR (SELECT psg.TIPO FROM PESAGEM psg WHERE psg.IDC_PESAGEM = new.IDC_PESAGEM) = 0))"
-        " OR EXISTS (SELECT 1 FROM PESAGEM psg WHERE psg.IDC_PESAGEM = new.IDC_PESAGEM"
-        " AND ((new.TIPO = 0 AND psg.ENTRADA_PESO IS NOT NULL)"
-        " OR (new.TIPO = 1 AND psg.SAIDA_PESO IS NOT NULL)"
-        " OR (psg.TIPO = 0 AND (psg.ENTRADA_PESO IS NOT NULL OR psg.SAIDA_PESO IS NOT NULL))))"
-        " BEGIN SELECT RAISE(ABORT, 'A pesagem já tem essa leitura: uma leitura gravada não é"
-        " substituída, e uma pesagem concluída não pode ser alterada. Para pesar o veículo outra"
-        " vez, use \"Nova pesagem\".'); END;");
+    static const QString Statement =
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_PESAGLEITURA_BI BEFORE INSERT ON PESAGEM_LEITURA WHEN"
+                       " EXISTS (SELECT 1 FROM PESAGEM_LEITURA lei WHERE lei.IDC_PESAGEM = new.IDC_PESAGEM"
+                       " AND (lei.TIPO = new.TIPO"
+                       " OR (SELECT psg.TIPO FROM PESAGEM psg WHERE psg.IDC_PESAGEM = new.IDC_PESAGEM) = 0))"
+                       " OR EXISTS (SELECT 1 FROM PESAGEM psg WHERE psg.IDC_PESAGEM = new.IDC_PESAGEM"
+                       " AND ((new.TIPO = 0 AND psg.ENTRADA_PESO IS NOT NULL)"
+                       " OR (new.TIPO = 1 AND psg.SAIDA_PESO IS NOT NULL)"
+                       " OR (psg.TIPO = 0 AND (psg.ENTRADA_PESO IS NOT NULL OR psg.SAIDA_PESO IS NOT NULL))))"
+                       " BEGIN SELECT RAISE(ABORT, '%1'); END;")
+            .arg(ReadingRefusedMessage());
     return Statement;
 }
 

@@ -17,6 +17,8 @@ const QString& LocalSettingsStatement();
 // reading of a type its weighing already holds, or any further reading of a single weighing, is
 // refused with a message for the operator. A weighing's readings are never replaced.
 const QString& LocalReadingGuardStatement();
+// What that guard says, on every engine.
+const QString& ReadingRefusedMessage();
 
 // The weighing search's index (BuscaPesagem.h): its table, the table of weighings it has still to
 // take in, the triggers that fill that one whoever writes the file, and the first filling of a

@@ -27,15 +27,15 @@ void TPreparoBusca::Inicia() {
     FParar = false;
     FPercentual = 0;
     FErro.clear();
-    FThread.reset(QThread::create([this, Arquivo = FConexao.Database] { Executa(Arquivo); }));
+    FThread.reset(QThread::create([this, Alvo = FConexao.Target()] { Executa(Alvo); }));
     connect(FThread.get(), &QThread::finished, this, &TPreparoBusca::Terminou);
     FThread->start(QThread::LowPriority);
 }
 
-void TPreparoBusca::Executa(const QString& Arquivo) {
+void TPreparoBusca::Executa(const DbTarget& Alvo) {
     try {
         DbConnection Conexao;
-        Conexao.Database = Arquivo;
+        Conexao.SetTarget(Alvo);
         Conexao.Open();
         AtualizaIndiceBusca(Conexao, [this](qint64 Feitos, qint64 Total) {
             const int Percentual = int(Feitos * 100 / qMax<qint64>(Total, 1));

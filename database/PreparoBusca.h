@@ -7,16 +7,17 @@
 #include <memory>
 
 class DbConnection;
+struct DbTarget;
 class QThread;
 
 // The search index's long catch-up (AtualizaIndiceBusca), run on a thread of its own over a
-// connection of its own to the same file, so that the window is never held up by it; between its
-// steps the file is left free for a moment, for this program and others to write. A search waits
+// connection of its own to the same database, so that the window is never held up by it; between
+// its steps the database is left free for a moment, for this program and others to write. A search waits
 // for it (EmAndamento) rather than answering from a partial index.
 class TPreparoBusca : public QObject {
     Q_OBJECT
 public:
-    // Conexao: the program's connection, whose file the catch-up works on.
+    // Conexao: the program's connection, whose database the catch-up works on.
     explicit TPreparoBusca(DbConnection& Conexao, QObject* Parent = nullptr);
     // A catch-up still running stops after its step; the rest is done at the next start.
     ~TPreparoBusca() override;
@@ -36,7 +37,7 @@ signals:
 
 private:
     // On the catch-up's thread.
-    void Executa(const QString& Arquivo);
+    void Executa(const DbTarget& Alvo);
     void Terminou();
 
     DbConnection& FConexao;

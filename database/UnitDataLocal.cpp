@@ -2,6 +2,8 @@
 
 #include "ContextoTrabalho.h"
 #include "LocalSchema.h"
+#include "ServerSchema.h"
+#include "ServidorIni.h"
 
 #include <QDir>
 
@@ -25,7 +27,9 @@ void ExecutaTolerante(DbConnection& Conexao, const QStringList& Comandos) {
     }
 }
 
-TDataLocal::TDataLocal(TContextoTrabalho* Contexto) : FContexto(Contexto) {
+TDataLocal::TDataLocal(TContextoTrabalho* Contexto, const QString& Servidor)
+    : FContexto(Contexto), FServidorDado(!Servidor.isEmpty()) {
+    Conexao.Server = Servidor;
     Conexao.BeforeConnect = [this] { ConexaoBeforeConnect(); };
     Conexao.AfterConnect = [this] { ConexaoAfterConnect(); };
     try {
@@ -47,9 +51,24 @@ void TDataLocal::DataModuleCreate() {
     }
 }
 
-void TDataLocal::ConexaoBeforeConnect() { Conexao.Database = ArquivoBaseLocal(); }
+// A server given at creation is kept; otherwise Base/SERVIDOR.ini names the station's server, and
+// without it the station works on its own file.
+void TDataLocal::ConexaoBeforeConnect() {
+    Conexao.Database = ArquivoBaseLocal();
+    if (FServidorDado) return;
+    const std::optional<TServidorIni> Servidor = LeServidorIni(ArquivoServidorIni());
+    Conexao.Server = Servidor ? Servidor->Conexao : QString();
+    Conexao.Station = Servidor ? Servidor->Estacao : QString();
+}
 
 void TDataLocal::ConexaoAfterConnect() {
+    if (Conexao.Server.isEmpty())
+        PreparaEsquemaLocal(Conexao);
+    else
+        PreparaEsquemaServidor(Conexao);
+}
+
+void PreparaEsquemaLocal(DbConnection& Conexao) {
     for (const QString& Statement : LocalSchemaStatements())
         Conexao.ExecSQL(Statement);
     // Indexes only speed things up, the search's too: one that cannot be made (a file whose
@@ -75,11 +94,30 @@ bool TDataLocal::VerificaConexao() {
     return Conexao.Connected();
 }
 
-// Looks a seed row up with Select; when missing, runs Insert and looks again.
-bool TDataLocal::ConsultaSemeando(const QString& Select, const QString& Insert, const QString& FaltaLog) {
+namespace {
+bool TemLinha(DbConnection& Conexao, const QString& Select) {
+    StatementPtr Consulta = Conexao.Prepare(Select);
+    return Consulta->Step();
+}
+} // namespace
+
+// Looks a seed row up with Select; when missing, runs Insert and looks again. Another station may
+// be seeding the same row at that moment: the row is looked for again in the transaction that
+// inserts it, once the other's has ended, so that it is seeded once. An Insert that gives the row's
+// key names its table in ChaveDada, whose generated keys then go on after it.
+bool TDataLocal::ConsultaSemeando(const QString& Select, const QString& Insert, const QString& FaltaLog,
+                                  const QString& ChaveDada) {
     if (!Consulta(Select, true)) return false;
     if (!QryConsulta.Eof()) return true;
-    Conexao.ExecSQL(Insert);
+    {
+        TransactionGuard Transacao(Conexao);
+        Conexao.SerializeTransaction(ChaveSemeadura);
+        if (!TemLinha(Conexao, Select)) {
+            Conexao.ExecSQL(Insert);
+            if (!ChaveDada.isEmpty()) Conexao.FollowGivenKeys(ChaveDada);
+        }
+        Transacao.Commit();
+    }
     if (!Consulta(Select, true)) return false;
     if (!QryConsulta.Eof()) return true;
     AdicionaLog(FaltaLog);
@@ -98,10 +136,11 @@ bool TDataLocal::VerificaEquipamento() {
 }
 
 bool TDataLocal::VerificaEmpresa() {
+    // The company is person 1.
     if (!ConsultaSemeando(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA WHERE IDC_PESSOA = 1; "),
                           QStringLiteral("INSERT INTO PESSOA (IDC_PESSOA,NOME) VALUES (1,") +
                               QuotedStr(QStringLiteral("EMPRESA")) + QStringLiteral("); "),
-                          QStringLiteral("Pessoa não registrada")))
+                          QStringLiteral("Pessoa não registrada"), QStringLiteral("PESSOA")))
         return false;
     if (!ConsultaSemeando(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA_EMPRESA WHERE IDC_PESSOA = 1; "),
                           QStringLiteral("INSERT INTO PESSOA_EMPRESA (IDC_PESSOA) VALUES (1); "),

@@ -11,9 +11,11 @@ class TContextoTrabalho;
 // rows the program needs, the query helpers and the apply of a record set's changes.
 class TDataLocal {
 public:
-    // Opens the database; a failure is logged and kept in ErroConexao, and leaves the connection
-    // closed for VerificaConexao to try again. The caller decides what the operator is told.
-    explicit TDataLocal(TContextoTrabalho* Contexto);
+    // Opens the database: the server Servidor names (a libpq connection string) when given, else
+    // the one Base/SERVIDOR.ini names, else the station's file. A failure is logged and kept in ErroConexao,
+    // and leaves the connection closed for VerificaConexao to try again. The caller decides what the operator
+    // is told.
+    explicit TDataLocal(TContextoTrabalho* Contexto, const QString& Servidor = QString());
     ~TDataLocal();
     TDataLocal(const TDataLocal&) = delete;
     TDataLocal& operator=(const TDataLocal&) = delete;
@@ -39,13 +41,19 @@ private:
     void DataModuleCreate();
     void ConexaoBeforeConnect();
     void ConexaoAfterConnect();
-    bool ConsultaSemeando(const QString& Select, const QString& Insert, const QString& FaltaLog);
+    bool ConsultaSemeando(const QString& Select, const QString& Insert, const QString& FaltaLog,
+                          const QString& ChaveDada = {});
 
     TContextoTrabalho* FContexto;
+    bool FServidorDado;
     QString FErroConexao;
 };
 
 extern TDataLocal* DataLocal;
+
+// What the start-up checks seed under (DbConnection::SerializeTransaction), so that stations
+// starting at once on one server seed one after the other, and once.
+constexpr qint64 ChaveSemeadura = 4098;
 
 // The station's database file: Base/LOCAL.DB under the working folder, as a full path.
 QString ArquivoBaseLocal();
@@ -56,3 +64,7 @@ QString QuotedStr(const QString& Text);
 // Runs each statement on its own; one that fails is logged and skipped. For what only speeds
 // things up, such as indexes.
 void ExecutaTolerante(DbConnection& Conexao, const QStringList& Comandos);
+
+// The file's schema as every opening leaves it: the documented statements, then what the program
+// added, each addition on its own. (A server's is PreparaEsquemaServidor, ServerSchema.h.)
+void PreparaEsquemaLocal(DbConnection& Conexao);

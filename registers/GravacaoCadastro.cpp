@@ -3,8 +3,6 @@
 #include "FieldValue.h"
 #include "uAux.h"
 
-#include <sqlite3.h>
-
 QString CadastroNaoEncontrado(const TCadastro& Cadastro, qint64 Chave) {
     return QStringLiteral("%1 de código %2 não existe mais: atualize a lista.")
         .arg(QString::fromUtf8(Cadastro.Singular))
@@ -39,30 +37,28 @@ TGravacaoCadastro::TGravacaoCadastro(DbConnection& Conexao, const TCadastro& Cad
                                     .arg(FCampos.size() + 1));
 }
 
-void TGravacaoCadastro::Vincula(sqlite3_stmt* Comando, const TValoresCadastro& Valores) {
-    sqlite3_reset(Comando);
+void TGravacaoCadastro::Vincula(DbStatement& Comando, const TValoresCadastro& Valores) {
     for (int Indice = 0; Indice < FCampos.size(); ++Indice) {
         const TCampoCadastro& Campo = *FCampos[Indice];
-        BindValue(Comando, Indice + 1, Valores.value(Campo.Coluna),
-                  Campo.Tipo == TTipoCampo::Decimal ? FieldKind::Decimal : FieldKind::Unknown);
+        Comando.Bind(Indice + 1, Valores.value(Campo.Coluna),
+                     Campo.Tipo == TTipoCampo::Decimal ? FieldKind::Decimal : FieldKind::Unknown);
     }
 }
 
 qint64 TGravacaoCadastro::Insere(const TValoresCadastro& Valores) {
-    Vincula(FInsere.get(), Valores);
-    FConexao.StepToEnd(FInsere.get());
+    Vincula(*FInsere, Valores);
+    FInsere->StepToEnd();
     const qint64 Chave = FConexao.GetLastAutoGenValue();
     if (FPapel) {
-        sqlite3_reset(FPapel.get());
-        sqlite3_bind_int64(FPapel.get(), 1, Chave);
-        FConexao.StepToEnd(FPapel.get());
+        FPapel->Bind(1, Chave);
+        FPapel->StepToEnd();
     }
     return Chave;
 }
 
 void TGravacaoCadastro::Atualiza(qint64 Chave, const TValoresCadastro& Valores) {
-    Vincula(FAtualiza.get(), Valores);
-    sqlite3_bind_int64(FAtualiza.get(), int(FCampos.size()) + 1, Chave);
-    FConexao.StepToEnd(FAtualiza.get());
+    Vincula(*FAtualiza, Valores);
+    FAtualiza->Bind(int(FCampos.size()) + 1, Chave);
+    FAtualiza->StepToEnd();
     if (FConexao.RowsChanged() == 0) throw EVtmError(CadastroNaoEncontrado(FCadastro, Chave));
 }

@@ -17,7 +17,7 @@ public:
     void Atualiza(qint64 Chave, const TValoresCadastro& Valores);
 
 private:
-    void Vincula(sqlite3_stmt* Comando, const TValoresCadastro& Valores);
+    void Vincula(DbStatement& Comando, const TValoresCadastro& Valores);
 
     DbConnection& FConexao;
     const TCadastro& FCadastro;

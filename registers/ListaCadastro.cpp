@@ -8,7 +8,6 @@
 #include <QStringMatcher>
 
 #include <algorithm>
-#include <limits>
 #include <numeric>
 
 namespace {
@@ -36,7 +35,7 @@ TListaCadastro::TListaCadastro(DbConnection& Conexao, TTipoCadastro Tipo)
 void TListaCadastro::Recomeca() {
     FFase = TFase::SemNome;
     FUltimoNome = QVariant();
-    FUltimaChave = std::numeric_limits<qint64>::min();
+    FUltimaChave.reset();
     FChaves.clear();
     FInativos.clear();
     FExibidos.clear();
@@ -45,7 +44,7 @@ void TListaCadastro::Recomeca() {
     FFins.clear();
 }
 
-QString TListaCadastro::Consulta(TFase Fase) const {
+QString TListaCadastro::Consulta(TFase Fase, int Quantas, QVariantList& Parametros) const {
     const QString Chave = QStringLiteral("t.") + FCadastro.NomeChave();
     const QString Nome = QStringLiteral("t.") + QLatin1String(FCadastro.ColunaNome);
     QStringList Colunas{Chave, Nome};
@@ -56,16 +55,27 @@ QString TListaCadastro::Consulta(TFase Fase) const {
                        .arg(QLatin1String(FCadastro.Papel), FCadastro.NomeChave());
     QStringList Condicoes;
     if (*FCadastro.Condicao) Condicoes << QLatin1String(FCadastro.Condicao);
-    // Both slices go on through the index of the name, which holds the key too.
+    // Both slices go on through the index of the name, which holds the key too. Only the values
+    // the condition uses are bound: the server must tell each one's type from the statement.
     QString Ordem;
     if (Fase == TFase::SemNome) {
-        Condicoes << Nome + QStringLiteral(" IS NULL AND ") + Chave + QStringLiteral(" > ?2");
+        Condicoes << Nome + QStringLiteral(" IS NULL");
+        if (FUltimaChave) {
+            Condicoes << Chave + QStringLiteral(" > ?");
+            Parametros << *FUltimaChave;
+        }
         Ordem = Chave;
     } else {
-        Condicoes << QStringLiteral("(%1, %2) > (?1, ?2)").arg(Nome, Chave);
+        if (FUltimaChave) {
+            Condicoes << QStringLiteral("(%1, %2) > (?, ?)").arg(Nome, Chave);
+            Parametros << FUltimoNome << *FUltimaChave;
+        } else {
+            Condicoes << Nome + QStringLiteral(" IS NOT NULL");
+        }
         Ordem = Nome + QStringLiteral(", ") + Chave;
     }
-    return QStringLiteral("SELECT %1 FROM %2 t WHERE %3 ORDER BY %4 LIMIT ?3")
+    Parametros << Quantas;
+    return QStringLiteral("SELECT %1 FROM %2 t WHERE %3 ORDER BY %4 LIMIT ?")
         .arg(Colunas.join(QStringLiteral(", ")), FCadastro.NomeTabela(),
              Condicoes.join(QStringLiteral(" AND ")), Ordem);
 }
@@ -74,18 +84,17 @@ int TListaCadastro::Carrega(int Quantas) {
     int Lidas = 0;
     while (Lidas < Quantas && FFase != TFase::Completa) {
         DbQuery Fatia(&FConexao);
-        Fatia.SQL = QStringList{Consulta(FFase)};
-        Fatia.Params = {FUltimoNome, FUltimaChave, Quantas - Lidas};
+        Fatia.SQL = QStringList{Consulta(FFase, Quantas - Lidas, Fatia.Params)};
         Fatia.Open();
         const QueryResult& Resultado = *Fatia.Result();
         for (int Linha = 0; Linha < Resultado.RowCount(); ++Linha)
             Acrescenta(Resultado, Linha);
         Lidas += Resultado.RowCount();
         if (Lidas < Quantas) {
-            // This phase has no more rows: the named ones start after the empty name and any key.
+            // This phase has no more rows: the next starts from its first.
             FFase = FFase == TFase::SemNome ? TFase::ComNome : TFase::Completa;
-            FUltimoNome = QString(QLatin1String(""));
-            FUltimaChave = std::numeric_limits<qint64>::min();
+            FUltimoNome = QVariant();
+            FUltimaChave.reset();
         }
     }
     return Lidas;
@@ -94,7 +103,7 @@ int TListaCadastro::Carrega(int Quantas) {
 void TListaCadastro::Acrescenta(const QueryResult& Resultado, int Linha) {
     FUltimaChave = Resultado.Value(Linha, 0).toLongLong();
     FUltimoNome = Resultado.Value(Linha, 1);
-    FChaves.push_back(FUltimaChave);
+    FChaves.push_back(*FUltimaChave);
     if (FCadastro.Papel)
         FInativos.push_back(Resultado.Value(Linha, ColunasAntes + int(FColunas.size())).toLongLong() != 0);
     // Folded row by row: the engine's normalization slows down on long texts.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 class DbConnection;
@@ -44,16 +45,17 @@ private:
     // Rows without a name sort first, then the named ones.
     enum class TFase { SemNome, ComNome, Completa };
 
-    QString Consulta(TFase Fase) const;
+    // The next slice's query, of up to Quantas rows; its values go to Parametros.
+    QString Consulta(TFase Fase, int Quantas, QVariantList& Parametros) const;
     void Acrescenta(const QueryResult& Resultado, int Linha);
 
     DbConnection& FConexao;
     const TCadastro& FCadastro;
     QList<const TCampoCadastro*> FColunas;
-    // Where the next slice starts: after this name and key.
+    // Where the next slice starts: after this name and key; at the phase's first row without a key.
     TFase FFase = TFase::SemNome;
     QVariant FUltimoNome;
-    qint64 FUltimaChave = 0;
+    std::optional<qint64> FUltimaChave;
 
     std::vector<qint64> FChaves;
     std::vector<bool> FInativos;

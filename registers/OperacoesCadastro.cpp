@@ -58,8 +58,8 @@ int TOperacoesCadastro::Pesagens(qint64 Chave) {
                       .arg(QLatin1String(Uso.Tabela), QLatin1String(Uso.Coluna));
     DbQuery Consulta(&FConexao);
     // A weighing naming the row in two snapshots counts once.
-    Consulta.SQL =
-        QStringList{QStringLiteral("SELECT count(*) FROM (%1)").arg(Partes.join(QStringLiteral(" UNION ")))};
+    Consulta.SQL = QStringList{
+        QStringLiteral("SELECT count(*) FROM (%1) u").arg(Partes.join(QStringLiteral(" UNION ")))};
     Consulta.Params = {Chave};
     Consulta.Open();
     return Consulta.Fields(0).AsInteger();

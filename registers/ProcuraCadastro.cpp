@@ -4,8 +4,6 @@
 #include "FieldValue.h"
 #include "Placa.h"
 
-#include <sqlite3.h>
-
 namespace {
 // The condition on the natural key, as the indexes IX_PESSOA_CPFCNPJ, IX_VEICULO_PLACA,
 // IX_PRODUTO_NOME and IX_LOCAL_NOME (LocalSchema.cpp) hold it, so that the engine takes them.
@@ -36,8 +34,7 @@ QStringList Formas(const TCampoCadastro& Campo, const QString& Valor) {
 }
 } // namespace
 
-TProcuraCadastro::TProcuraCadastro(DbConnection& Conexao, const TCadastro& Cadastro)
-    : FConexao(Conexao), FCadastro(Cadastro) {
+TProcuraCadastro::TProcuraCadastro(DbConnection& Conexao, const TCadastro& Cadastro) : FCadastro(Cadastro) {
     QString Sql = QStringLiteral("SELECT t.%1, t.%2 FROM %3 t WHERE %4")
                       .arg(Cadastro.NomeChave(), QLatin1String(Cadastro.ColunaNome), Cadastro.NomeTabela(),
                            Condicao(Cadastro.CampoNatural()));
@@ -49,16 +46,12 @@ TProcuraCadastro::TProcuraCadastro(DbConnection& Conexao, const TCadastro& Cadas
 }
 
 std::optional<TLinhaCadastro> TProcuraCadastro::Procura(const QVariant& ValorNatural) {
-    sqlite3_stmt* Consulta = FConsulta.get();
-    sqlite3_reset(Consulta);
+    DbStatement& Consulta = *FConsulta;
     const QStringList Valores = Formas(FCadastro.CampoNatural(), ValorNatural.toString());
     for (int Indice = 0; Indice < Valores.size(); ++Indice)
-        BindValue(Consulta, Indice + 1, Valores[Indice], FieldKind::String);
-    const int Resultado = sqlite3_step(Consulta);
-    if (Resultado == SQLITE_DONE) return std::nullopt;
-    if (Resultado != SQLITE_ROW) FConexao.RaiseEngineError();
-    TLinhaCadastro Linha{sqlite3_column_int64(Consulta, 0),
-                         ReadColumnValue(Consulta, 1, FieldKind::String).toString().trimmed()};
-    sqlite3_reset(Consulta);
+        Consulta.Bind(Indice + 1, Valores[Indice], FieldKind::String);
+    if (!Consulta.Step()) return std::nullopt;
+    TLinhaCadastro Linha{Consulta.Int64(0), Consulta.Text(1).trimmed()};
+    Consulta.Reset();
     return Linha;
 }

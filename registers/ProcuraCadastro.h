@@ -24,7 +24,6 @@ public:
     std::optional<TLinhaCadastro> Procura(const QVariant& ValorNatural);
 
 private:
-    DbConnection& FConexao;
     const TCadastro& FCadastro;
     StatementPtr FConsulta;
 };

@@ -4,20 +4,30 @@
 #include "DbQuery.h"
 #include "LocalSchema.h"
 
-bool TConfiguracao::TemTabela() const {
-    DbQuery Qry(&FConexao);
-    Qry.SQL = QStringList{
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CONFIGURACAO';")};
-    Qry.Open();
-    return !Qry.Eof();
+TConfiguracao::TConfiguracao(DbConnection& Conexao) : TConfiguracao(Conexao, Conexao.Station) {}
+
+namespace {
+const QString TabelaComum = QStringLiteral("CONFIGURACAO");
+const QString TabelaEstacao = QStringLiteral("CONFIGURACAO_ESTACAO");
+} // namespace
+
+bool TConfiguracao::DaEstacao(const QString& Chave) const {
+    return !FEstacao.isEmpty() && Chave.startsWith(QLatin1String("balanca."));
 }
 
 std::optional<QString> TConfiguracao::Le(const QString& Chave) const {
+    const bool Estacao = DaEstacao(Chave);
     // A file made before the settings existed, opened by a tool that does not create the table.
-    if (!TemTabela()) return std::nullopt;
+    if (!FConexao.HasTable(Estacao ? TabelaEstacao : TabelaComum)) return std::nullopt;
     DbQuery Qry(&FConexao);
-    Qry.SQL = QStringList{QStringLiteral("SELECT VALOR FROM CONFIGURACAO WHERE CHAVE = ?;")};
-    Qry.Params = {Chave};
+    if (Estacao) {
+        Qry.SQL = QStringList{
+            QStringLiteral("SELECT VALOR FROM CONFIGURACAO_ESTACAO WHERE ESTACAO = ?1 AND CHAVE = ?2")};
+        Qry.Params = {FEstacao, Chave};
+    } else {
+        Qry.SQL = QStringList{QStringLiteral("SELECT VALOR FROM CONFIGURACAO WHERE CHAVE = ?1")};
+        Qry.Params = {Chave};
+    }
     Qry.Open();
     if (Qry.Eof()) return std::nullopt;
     return Qry.FieldByName(QStringLiteral("VALOR")).AsString();
@@ -27,15 +37,27 @@ void TConfiguracao::Grava(const Valores& Novos) {
     // Stored with whatever the caller stores in the same transaction, when it opened one.
     std::optional<TransactionGuard> Transacao;
     if (!FConexao.InTransaction()) Transacao.emplace(FConexao);
-    FConexao.ExecSQL(LocalSettingsStatement());
+    // Only a file can lack it: the server's schema has it, and its stations may not create tables.
+    if (!FConexao.HasTable(TabelaComum)) FConexao.ExecSQL(LocalSettingsStatement());
     for (const auto& [Chave, Valor] : Novos) {
         DbQuery Qry(&FConexao);
-        if (Valor) {
+        const bool Estacao = DaEstacao(Chave);
+        if (Valor && Estacao) {
             Qry.SQL = QStringList{
-                QStringLiteral("INSERT OR REPLACE INTO CONFIGURACAO (CHAVE, VALOR) VALUES (?, ?);")};
+                QStringLiteral("INSERT INTO CONFIGURACAO_ESTACAO (ESTACAO, CHAVE, VALOR) VALUES (?1, ?2, ?3)"
+                               " ON CONFLICT (ESTACAO, CHAVE) DO UPDATE SET VALOR = excluded.VALOR")};
+            Qry.Params = {FEstacao, Chave, *Valor};
+        } else if (Valor) {
+            Qry.SQL =
+                QStringList{QStringLiteral("INSERT INTO CONFIGURACAO (CHAVE, VALOR) VALUES (?1, ?2)"
+                                           " ON CONFLICT (CHAVE) DO UPDATE SET VALOR = excluded.VALOR")};
             Qry.Params = {Chave, *Valor};
+        } else if (Estacao) {
+            Qry.SQL = QStringList{
+                QStringLiteral("DELETE FROM CONFIGURACAO_ESTACAO WHERE ESTACAO = ?1 AND CHAVE = ?2")};
+            Qry.Params = {FEstacao, Chave};
         } else {
-            Qry.SQL = QStringList{QStringLiteral("DELETE FROM CONFIGURACAO WHERE CHAVE = ?;")};
+            Qry.SQL = QStringList{QStringLiteral("DELETE FROM CONFIGURACAO WHERE CHAVE = ?1")};
             Qry.Params = {Chave};
         }
         Qry.Open();

@@ -31,12 +31,18 @@ inline const QString TicketCabecalho = QStringLiteral("ticket.cabecalho");
 inline const QString PesagemObrigatorios = QStringLiteral("pesagem.obrigatorios");
 } // namespace ChaveConfig
 
-// The station's settings, kept in the database file as key and value (table CONFIGURACAO). A key
-// that is missing, or a file without the table, means the setting's default, which is decided by
-// whoever reads it.
+// The station's settings, kept in the database as key and value. A key that is missing, or a file
+// without the table, means the setting's default, which is decided by whoever reads it.
+//
+// Estacao names the station on a server several stations share: there the scale's settings
+// (balanca.*) are each station's own (CONFIGURACAO_ESTACAO, under its name, a station seen for
+// the first time starting from the defaults) and the others are shared (CONFIGURACAO). Empty, as
+// for the station's own file, every setting is in CONFIGURACAO.
 class TConfiguracao {
 public:
-    explicit TConfiguracao(DbConnection& Conexao) : FConexao(Conexao) {}
+    // The settings of the station the connection speaks for (DbConnection::Station).
+    explicit TConfiguracao(DbConnection& Conexao);
+    TConfiguracao(DbConnection& Conexao, const QString& Estacao) : FConexao(Conexao), FEstacao(Estacao) {}
 
     // The stored value; nothing when the key is not stored.
     std::optional<QString> Le(const QString& Chave) const;
@@ -48,7 +54,9 @@ public:
     void Grava(const Valores& Novos);
 
 private:
-    bool TemTabela() const;
+    // Whether the key is kept under the station's name.
+    bool DaEstacao(const QString& Chave) const;
 
     DbConnection& FConexao;
+    QString FEstacao;
 };

@@ -95,10 +95,12 @@ void TDadosEmpresa::Grava(DbConnection& Conexao, int IdcPessoa) const {
                      Inteiro(Municipio), Texto(Telefone), Texto(Email)};
     Pessoa.Open();
     DbQuery Empresa(&Conexao);
-    Empresa.SQL =
-        QStringList{QStringLiteral("INSERT OR IGNORE INTO PESSOA_EMPRESA (IDC_PESSOA) VALUES (?);")};
+    Empresa.SQL = QStringList{QStringLiteral(
+        "INSERT INTO PESSOA_EMPRESA (IDC_PESSOA) VALUES (?) ON CONFLICT (IDC_PESSOA) DO NOTHING;")};
     Empresa.Params = {IdcPessoa};
     Empresa.Open();
+    // The person may be new, with the key the caller gave.
+    Conexao.FollowGivenKeys(QStringLiteral("PESSOA"));
     if (Transacao) Transacao->Commit();
 }
 

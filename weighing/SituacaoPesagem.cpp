@@ -17,7 +17,7 @@ std::optional<QString> TSituacaoPesagem::RecusaGravacao(std::optional<TPsgLeitur
 TSituacaoPesagem SituacaoPesagem(DbConnection& Conexao, qint64 Chave) {
     DbQuery Qry(&Conexao);
     Qry.SQL = QStringList{
-        QStringLiteral("SELECT psg.NUMERO, coalesce(psg.TIPO = 0, 0) AS UNICA,"
+        QStringLiteral("SELECT psg.NUMERO, CASE WHEN psg.TIPO = 0 THEN 1 ELSE 0 END AS UNICA,"
                        " psg.ENTRADA_PESO IS NOT NULL OR EXISTS (SELECT 1 FROM PESAGEM_LEITURA lei"
                        "  WHERE lei.IDC_PESAGEM = psg.IDC_PESAGEM AND lei.TIPO = 0) AS ENTRADA,"
                        " psg.SAIDA_PESO IS NOT NULL OR EXISTS (SELECT 1 FROM PESAGEM_LEITURA lei"

@@ -292,7 +292,9 @@ bool TDataPesagem::PesagemGravaDados() {
         // A failed save rolls the file back and, with it, the keys and saved marks the attempt
         // left in the sets, so that the next attempt starts from what the operator entered.
         TransactionGuard Transacao(FLocal.Conexao);
-        // Read inside the transaction, which holds off every other writer until it ends.
+        // Read inside the transaction, with the weighing kept from every other writer until it
+        // ends: a station saving it meanwhile is waited for, and what it saved is read.
+        TrancaPesagem();
         std::optional<TPsgLeituraTipo> Leitura;
         if (CdsLeitura.Active() && !CdsLeitura.IsEmpty())
             Leitura = TPsgLeituraTipo(CdsLeitura.FieldByName(Texto("TIPO")).AsInteger());
@@ -309,6 +311,15 @@ bool TDataPesagem::PesagemGravaDados() {
         Mensagem(QStringLiteral("Não foi possível gravar as informações.\r\n") + ExceptionText(E));
         return false;
     }
+}
+
+void TDataPesagem::TrancaPesagem() {
+    if (ChaveAusente(CdsPesagem, IdcPesagem)) return;
+    StatementPtr Tranca =
+        FLocal.Conexao.Prepare(QStringLiteral("SELECT IDC_PESAGEM FROM PESAGEM WHERE IDC_PESAGEM = ?") +
+                               FLocal.Conexao.Engine().RowLockClause());
+    Tranca->Bind(1, CdsPesagem.FieldByName(IdcPesagem).AsLargeInt(), FieldKind::Integer);
+    Tranca->StepToEnd();
 }
 
 TSituacaoPesagem TDataPesagem::SituacaoGravada() {
@@ -352,10 +363,10 @@ void TDataPesagem::DspMotoristaAfterUpdateRecord() {
     if (!GravaChaveGerada(CdsMotorista, Texto("IDC_PESAGMOTORISTA"))) return;
     const qint64 Veiculo = CdsVeiculo.FieldByName(Texto("IDC_PESAGVEICULO")).AsLargeInt();
     if (Veiculo <= 0) return;
-    FLocal.Conexao.ExecSQL(
-        QStringLiteral("INSERT OR REPLACE INTO PESAGEM_VEICULO_MOTORISTA "
-                       "(IDC_PESAGVEICULO,IDC_PESAGMOTORISTA) VALUES (") +
-        QString::number(Veiculo) + QLatin1Char(',') +
-        QString::number(CdsMotorista.FieldByName(Texto("IDC_PESAGMOTORISTA")).AsLargeInt()) +
-        QStringLiteral("); "));
+    // The driver's key was just generated, so the link is new.
+    StatementPtr Ligacao = FLocal.Conexao.Prepare(QStringLiteral(
+        "INSERT INTO PESAGEM_VEICULO_MOTORISTA (IDC_PESAGVEICULO,IDC_PESAGMOTORISTA) VALUES (?,?)"));
+    Ligacao->Bind(1, Veiculo, FieldKind::Integer);
+    Ligacao->Bind(2, CdsMotorista.FieldByName(Texto("IDC_PESAGMOTORISTA")).AsLargeInt(), FieldKind::Integer);
+    Ligacao->StepToEnd();
 }

@@ -105,6 +105,8 @@ private:
     void DspLocalAfterUpdateRecord();
     void DspProdutoAfterUpdateRecord();
     void DspLeituraAfterUpdateRecord();
+    // Keeps the stored weighing's row from other writers until the save's transaction ends.
+    void TrancaPesagem();
     // Writes the connection's last generated key into a record set's own key when it has none;
     // returns whether it wrote one.
     bool GravaChaveGerada(CachedRecordSet& Cds, const QString& Chave);

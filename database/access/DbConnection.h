@@ -1,29 +1,28 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "DbEngine.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
-struct SqliteCloser {
-    void operator()(sqlite3* Handle) const;
-};
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* Statement) const;
-};
-using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-// The single connection to the SQLite file. Opening runs BeforeConnect, opens the file with the
-// station's settings, then runs AfterConnect. Every failure raises EVtmError with a Portuguese text
-// made from the engine's result code, saying what to do; the engine's own text goes to the log.
+// The program's connection to its database: the station's SQLite file, or a PostgreSQL server
+// when Server names one. Opening runs BeforeConnect, opens the engine, then runs AfterConnect.
+// Every failure raises EVtmError with a Portuguese text made from the engine's error, saying what
+// to do; the engine's own text goes to the log.
 //
 // A file locked by another program is waited for up to BusyTimeoutMs; AguardaBancoDados (uAux.h)
 // is told when such a wait starts and when it ends, so that the window can say so.
+// Where a connection goes: the file, or the server when Server is set, for the station Station
+// (on a server, the name the station's own settings are kept under; empty on the file).
+struct DbTarget {
+    QString Database;
+    QString Server;
+    QString Station;
+};
+
 class DbConnection {
 public:
     DbConnection() = default;
@@ -34,12 +33,22 @@ public:
     std::function<void()> BeforeConnect;
     std::function<void()> AfterConnect;
     QString Database; // path of the file, set by BeforeConnect
+    QString Server;   // libpq connection string of the server; empty for the file
+    QString Station;  // the station the connection speaks for on a server
+    DbTarget Target() const { return {Database, Server, Station}; }
+    void SetTarget(const DbTarget& Target) {
+        Database = Target.Database;
+        Server = Target.Server;
+        Station = Target.Station;
+    }
     int BusyTimeoutMs = 10000;
 
     void Open();
     void Close();
     void SetConnected(bool Value);
-    bool Connected() const { return bool(FHandle); }
+    // Open, and still usable: a connection the server dropped reads as closed, and Open makes a new
+    // one (what the dropped one had not committed is lost, as the server dropped it too).
+    bool Connected() const { return FEngine && FEngine->Usable(); }
 
     void ExecSQL(const QString& Sql);
     void StartTransaction();
@@ -59,20 +68,31 @@ public:
     qint64 GetLastAutoGenValue() const;
     int RowsChanged() const;
 
+    // Asked now and then while a statement runs, on the connection's thread: true stops the
+    // statement, which raises. Set on an open connection; dropped when it closes.
+    void SetInterruptCheck(std::function<bool()> Check);
+
+    // Notifications other connections send on Channel (DbEngine.h): none on the file.
+    void Listen(const QString& Channel);
+    std::vector<DbNotification> TakeNotifications();
+    qintptr NotificationSocket() const;
+
     // A prepared statement on this connection; raises when the connection is closed or the SQL fails.
-    StatementPtr Prepare(const QString& Sql, QString* Tail = nullptr);
-    // Steps a statement that returns no rows (or whose rows are not wanted) to its end.
-    void StepToEnd(sqlite3_stmt* Statement);
-    [[noreturn]] void RaiseEngineError() const;
-    sqlite3* Handle() const { return FHandle.get(); }
+    StatementPtr Prepare(const QString& Sql);
+    // The open engine, for what the SQL the program builds must say its own way; raises when closed.
+    const DbEngine& Engine() const;
+    // See DbEngine::SerializeTransaction; raises when closed.
+    void SerializeTransaction(qint64 Key);
+    // Whether the database has the table Name; raises when the connection is closed.
+    bool HasTable(const QString& Name);
+    // The generated keys go on after those given to Table's rows (DbEngine::FollowGivenKeys);
+    // raises when the connection is closed.
+    void FollowGivenKeys(const QString& Table);
+    // The open engine, for what the program's SQL asks of it (DbEngine.h); raises when closed.
+    DbEngine& Engine();
 
 private:
-    // The operator's text for an engine result code (extended codes too) on this connection's file.
-    QString ErrorMessage(int Code, const QString& EngineText) const;
-    [[noreturn]] void RaiseError(int Code, const QString& EngineText) const;
-    static int BusyHandler(void* Self, int Count);
-    static int TraceHandler(unsigned Event, void* Self, void*, void*);
-    void SetWaiting(bool Value);
+    DbEngine& OpenEngine() const;
     // The queued work, and marks into it where each open savepoint began.
     struct QueueMarks {
         std::size_t Undo = 0, AfterCommit = 0;
@@ -83,10 +103,13 @@ private:
     friend class SavepointGuard;
 
     std::vector<std::function<void()>> FUndo, FAfterCommit;
-    std::unique_ptr<sqlite3, SqliteCloser> FHandle;
-    bool FWaiting = false;
-    QElapsedTimer FWaitTimer;
+    std::unique_ptr<DbEngine> FEngine;
 };
+
+// Runs Work in a transaction of its own and commits it. When another transaction won (a deadlock or
+// a serialization failure on the server: EDbError with DbFailure::Conflict), everything is rolled
+// back and Work runs again, at most Attempts times in all; any other failure raises at once.
+void RunInTransaction(DbConnection& Connection, const std::function<void()>& Work, int Attempts = 3);
 
 // Rolls the transaction back on leaving scope unless Commit was reached.
 class TransactionGuard {
@@ -105,7 +128,7 @@ private:
 };
 
 // A savepoint, rolled back to and released on leaving scope unless Release was reached. Opened
-// outside a transaction it is the transaction, and Release commits it.
+// outside a transaction it opens one (StartTransaction), which Release commits.
 class SavepointGuard {
 public:
     SavepointGuard(DbConnection& Connection, const QString& Name);
@@ -118,5 +141,6 @@ private:
     DbConnection& FConnection;
     QString FName;
     DbConnection::QueueMarks FMark;
+    bool FOwnsTransaction;
     bool FDone = false;
 };

@@ -6,8 +6,6 @@
 
 #include <QRegularExpression>
 
-#include <sqlite3.h>
-
 void DbProvider::SetProviderFlags(const QString& FieldName, int Flags) {
     for (auto& Entry : FFlags)
         if (Entry.first.compare(FieldName, Qt::CaseInsensitive) == 0) {
@@ -34,10 +32,7 @@ QString DbProvider::TableName() const {
 }
 
 QString DbProvider::QuoteName(const QString& Name) const {
-    if (!UseQuoteChar) return Name;
-    QString Quoted = Name;
-    Quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + Quoted + QLatin1Char('"');
+    return UseQuoteChar ? Connection()->Engine().QuoteName(Name) : Name;
 }
 
 const QVector<FieldDef>& DbProvider::Fields() {
@@ -45,11 +40,9 @@ const QVector<FieldDef>& DbProvider::Fields() {
     DbConnection* Db = Connection();
     StatementPtr Statement = Db->Prepare(FTemplate->SQL.join(QLatin1Char('\n')));
     if (!Statement) throw EVtmError(QStringLiteral("A consulta do provedor está vazia"));
-    const int Columns = sqlite3_column_count(Statement.get());
+    const int Columns = Statement->ColumnCount();
     for (int Column = 0; Column < Columns; ++Column)
-        FFields.append(
-            FieldDefFromDeclaredType(QString::fromUtf8(sqlite3_column_name(Statement.get(), Column)),
-                                     sqlite3_column_decltype(Statement.get(), Column)));
+        FFields.append(Statement->Column(Column));
     return FFields;
 }
 
@@ -63,23 +56,21 @@ std::vector<QVector<QVariant>> DbProvider::Load(const QString& CommandText) {
     if (!Statement) throw EVtmError(QStringLiteral("O comando SQL está vazio"));
     // Result columns are matched to the fixed fields by name; a field the result lacks stays null.
     QVector<int> ColumnOfField(Defs.size(), -1);
-    const int Columns = sqlite3_column_count(Statement.get());
+    const int Columns = Statement->ColumnCount();
     for (int Column = 0; Column < Columns; ++Column) {
-        const QString Name = QString::fromUtf8(sqlite3_column_name(Statement.get(), Column));
+        const QString Name = Statement->Column(Column).Name;
         for (int Field = 0; Field < Defs.size(); ++Field)
             if (ColumnOfField[Field] < 0 && Defs[Field].Name.compare(Name, Qt::CaseInsensitive) == 0)
                 ColumnOfField[Field] = Column;
     }
     std::vector<QVector<QVariant>> Rows;
-    int Step;
-    while ((Step = sqlite3_step(Statement.get())) == SQLITE_ROW) {
+    while (Statement->Step()) {
         QVector<QVariant> Row(Defs.size());
         for (int Field = 0; Field < Defs.size(); ++Field)
             if (ColumnOfField[Field] >= 0)
-                Row[Field] = ReadColumnValue(Statement.get(), ColumnOfField[Field], Defs[Field].Kind);
+                Row[Field] = Statement->Value(ColumnOfField[Field], Defs[Field].Kind);
         Rows.push_back(std::move(Row));
     }
-    if (Step != SQLITE_DONE) Db->RaiseEngineError();
     return Rows;
 }
 
@@ -101,9 +92,14 @@ void DbProvider::ApplyRecord(UpdateKind Kind, const QVector<QVariant>& Values,
     QString Sql;
 
     auto AddWhere = [&](QStringList& Conditions) {
+        // A null is compared as such, so that the condition stays one an index answers on any engine.
         for (int Field = 0; Field < Defs.size(); ++Field)
             if (ProviderFlags(Defs[Field].Name) & pfInWhere) {
-                Conditions << QuoteName(Defs[Field].Name) + QStringLiteral(" IS ?");
+                if (!Original[Field].isValid() || Original[Field].isNull()) {
+                    Conditions << QuoteName(Defs[Field].Name) + QStringLiteral(" IS NULL");
+                    continue;
+                }
+                Conditions << QuoteName(Defs[Field].Name) + QStringLiteral(" = ?");
                 Bound << Field;
                 FromOriginal << true;
             }
@@ -160,10 +156,10 @@ void DbProvider::ApplyRecord(UpdateKind Kind, const QVector<QVariant>& Values,
     StatementPtr Statement = Db->Prepare(Sql);
     for (int Parameter = 0; Parameter < Bound.size(); ++Parameter) {
         const int Field = Bound[Parameter];
-        BindValue(Statement.get(), Parameter + 1, FromOriginal[Parameter] ? Original[Field] : Values[Field],
-                  Defs[Field].Kind);
+        Statement->Bind(Parameter + 1, FromOriginal[Parameter] ? Original[Field] : Values[Field],
+                        Defs[Field].Kind);
     }
-    Db->StepToEnd(Statement.get());
+    Statement->StepToEnd();
     if (Kind != UpdateKind::Insert && Db->RowsChanged() != 1)
         throw EVtmError(
             QStringLiteral("Registro não encontrado ou alterado por outro usuário em %1").arg(TableName()));

@@ -3,15 +3,13 @@
 #include "DbConnection.h"
 #include "uAux.h"
 
-#include <sqlite3.h>
-
 void DbQuery::Open() {
     if (Active()) return;
     StatementPtr Statement = FConnection->Prepare(SQL.join(QLatin1Char('\n')));
     if (!Statement) throw EVtmError(QStringLiteral("O comando SQL está vazio"));
     for (int Index = 0; Index < Params.size(); ++Index)
-        BindValue(Statement.get(), Index + 1, Params[Index], FieldKind::Unknown);
-    FResult = QueryResult::Read(*FConnection, Statement.get());
+        Statement->Bind(Index + 1, Params[Index]);
+    FResult = QueryResult::Read(*Statement);
     FFields.clear();
     for (int Column = 0; Column < FResult->Fields().size(); ++Column)
         FFields.emplace_back(this, Column);

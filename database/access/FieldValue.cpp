@@ -5,14 +5,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include <sqlite3.h>
-
 #include <cmath>
 
 namespace {
 const QString StorageFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
-
-double RoundToFourPlaces(double Value) { return std::round(Value * 10000.0) / 10000.0; }
 
 QLocale DisplayLocale(bool GroupThousands) {
     QLocale Locale;
@@ -28,6 +24,8 @@ QString LongTimeFormat(const QLocale& Locale) {
     return Format.trimmed();
 }
 } // namespace
+
+double RoundToFourPlaces(double Value) { return std::round(Value * 10000.0) / 10000.0; }
 
 FieldDef FieldDefFromDeclaredType(const QString& Name, const char* DeclaredType) {
     FieldDef Def;
@@ -76,40 +74,6 @@ QDateTime TimestampFromStorage(const QString& Text) {
     return {};
 }
 
-QVariant ReadColumnValue(sqlite3_stmt* Statement, int Column, FieldKind Kind) {
-    const int Storage = sqlite3_column_type(Statement, Column);
-    if (Storage == SQLITE_NULL) return {};
-    auto Text = [&] {
-        const auto* Bytes = reinterpret_cast<const char*>(sqlite3_column_text(Statement, Column));
-        return QString::fromUtf8(Bytes, sqlite3_column_bytes(Statement, Column));
-    };
-    switch (Kind) {
-    case FieldKind::Integer:
-    case FieldKind::SmallInt:
-        return QVariant::fromValue<qint64>(sqlite3_column_int64(Statement, Column));
-    case FieldKind::Decimal:
-    case FieldKind::Float:
-        return QVariant(sqlite3_column_double(Statement, Column));
-    case FieldKind::String:
-        return QVariant(Text());
-    case FieldKind::DateTime: {
-        const QString Stored = Text();
-        const QDateTime Value = TimestampFromStorage(Stored);
-        return Value.isValid() ? QVariant(Value) : QVariant(Stored);
-    }
-    case FieldKind::Unknown:
-        break;
-    }
-    switch (Storage) {
-    case SQLITE_INTEGER:
-        return QVariant::fromValue<qint64>(sqlite3_column_int64(Statement, Column));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(Statement, Column));
-    default:
-        return QVariant(Text());
-    }
-}
-
 QVariant NormalizeValue(const QVariant& Value, FieldKind Kind) {
     if (!Value.isValid() || Value.isNull()) return {};
     switch (Kind) {
@@ -132,37 +96,6 @@ QVariant NormalizeValue(const QVariant& Value, FieldKind Kind) {
         break;
     }
     return Value;
-}
-
-void BindValue(sqlite3_stmt* Statement, int Index, const QVariant& Value, FieldKind Kind) {
-    if (!Value.isValid() || Value.isNull()) {
-        sqlite3_bind_null(Statement, Index);
-        return;
-    }
-    switch (Value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        sqlite3_bind_int64(Statement, Index, Value.toLongLong());
-        return;
-    case QMetaType::Double:
-        sqlite3_bind_double(Statement, Index,
-                            Kind == FieldKind::Decimal ? RoundToFourPlaces(Value.toDouble())
-                                                       : Value.toDouble());
-        return;
-    case QMetaType::QDateTime: {
-        const QByteArray Text = TimestampToStorage(Value.toDateTime()).toUtf8();
-        sqlite3_bind_text(Statement, Index, Text.constData(), int(Text.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    default: {
-        const QByteArray Text = Value.toString().toUtf8();
-        sqlite3_bind_text(Statement, Index, Text.constData(), int(Text.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    }
 }
 
 QString FormatDecimal(double Value, bool GroupThousands) {

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QVariant>
 
-struct sqlite3_stmt;
-
 // Field kinds the program works with, taken from a column's declared type.
 enum class FieldKind { Unknown, Integer, SmallInt, String, Decimal, Float, DateTime };
 
@@ -22,9 +20,9 @@ struct FieldDef {
 // "varchar(64)" -> String of 64; "Decimal(18,4)" -> Decimal 18/4; "timestamp" -> DateTime...
 FieldDef FieldDefFromDeclaredType(const QString& Name, const char* DeclaredType);
 
-// Values live in memory as: null QVariant, qint64, double, QString or QDateTime.
-QVariant ReadColumnValue(sqlite3_stmt* Statement, int Column, FieldKind Kind);
-void BindValue(sqlite3_stmt* Statement, int Index, const QVariant& Value, FieldKind Kind);
+// Values live in memory as: null QVariant, qint64, double, QString or QDateTime; decimals are
+// kept to four places.
+double RoundToFourPlaces(double Value);
 QVariant NormalizeValue(const QVariant& Value, FieldKind Kind);
 // A number without its sign, of the same type; null and other values as they are.
 QVariant AbsoluteValue(const QVariant& Value);

@@ -1,8 +1,6 @@
 #include "QueryResult.h"
 
-#include "DbConnection.h"
-
-#include <sqlite3.h>
+#include "DbStatement.h"
 
 #include <cstdint>
 #include <cstring>
@@ -71,7 +69,7 @@ char* QueryResult::Reserve(std::size_t Size) {
     return Out;
 }
 
-void QueryResult::AppendRow(sqlite3_stmt* Statement) {
+void QueryResult::AppendRow(const DbStatement& Statement) {
     // The row is packed into a scratch buffer first, then copied whole into a block.
     thread_local std::vector<char> Scratch;
     const int Columns = int(FFields.size());
@@ -82,12 +80,12 @@ void QueryResult::AppendRow(sqlite3_stmt* Statement) {
         return Scratch.data() + At;
     };
     for (int Column = 0; Column < Columns; ++Column) {
-        switch (sqlite3_column_type(Statement, Column)) {
-        case SQLITE_NULL:
+        switch (Statement.Type(Column)) {
+        case CellType::Null:
             *Grow(1) = char(TagNull);
             break;
-        case SQLITE_INTEGER: {
-            const qint64 Value = sqlite3_column_int64(Statement, Column);
+        case CellType::Integer: {
+            const qint64 Value = Statement.Int64(Column);
             const CellTag Tag = IntegerTag(Value);
             switch (Tag) {
             case TagInt8:
@@ -105,12 +103,13 @@ void QueryResult::AppendRow(sqlite3_stmt* Statement) {
             }
             break;
         }
-        case SQLITE_FLOAT:
-            Put<double>(Put<char>(Grow(9), char(TagFloat)), sqlite3_column_double(Statement, Column));
+        case CellType::Float:
+            Put<double>(Put<char>(Grow(9), char(TagFloat)), Statement.Double(Column));
             break;
-        default: {
-            const auto* Text = reinterpret_cast<const char*>(sqlite3_column_text(Statement, Column));
-            const auto Bytes = std::uint32_t(sqlite3_column_bytes(Statement, Column));
+        case CellType::Text: {
+            const std::string_view Utf8 = Statement.Utf8(Column);
+            const char* Text = Utf8.data();
+            const auto Bytes = std::uint32_t(Utf8.size());
             char* Out;
             if (Bytes < 256) {
                 Out = Grow(2 + Bytes);
@@ -179,16 +178,13 @@ QVariant QueryResult::Value(int Row, int Column) const {
     return QVariant::fromValue<qint64>(Whole);
 }
 
-std::shared_ptr<QueryResult> QueryResult::Read(DbConnection& Connection, sqlite3_stmt* Statement) {
+std::shared_ptr<QueryResult> QueryResult::Read(DbStatement& Statement) {
     QVector<FieldDef> Defs;
-    const int Columns = sqlite3_column_count(Statement);
+    const int Columns = Statement.ColumnCount();
     for (int Column = 0; Column < Columns; ++Column)
-        Defs.append(FieldDefFromDeclaredType(QString::fromUtf8(sqlite3_column_name(Statement, Column)),
-                                             sqlite3_column_decltype(Statement, Column)));
+        Defs.append(Statement.Column(Column));
     auto Result = std::make_shared<QueryResult>(Defs);
-    int Step;
-    while ((Step = sqlite3_step(Statement)) == SQLITE_ROW)
+    while (Statement.Step())
         Result->AppendRow(Statement);
-    if (Step != SQLITE_DONE) Connection.RaiseEngineError();
     return Result;
 }

@@ -1,6 +1,8 @@
 // The program's start in its working folder: a folder without Base/ asks, a database that does not
 // open ends the program with one message, and --verificar runs the checks without a window.
 #include "InicioPrograma.h"
+#include "Motores.h"
+#include "ServidorIni.h"
 #include "TestSupportUi.h"
 #include "UnitPrincipal.h"
 
@@ -18,6 +20,12 @@ QPushButton* Botao(QMessageBox& Caixa, const QString& Texto) {
 }
 
 bool Existe(const QString& Caminho) { return QFileInfo::exists(QDir::current().filePath(Caminho)); }
+
+void EscreveServidorIni(const QString& Conexao) {
+    QFile Ini(ArquivoServidorIni());
+    QVERIFY(Ini.open(QIODevice::WriteOnly));
+    Ini.write(QStringLiteral("[servidor]\nconexao=%1\nestacao=PORTARIA-A\n").arg(Conexao).toUtf8());
+}
 
 // Runs the program in its window, answering its question with Responde, and closes the main
 // window once shown: the exit status; Iniciou tells whether the window passed its start-up checks.
@@ -152,6 +160,59 @@ private slots:
         QVERIFY(Record.Messages[0].contains(QDir::toNativeSeparators(Folder.DatabasePath())));
         QVERIFY(Record.Messages[0].endsWith(QStringLiteral("O programa será encerrado.")));
         QVERIFY(!FormPrincipal);
+    }
+
+    // A station whose Base/SERVIDOR.ini names the company's server works there: the program makes
+    // its schema on the empty database and seeds it, and never makes a file of its own.
+    void OnTheServer() {
+        PULA_SEM_SERVIDOR(TMotor::Servidor);
+        BaseNoServidor Servidor;
+        TestFolder Folder;
+        EscreveServidorIni(Servidor.Conexao());
+        Recorder Record;
+        QCOMPARE(ExecutaPrograma({true}), 0);
+        QVERIFY2(Record.Messages.isEmpty(), qPrintable(Record.Messages.join(QLatin1Char('\n'))));
+        QVERIFY(!Existe(QStringLiteral("Base/LOCAL.DB")));
+        DbConnection Db;
+        Db.Server = Servidor.Conexao();
+        Db.Open();
+        StatementPtr Usuario = Db.Prepare(QStringLiteral("SELECT count(*) FROM PESSOA_USUARIO"));
+        QVERIFY(Usuario->Step());
+        QCOMPARE(Usuario->Int64(0), 1);
+
+        // The main window on the server, for its look.
+        TFormPrincipal Janela;
+        QVERIFY(Janela.ErroBase().isEmpty());
+        Janela.show();
+        Janela.resize(1366, 728);
+        QVERIFY(QTest::qWaitForWindowExposed(&Janela));
+        QVERIFY(Janela.VerificacoesIniciais());
+        QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+        QVERIFY(Janela.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/principal_servidor.png")));
+    }
+
+    // A server that cannot be used ends the program with one message saying which and what to do;
+    // no file is made in its place.
+    void ServerThatDoesNotOpen_data() {
+        QTest::addColumn<QString>("Conexao");
+        QTest::addColumn<QString>("Motivo");
+        QTest::newRow("unreachable") << "host=/nonexistent/vortim port=1 dbname=vortim user=estacao"
+                                     << "Não foi possível ligar ao servidor";
+        QTest::newRow("password in the file") << "host=srv dbname=vortim user=estacao password=segredo"
+                                              << "não pode guardar a senha";
+    }
+    void ServerThatDoesNotOpen() {
+        QFETCH(QString, Conexao);
+        QFETCH(QString, Motivo);
+        TestFolder Folder;
+        EscreveServidorIni(Conexao);
+        Recorder Record;
+        QCOMPARE(ExecutaPrograma({true}), 1);
+        QCOMPARE(Record.Messages.size(), 1);
+        QVERIFY2(Record.Messages[0].contains(Motivo), qPrintable(Record.Messages[0]));
+        QVERIFY(!Record.Messages[0].contains(QLatin1String("segredo")));
+        QVERIFY(!Record.Log.join(QLatin1Char('\n')).contains(QLatin1String("segredo")));
+        QVERIFY(!Existe(QStringLiteral("Base/LOCAL.DB")));
     }
 
     // --verificar in a folder with Base/ makes the database and passes the checks; without Base/ it

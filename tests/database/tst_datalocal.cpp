@@ -1,11 +1,11 @@
 // The database module: schema, triggers, start-up checks and the query helpers.
 #include "ContextoTrabalho.h"
+#include "Motores.h"
+#include "OutraEstacao.h"
 #include "TestSupport.h"
 #include "UnitDataLocal.h"
 
 #include <QDir>
-
-#include <sqlite3.h>
 
 namespace {
 using Contexto = TContextoSimples;
@@ -73,6 +73,73 @@ private slots:
         }
         for (const char* Table : {"EQUIPAMENTO", "PESSOA", "PESSOA_EMPRESA", "PESSOA_USUARIO", "PESAGEM"})
             QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(Table))), 1);
+    }
+
+    // The checks seed equipment 1, and person 1 "EMPRESA" as the company and the user, on either
+    // engine and once: a second start adds nothing, and a station starting while another seeds
+    // waits for it and takes its rows. What the program registers afterwards gets the next keys.
+    void SeedRowsOnce_data() {
+        QTest::addColumn<TMotor>("Motor");
+        QTest::addColumn<bool>("OutraSemeando");
+        for (TMotor Motor : Motores()) {
+            QTest::addRow("%s: one station", NomeMotor(Motor)) << Motor << false;
+            QTest::addRow("%s: another station seeding meanwhile", NomeMotor(Motor)) << Motor << true;
+        }
+    }
+    void SeedRowsOnce() {
+        QFETCH(TMotor, Motor);
+        QFETCH(bool, OutraSemeando);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseVazia Base(Motor);
+        Recorder Record;
+        Contexto Context;
+        TDataLocal Data(&Context, Base.Db.Server);
+        QVERIFY(Data.Conexao.Connected());
+        if (OutraSemeando) {
+            OutraEstacao Outra(Base.Db.Target());
+            Outra.Conexao.SerializeTransaction(ChaveSemeadura);
+            Outra.Conexao.ExecSQL(QStringLiteral("INSERT INTO EQUIPAMENTO (DESCRICAO) VALUES ('EQUIPAMENTO');"
+                                                 "INSERT INTO PESSOA (NOME) VALUES ('EMPRESA');"
+                                                 "INSERT INTO PESSOA_EMPRESA (IDC_PESSOA) VALUES (1);"
+                                                 "INSERT INTO PESSOA_USUARIO (IDC_PESSOA) VALUES (1);"));
+            Outra.ConfirmaQuandoEsperada();
+            QVERIFY(RunChecks(Data));
+            Outra.Termina();
+            QCOMPARE(Outra.Erro(), QString());
+            QVERIFY(Outra.Esperada());
+        } else {
+            QVERIFY(RunChecks(Data));
+        }
+        const auto Semeadas = [&] {
+            QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT IDC_EQUIPAMENTO, DESCRICAO FROM EQUIPAMENTO")),
+                     QStringList{QStringLiteral("1|'EQUIPAMENTO'")});
+            QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT IDC_PESSOA, NOME FROM PESSOA")),
+                     QStringList{QStringLiteral("1|'EMPRESA'")});
+            for (const char* Tabela : {"PESSOA_EMPRESA", "PESSOA_USUARIO"})
+                QCOMPARE(
+                    LinhasDe(Base,
+                             QStringLiteral("SELECT IDC_PESSOA, INATIVO FROM %1").arg(QLatin1String(Tabela))),
+                    QStringList{QStringLiteral("1|0")});
+        };
+        Semeadas();
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(Context.IdcEquipamento(), 1);
+        QCOMPARE(Context.IdcEmpresa(), 1);
+        QCOMPARE(Context.IdcUsuario(), 1);
+        QVERIFY(Record.Messages.isEmpty());
+
+        Contexto Again;
+        TDataLocal Segunda(&Again, Base.Db.Server);
+        QVERIFY(RunChecks(Segunda));
+        Semeadas();
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(Again.IdcEmpresa(), 1);
+        Segunda.Conexao.ExecSQL(QStringLiteral("INSERT INTO PESSOA (NOME) VALUES ('OUTRA');"
+                                               "INSERT INTO EQUIPAMENTO (DESCRICAO) VALUES ('OUTRO')"));
+        QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT max(IDC_PESSOA) FROM PESSOA")),
+                 QStringList{QStringLiteral("2")});
+        QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT max(IDC_EQUIPAMENTO) FROM EQUIPAMENTO")),
+                 QStringList{QStringLiteral("2")});
     }
 
     void ConnectionSettings() {
@@ -425,9 +492,13 @@ private slots:
             << QStringLiteral("Sem permissão para gravar em %1: verifique se o arquivo não está como "
                               "somente leitura e se o usuário pode gravar na pasta.")
             << QStringLiteral("SQLite 8: attempt to write a readonly database");
+        // Long enough for the engine to look at the interrupt check.
         QTest::newRow("interrupted by the program")
-            << QStringLiteral("SELECT * FROM FILHO") << true
-            << QStringLiteral("A operação no banco de dados foi interrompida; tente de novo.") << QString();
+            << QStringLiteral(
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
+                   " SELECT count(*) FROM n")
+            << true << QStringLiteral("A operação no banco de dados foi interrompida; tente de novo.")
+            << QString();
     }
     void EngineErrorsInPortuguese() {
         QFETCH(QString, Sql);
@@ -445,9 +516,7 @@ private slots:
             " NOME varchar(10) NOT NULL, CODIGO varchar(10) UNIQUE);"
             "INSERT INTO PAI (IDC_PAI) VALUES (1);"
             "INSERT INTO FILHO (NOME, CODIGO) VALUES ('A', 'X');"));
-        if (Interrompe)
-            sqlite3_progress_handler(
-                Db.Handle(), 1, [](void*) { return 1; }, nullptr);
+        if (Interrompe) Db.SetInterruptCheck([] { return true; });
         QCOMPARE(ErrorOf([&] { Db.ExecSQL(Sql); }),
                  Message.arg(QDir::toNativeSeparators(Folder.DatabasePath())));
         QCOMPARE(Record.Log, Log.isEmpty() ? QStringList() : QStringList{Log});

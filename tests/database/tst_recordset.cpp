@@ -1,21 +1,19 @@
-// Cached record sets fed by a provider: loading, editing, applying, filtering, the item model.
+// Cached record sets fed by a provider: loading, editing, applying, filtering, the item model; what
+// reaches the database, on the station's file and on a server.
 #include "RecordSetFixture.h"
 #include "RecordSetModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
-namespace {
-QString Dump(const QString& File, const QString& Sql) {
-    return ValueFromFile(File, QStringLiteral("SELECT group_concat(v, ';') FROM (%1)").arg(Sql));
-}
-} // namespace
-
 class TestRecordSet : public QObject {
     Q_OBJECT
 private slots:
+    void InsertUpdateDelete_data() { LinhasPorMotor(); }
     void InsertUpdateDelete() {
-        RecordSetFixture Fx;
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        RecordSetFixture Fx(Motor);
         TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"),
                     pfInUpdate | pfInWhere | pfInKey);
         Pai.Load(QStringLiteral("SELECT * FROM PAI WHERE IDC_PAI = 0;"));
@@ -45,25 +43,25 @@ private slots:
         Pai.F("PESO").SetAsFloat(-18000);
         Pai.Cds.Post();
         QCOMPARE(Pai.Cds.ApplyUpdates(0), 0);
-        QCOMPARE(Dump(Fx.Folder.DatabasePath(),
-                      QStringLiteral(
-                          "SELECT IDC_PAI || '|' || NOME || '|' || PESO || '|' || DATAHORA AS v FROM PAI")),
-                 QStringLiteral("1|JOÃO D'ÁVILA|-18000|2026-12-13 07:05:09.123"));
+        QCOMPARE(LinhasDe(Fx, QStringLiteral("SELECT IDC_PAI, NOME, PESO, DATAHORA FROM PAI")),
+                 QStringList{QStringLiteral("1|'JOÃO D'ÁVILA'|-18000|'2026-12-13 07:05:09.123'")});
 
         Pai.Cds.Delete();
         QVERIFY(Pai.Cds.IsEmpty());
         QCOMPARE(Pai.Cds.ApplyUpdates(0), 0);
-        QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT count(*) AS v FROM PAI")),
-                 QStringLiteral("0"));
+        QCOMPARE(LinhasDe(Fx, QStringLiteral("SELECT count(*) FROM PAI")), QStringList{QStringLiteral("0")});
     }
 
     // An insert names only the fields the program set, so the table's defaults apply to the rest; a
     // value set on purpose, empty or null included, is written.
+    void InsertLeavesUnsetFieldsToDefaults_data() { LinhasPorMotor(); }
     void InsertLeavesUnsetFieldsToDefaults() {
-        RecordSetFixture Fx;
-        Fx.Db.ExecSQL(
-            QStringLiteral("CREATE TABLE PADRAO (IDC_PADRAO Integer NOT NULL, X INTEGER NOT NULL DEFAULT 7,"
-                           " NOME varchar(16) DEFAULT 'SEM', PRIMARY KEY (IDC_PADRAO))"));
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        RecordSetFixture Fx(Motor);
+        Fx.Db.ExecSQL(QStringLiteral("CREATE TABLE PADRAO (IDC_PADRAO %1, X INTEGER NOT NULL DEFAULT 7,"
+                                     " NOME varchar(16) DEFAULT 'SEM', PRIMARY KEY (IDC_PADRAO))")
+                          .arg(ChaveGerada(Motor)));
         TestSet Padrao(Fx.Db, QStringLiteral("PADRAO"), QStringLiteral("IDC_PADRAO"),
                        pfInUpdate | pfInWhere | pfInKey);
         Padrao.Load(QStringLiteral("SELECT * FROM PADRAO WHERE IDC_PADRAO = 0;"));
@@ -83,19 +81,22 @@ private slots:
              },
              QStringLiteral("6|5|'SEM'")},
         };
-        const QString Last = QStringLiteral("SELECT IDC_PADRAO || '|' || quote(X) || '|' || quote(NOME) AS v"
-                                            " FROM PADRAO ORDER BY IDC_PADRAO DESC LIMIT 1");
+        const QString Last =
+            QStringLiteral("SELECT IDC_PADRAO, X, NOME FROM PADRAO ORDER BY IDC_PADRAO DESC LIMIT 1");
         for (const auto& [Name, Assign, Row] : Cases) {
             Padrao.Cds.Append();
             Assign();
             Padrao.Cds.Post();
             QVERIFY2(Padrao.Cds.ApplyUpdates(0) == 0, Name);
-            QCOMPARE(Dump(Fx.Folder.DatabasePath(), Last), Row);
+            QCOMPARE(LinhasDe(Fx, Last), QStringList{Row});
         }
     }
 
+    void HandlerWritesKeysBack_data() { LinhasPorMotor(); }
     void HandlerWritesKeysBack() {
-        RecordSetFixture Fx;
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        RecordSetFixture Fx(Motor);
         TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"),
                     pfInUpdate | pfInWhere | pfInKey);
         TestSet Filho(Fx.Db, QStringLiteral("FILHO"), QStringLiteral("IDC_FILHO"), pfInWhere | pfInKey);
@@ -140,22 +141,28 @@ private slots:
         {
             TransactionGuard Transaction(Fx.Db);
             QCOMPARE(Pai.Cds.ApplyUpdates(0), 0);
-            QCOMPARE(Pai.F("IDC_PAI").AsInteger(), 42);
             QCOMPARE(Filho.Cds.ChangeCount(), 1);
             QCOMPARE(Filho.Cds.ApplyUpdates(0), 0);
             Transaction.Commit();
         }
-        QCOMPARE(Filho.F("IDC_FILHO").AsInteger(), 1);
         QCOMPARE(Pai.Cds.ChangeCount(), 0);
-        QCOMPARE(Dump(Fx.Folder.DatabasePath(),
-                      QStringLiteral("SELECT IDC_FILHO || '>' || IDC_PAI AS v FROM FILHO")),
-                 QStringLiteral("1>42"));
+        // The keys written back are those the database gave.
+        const QString Novo =
+            LinhasDe(Fx, QStringLiteral("SELECT IDC_PAI FROM PAI WHERE NOME = 'NOVO'")).value(0);
+        QVERIFY(!Novo.isEmpty() && Novo != QLatin1String("41"));
+        QCOMPARE(QString::number(Pai.F("IDC_PAI").AsInteger()), Novo);
+        QCOMPARE(LinhasDe(Fx, QStringLiteral("SELECT IDC_FILHO, IDC_PAI FROM FILHO")),
+                 QStringList{QStringLiteral("%1|%2").arg(Filho.F("IDC_FILHO").AsInteger()).arg(Novo)});
     }
 
+    void FirstFailureStopsAndUndoes_data() { LinhasPorMotor(); }
     void FirstFailureStopsAndUndoes() {
-        RecordSetFixture Fx;
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        RecordSetFixture Fx(Motor);
         TestSet Filho(Fx.Db, QStringLiteral("FILHO"), QStringLiteral("IDC_FILHO"), pfInWhere | pfInKey);
-        Fx.Db.ExecSQL(QStringLiteral("INSERT INTO PAI (IDC_PAI) VALUES (1)"));
+        // The parent's key is the database's first, 1, on every engine.
+        Fx.Db.ExecSQL(QStringLiteral("INSERT INTO PAI (NOME) VALUES ('PAI')"));
         Filho.Load(QString());
         for (int Pai : {1, 99, 1}) {
             Filho.Cds.Append();
@@ -173,8 +180,8 @@ private slots:
                  QStringList{QStringLiteral("Um dos cadastros informados não existe, ou o registro ainda é "
                                             "usado por outro: confira os dados e tente de novo.")});
         QCOMPARE(Filho.Cds.ChangeCount(), 3);
-        QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT count(*) AS v FROM FILHO")),
-                 QStringLiteral("0"));
+        QCOMPARE(LinhasDe(Fx, QStringLiteral("SELECT count(*) FROM FILHO")),
+                 QStringList{QStringLiteral("0")});
 
         // A reconcile handler that raises leaves no savepoint open and nothing written.
         Filho.Cds.OnReconcileError = [](CachedRecordSet*, const QString& Message, UpdateKind,
@@ -182,8 +189,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EVtmError, Filho.Cds.ApplyUpdates(-1));
         QVERIFY(!Fx.Db.InTransaction());
         QCOMPARE(Filho.Cds.ChangeCount(), 3);
-        QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT count(*) AS v FROM FILHO")),
-                 QStringLiteral("0"));
+        QCOMPARE(LinhasDe(Fx, QStringLiteral("SELECT count(*) FROM FILHO")),
+                 QStringList{QStringLiteral("0")});
 
         // A rolled-back outer transaction leaves the file as it was.
         TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"),
@@ -192,18 +199,21 @@ private slots:
         Pai.Cds.Append();
         Pai.F("NOME").SetAsString(QStringLiteral("X"));
         Pai.Cds.Post();
-        const QString AllPai = QStringLiteral("SELECT IDC_PAI || quote(NOME) AS v FROM PAI");
-        const QString Before = Dump(Fx.Folder.DatabasePath(), AllPai);
+        const QString AllPai = QStringLiteral("SELECT IDC_PAI, NOME FROM PAI ORDER BY IDC_PAI");
+        const QStringList Before = LinhasDe(Fx, AllPai);
         {
             TransactionGuard Transaction(Fx.Db);
             QCOMPARE(Pai.Cds.ApplyUpdates(0), 0);
         }
         QVERIFY(!Fx.Db.InTransaction());
-        QCOMPARE(Dump(Fx.Folder.DatabasePath(), AllPai), Before);
+        QCOMPARE(LinhasDe(Fx, AllPai), Before);
     }
 
+    void UpdateWithoutLocatingFieldFails_data() { LinhasPorMotor(); }
     void UpdateWithoutLocatingFieldFails() {
-        RecordSetFixture Fx;
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        RecordSetFixture Fx(Motor);
         Fx.Db.ExecSQL(QStringLiteral("INSERT INTO PAI (IDC_PAI, NOME) VALUES (1, 'A'), (2, 'B')"));
         TestSet Pai(Fx.Db, QStringLiteral("PAI"), QStringLiteral("IDC_PAI"), pfInKey);
         Pai.Provider.SetProviderFlags(QStringLiteral("NOME"), pfInUpdate);
@@ -218,8 +228,8 @@ private slots:
                                        ReconcileAction&) { Reported = Message; };
         QCOMPARE(Pai.Cds.ApplyUpdates(0), 1);
         QVERIFY(Reported.contains(QStringLiteral("nenhum campo identifica a linha")));
-        QCOMPARE(Dump(Fx.Folder.DatabasePath(), QStringLiteral("SELECT NOME AS v FROM PAI ORDER BY IDC_PAI")),
-                 QStringLiteral("A;B"));
+        QCOMPARE(LinhasDe(Fx, QStringLiteral("SELECT NOME FROM PAI ORDER BY IDC_PAI")),
+                 (QStringList{QStringLiteral("'A'"), QStringLiteral("'B'")}));
     }
 
     void Filters_data() {
@@ -295,8 +305,11 @@ private slots:
         QCOMPARE(Pai.Cds.ChangeCount(), 1);
     }
 
+    void QueryReadsEmptyResultAsNull_data() { LinhasPorMotor(); }
     void QueryReadsEmptyResultAsNull() {
-        RecordSetFixture Fx;
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        RecordSetFixture Fx(Motor);
         DbQuery Query(&Fx.Db);
         Query.SQL = QStringList{QStringLiteral("SELECT * FROM PAI")};
         Query.Open();

@@ -1,6 +1,7 @@
 // The registers' rows: what each field takes and stores, saving, duplicates, deleting and making a
-// driver inactive.
+// driver inactive, on the station's file and on a server.
 #include "BancoDeTeste.h"
+#include "BaseComEmpresa.h"
 #include "DefinicaoCadastro.h"
 #include "FieldValue.h"
 #include "ListaCadastro.h"
@@ -16,8 +17,8 @@ namespace {
 QString Tabela(TTipoCadastro Tipo) { return Cadastro(Tipo).NomeTabela(); }
 QString ChaveDe(TTipoCadastro Tipo) { return Cadastro(Tipo).NomeChave(); }
 
-// The stored columns of one row, as the file holds them.
-QString Guardado(const BancoDeTeste& B, TTipoCadastro Tipo, const QString& Colunas, qint64 Chave) {
+// The stored columns of one row, as the database holds them.
+QString Guardado(const BaseComEmpresa& B, TTipoCadastro Tipo, const QString& Colunas, qint64 Chave) {
     return B
         .Linhas(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
                     .arg(Colunas, Tabela(Tipo), ChaveDe(Tipo))
@@ -35,6 +36,8 @@ class TestCadastro : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    // Every case runs on each engine; those that need no database run twice, and quickly.
+    void initTestCase_data() { LinhasPorMotor(); }
 
     void Plates_data() {
         QTest::addColumn<QString>("Texto");
@@ -72,6 +75,8 @@ private slots:
 
     // The definitions name the schema's tables and columns, with their kinds and sizes.
     void DefinitionsMatchTheSchema() {
+        QFETCH_GLOBAL(TMotor, Motor);
+        if (Motor == TMotor::Servidor) QSKIP("O servidor tem as colunas do arquivo (tst_esquema).");
         BancoDeTeste B;
         QSet<QString> Comandos;
         for (TTipoCadastro Tipo : TiposCadastro()) {
@@ -302,13 +307,15 @@ private slots:
         QFETCH(TTextosCadastro, Invalido);
         QFETCH(QString, Recusa);
         QFETCH(QString, Excluir);
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
         const TTipoCadastro Cad = TTipoCadastro(Tipo);
-        BancoDeTeste B;
-        TOperacoesCadastro Op(B.Local->Conexao, Cad);
+        BaseComEmpresa B(Motor);
+        TOperacoesCadastro Op(B.Db, Cad);
         const qint64 Chave = Op.Grava(0, Novo);
         QVERIFY(Chave > 0);
         QCOMPARE(::Guardado(B, Cad, Colunas, Chave), Guardado);
-        TListaCadastro Lista(B.Local->Conexao, Cad);
+        TListaCadastro Lista(B.Db, Cad);
         Lista.Carrega(100);
         QCOMPARE(Lista.Linhas(), 1);
         QCOMPARE(Lista.Chave(0), Chave);
@@ -327,16 +334,18 @@ private slots:
         QCOMPARE(ErrorOf([&] { Op.Grava(0, Com(Novo, Invalido)); }), Recusa);
         QCOMPARE(::Guardado(B, Cad, Colunas, Chave), Editado);
         QCOMPARE(B.Valor(QStringLiteral("SELECT count(*) FROM ") + Tabela(Cad)), Antes);
-        QVERIFY(!B.Local->Conexao.InTransaction());
+        QVERIFY(!B.Db.InTransaction());
 
         // Weighing 1 names the row in every snapshot that may, each snapshot one more weighing.
         const std::vector<TUsoCadastro>& Usos = Cadastro(Cad).Usos;
         for (int Indice = 0; Indice < int(Usos.size()); ++Indice)
-            B.Executa(QStringLiteral("INSERT OR IGNORE INTO PESAGEM (IDC_PESAGEM) VALUES (1), (%1);"
-                                     "INSERT INTO %2 (IDC_PESAGEM, %3) VALUES (1, %4), (%1, %4);")
-                          .arg(Indice + 2)
-                          .arg(QLatin1String(Usos[Indice].Tabela), QLatin1String(Usos[Indice].Coluna))
-                          .arg(Chave));
+            B.Executa(
+                QStringLiteral(
+                    "INSERT INTO PESAGEM (IDC_PESAGEM) VALUES (1), (%1) ON CONFLICT (IDC_PESAGEM) DO NOTHING;"
+                    "INSERT INTO %2 (IDC_PESAGEM, %3) VALUES (1, %4), (%1, %4);")
+                    .arg(Indice + 2)
+                    .arg(QLatin1String(Usos[Indice].Tabela), QLatin1String(Usos[Indice].Coluna))
+                    .arg(Chave));
         QCOMPARE(Op.Pesagens(Chave), int(Usos.size()) + 1);
         QCOMPARE(Op.RecusaExclusao(Chave), Excluir);
         QCOMPARE(ErrorOf([&] { Op.Exclui(Chave); }), Excluir);
@@ -451,10 +460,12 @@ private slots:
         QFETCH(TTextosCadastro, Novo);
         QFETCH(QString, Outra);
         QFETCH(QString, Recusa);
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
         const TTipoCadastro Cad = TTipoCadastro(Tipo);
-        BancoDeTeste B;
+        BaseComEmpresa B(Motor);
         B.Executa(Existente);
-        TOperacoesCadastro Op(B.Local->Conexao, Cad);
+        TOperacoesCadastro Op(B.Db, Cad);
         const QString Contagem = QStringLiteral("SELECT count(*) FROM ") + Tabela(Cad);
         const int Antes = B.Valor(Contagem).toInt();
         QCOMPARE(ErrorOf([&] { Op.Grava(0, Novo); }), Recusa);
@@ -469,7 +480,9 @@ private slots:
     // Drivers, customers and suppliers are persons told apart by their roles: the company and the
     // program's users are in neither register.
     void PersonsByRole() {
-        BancoDeTeste B;
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa B(Motor);
         B.Executa(QStringLiteral(
             "INSERT INTO PESSOA (IDC_PESSOA, NOME) VALUES (2, 'MOTORISTA'), (3, 'CLIENTE'), (4, 'OPERADOR'),"
             " (5, 'FILIAL');"
@@ -478,14 +491,14 @@ private slots:
             "INSERT INTO PESSOA_EMPRESA (IDC_PESSOA) VALUES (5);"));
         for (auto [Tipo, Nome] :
              {std::pair{TTipoCadastro::Motoristas, "MOTORISTA"}, {TTipoCadastro::Pessoas, "CLIENTE"}}) {
-            TListaCadastro Lista(B.Local->Conexao, Tipo);
+            TListaCadastro Lista(B.Db, Tipo);
             Lista.Carrega(100);
             QCOMPARE(Lista.Linhas(), 1);
             QCOMPARE(Lista.Texto(0, 0), QLatin1String(Nome));
         }
         // A driver who is also a user loses the role only.
         B.Executa(QStringLiteral("INSERT INTO PESSOA_MOTORISTA (IDC_PESSOA) VALUES (4)"));
-        TOperacoesCadastro(B.Local->Conexao, TTipoCadastro::Motoristas).Exclui(4);
+        TOperacoesCadastro(B.Db, TTipoCadastro::Motoristas).Exclui(4);
         QCOMPARE(B.Linhas(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA ORDER BY 1")),
                  (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                               QStringLiteral("4"), QStringLiteral("5")}));
@@ -494,11 +507,13 @@ private slots:
     }
 
     void InactiveDriver() {
-        BancoDeTeste B;
-        TOperacoesCadastro Op(B.Local->Conexao, TTipoCadastro::Motoristas);
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa B(Motor);
+        TOperacoesCadastro Op(B.Db, TTipoCadastro::Motoristas);
         const qint64 Chave = Op.Grava(0, {{QStringLiteral("NOME"), QStringLiteral("ANA")},
                                           {QStringLiteral("CPFCNPJ"), QStringLiteral("111.444.777-35")}});
-        TListaCadastro Lista(B.Local->Conexao, TTipoCadastro::Motoristas);
+        TListaCadastro Lista(B.Db, TTipoCadastro::Motoristas);
         for (bool Inativo : {true, false}) {
             Op.Inativa(Chave, Inativo);
             QCOMPARE(B.Valor(QStringLiteral("SELECT INATIVO FROM PESSOA_MOTORISTA")),
@@ -509,9 +524,8 @@ private slots:
         }
         QCOMPARE(ErrorOf([&] { Op.Inativa(99, true); }),
                  QStringLiteral("O motorista de código 99 não existe mais: atualize a lista."));
-        QCOMPARE(
-            ErrorOf([&] { TOperacoesCadastro(B.Local->Conexao, TTipoCadastro::Produtos).Inativa(1, true); }),
-            QStringLiteral("Só motoristas podem ser inativados."));
+        QCOMPARE(ErrorOf([&] { TOperacoesCadastro(B.Db, TTipoCadastro::Produtos).Inativa(1, true); }),
+                 QStringLiteral("Só motoristas podem ser inativados."));
     }
 };
 

@@ -1,18 +1,19 @@
 // Importing a CSV file into a register: the file as spreadsheets save it, rows added and updated,
-// lines refused with their numbers, the columns the register does not have.
-#include "BancoDeTeste.h"
+// lines refused with their numbers, the columns the register does not have; on the station's file
+// and on a server.
+#include "BaseComEmpresa.h"
 #include "ImportacaoCadastro.h"
 
 #include <QBuffer>
 #include <QLocale>
 
 namespace {
-TResultadoImportacao Importa(BancoDeTeste& B, TTipoCadastro Tipo, QByteArray Arquivo,
+TResultadoImportacao Importa(BaseComEmpresa& B, TTipoCadastro Tipo, QByteArray Arquivo,
                              TDecimalCsv Decimal = TDecimalCsv::Virgula,
                              const TProgressoImportacao& Progresso = {}) {
     QBuffer Conteudo(&Arquivo);
     Conteudo.open(QIODevice::ReadOnly);
-    return ImportaCadastro(B.Local->Conexao, Tipo, Conteudo, Decimal, Progresso);
+    return ImportaCadastro(B.Db, Tipo, Conteudo, Decimal, Progresso);
 }
 
 QStringList Rejeitadas(const TResultadoImportacao& Resultado) {
@@ -21,12 +22,24 @@ QStringList Rejeitadas(const TResultadoImportacao& Resultado) {
         Linhas << QStringLiteral("%1: %2").arg(Linha.Linha).arg(Linha.Motivo);
     return Linhas;
 }
+
+// A trigger refusing the product named FALHA, in each engine's words.
+QString GatilhoDeFalha(TMotor Motor) {
+    if (Motor == TMotor::Arquivo)
+        return QStringLiteral("CREATE TRIGGER FALHA BEFORE INSERT ON PRODUTO WHEN new.NOME = 'FALHA'"
+                              " BEGIN SELECT RAISE(ABORT, 'falha'); END;");
+    return QStringLiteral("CREATE FUNCTION FN_FALHA() RETURNS trigger LANGUAGE plpgsql AS"
+                          " $$ BEGIN RAISE EXCEPTION 'falha'; END $$;"
+                          " CREATE TRIGGER FALHA BEFORE INSERT ON PRODUTO FOR EACH ROW"
+                          " WHEN (NEW.NOME = 'FALHA') EXECUTE FUNCTION FN_FALHA();");
+}
 } // namespace
 
 class TestImportacao : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    void initTestCase_data() { LinhasPorMotor(); }
 
     void Imports_data() {
         QTest::addColumn<int>("Tipo");
@@ -90,7 +103,7 @@ private slots:
         QTest::newRow("a key twice in the file: added, then updated")
             << int(TTipoCadastro::Veiculos) << QString()
             << QByteArray("PLACA,UF,TARA\nabc-1234,GO,15000\nABC1234,SP,\n") << 1 << 1 << QStringList()
-            << QStringList() << QStringLiteral("SELECT PLACA, UF, TARA FROM VEICULO")
+            << QStringList() << QStringLiteral("SELECT PLACA, UF, TARA FROM VEICULO ORDER BY IDC_VEICULO")
             << QStringList{QStringLiteral("'ABC1234'|'SP'|NULL")};
         QTest::newRow("refused lines with their numbers")
             << int(TTipoCadastro::Veiculos) << QString()
@@ -191,7 +204,8 @@ private slots:
             << 1 << 1
             << QStringList{QStringLiteral("4: O campo CPF/CNPJ não tem um CPF nem um CNPJ válido "
                                           "(8_1488826811/): confira os dígitos.")}
-            << QStringList() << QStringLiteral("SELECT NOME, CPFCNPJ FROM PESSOA WHERE IDC_PESSOA > 1")
+            << QStringList()
+            << QStringLiteral("SELECT NOME, CPFCNPJ FROM PESSOA WHERE IDC_PESSOA > 1 ORDER BY IDC_PESSOA")
             << QStringList{QStringLiteral("'NOVA S/A'|'12.ABC.345/01DE-35'"),
                            QStringLiteral("'LETRAS LTDA'|'AB.CDE.FGH/IJKL-80'")};
         QTest::newRow("empty file") << Mot << QString() << QByteArray() << 0 << 0 << QStringList()
@@ -211,7 +225,9 @@ private slots:
         QFETCH(QStringList, Avisos);
         QFETCH(QString, Consulta);
         QFETCH(QStringList, Guardado);
-        BancoDeTeste B;
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa B(Motor);
         if (!Antes.isEmpty()) B.Executa(Antes);
         const TResultadoImportacao Resultado = Importa(B, TTipoCadastro(Tipo), Arquivo);
         QCOMPARE(::Rejeitadas(Resultado), Rejeitadas);
@@ -219,11 +235,13 @@ private slots:
         QCOMPARE(Resultado.Adicionados, Adicionados);
         QCOMPARE(Resultado.Atualizados, Atualizados);
         QCOMPARE(B.Linhas(Consulta), Guardado);
-        QVERIFY(!B.Local->Conexao.InTransaction());
+        QVERIFY(!B.Db.InTransaction());
     }
 
     void FileWithoutTheNaturalKey() {
-        BancoDeTeste B;
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa B(Motor);
         QCOMPARE(
             ErrorOf([&] { Importa(B, TTipoCadastro::Motoristas, "NOME;RG\nANA;1\n"); }),
             QStringLiteral("O arquivo não tem a coluna CPFCNPJ (CPF), pela qual cada linha é comparada ao "
@@ -234,7 +252,9 @@ private slots:
     // A quote left open would swallow the rest of the file into one field: the file is refused
     // whole, naming the line the quote opened on.
     void OpenQuoteRefusesTheFile() {
-        BancoDeTeste B;
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa B(Motor);
         QByteArray Arquivo("NOME;DESCRICAO\nA;1\nB;\"2\n");
         for (int Linha = 0; Linha < 990; ++Linha)
             Arquivo += "C" + QByteArray::number(Linha) + ";3\n";
@@ -242,7 +262,7 @@ private slots:
                  QStringLiteral("As aspas abertas na linha 3 não se fecham até o fim do arquivo: feche-as e "
                                 "importe o arquivo de novo."));
         QCOMPARE(B.Valor(QStringLiteral("SELECT count(*) FROM LOCAL")), QStringLiteral("0"));
-        QVERIFY(!B.Local->Conexao.InTransaction());
+        QVERIFY(!B.Db.InTransaction());
     }
 
     // A file's numbers are read by the convention chosen for it, whatever the PC's language
@@ -277,7 +297,9 @@ private slots:
         QFETCH(QByteArray, Arquivo);
         QFETCH(QStringList, Rejeitadas);
         QFETCH(QStringList, Guardado);
-        BancoDeTeste B;
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa B(Motor);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         const TResultadoImportacao Resultado =
             Importa(B, TTipoCadastro::Veiculos, Arquivo, TDecimalCsv(Decimal));
@@ -290,20 +312,23 @@ private slots:
 
     // A failure of the database itself leaves the register as it was.
     void DatabaseFailureChangesNothing() {
-        BancoDeTeste B;
-        B.Executa(QStringLiteral("INSERT INTO PRODUTO (NOME, UN) VALUES ('SOJA', 'KG');"
-                                 "CREATE TRIGGER FALHA BEFORE INSERT ON PRODUTO WHEN new.NOME = 'FALHA'"
-                                 " BEGIN SELECT RAISE(ABORT, 'falha'); END;"));
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa B(Motor);
+        B.Executa(QStringLiteral("INSERT INTO PRODUTO (NOME, UN) VALUES ('SOJA', 'KG');"));
+        B.Executa(GatilhoDeFalha(Motor));
         const QString Erro =
             ErrorOf([&] { Importa(B, TTipoCadastro::Produtos, "NOME;UN\nMILHO;SC\nSOJA;T\nFALHA;KG\n"); });
         QVERIFY(!Erro.isEmpty());
         QCOMPARE(B.Linhas(QStringLiteral("SELECT NOME, UN FROM PRODUTO")),
                  QStringList{QStringLiteral("'SOJA'|'KG'")});
-        QVERIFY(!B.Local->Conexao.InTransaction());
+        QVERIFY(!B.Db.InTransaction());
     }
 
     void Progress() {
-        BancoDeTeste B;
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa B(Motor);
         QByteArray Arquivo("NOME\n");
         for (int Linha = 0; Linha < 2500; ++Linha)
             Arquivo += "LOCAL " + QByteArray::number(Linha) + '\n';

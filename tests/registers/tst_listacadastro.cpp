@@ -1,5 +1,7 @@
-// A register's list as its window shows it: the rows in name order, and the search.
+// A register's list as its window shows it: the rows in name order, and the search; read from the
+// station's file or from a server.
 #include "BancoDeTeste.h"
+#include "BaseComEmpresa.h"
 #include "ListaCadastro.h"
 #include "OperacoesCadastro.h"
 
@@ -26,10 +28,15 @@ QStringList Nomes(const TListaCadastro& Lista, const std::vector<int>& Linhas) {
 class TestListaCadastro : public QObject {
     Q_OBJECT
 private slots:
+    // The server's test cluster orders texts by their code points, as the file does.
+    void initTestCase_data() { LinhasPorMotor(); }
+
     void RowsInNameOrder() {
-        BancoDeTeste B;
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa B(Motor);
         B.Executa(QString::fromUtf8(Motoristas));
-        TListaCadastro Lista(B.Local->Conexao, TTipoCadastro::Motoristas);
+        TListaCadastro Lista(B.Db, TTipoCadastro::Motoristas);
         QCOMPARE(Lista.Linhas(), 0);
         QCOMPARE(Lista.Carrega(100), 4);
         QVERIFY(Lista.Completa());
@@ -81,6 +88,8 @@ private slots:
     void Search() {
         QFETCH(QString, Texto);
         QFETCH(QStringList, Achados);
+        QFETCH_GLOBAL(TMotor, Motor);
+        if (Motor == TMotor::Servidor) QSKIP("A busca é na memória, a mesma para os dois.");
         // One list for every case: searching changes nothing.
         static BancoDeTeste B;
         static TListaCadastro Lista = [] {
@@ -94,12 +103,15 @@ private slots:
 
     // A CNPJ with letters is found by any part of it, in either letter case.
     void CustomerByCnpjWithLetters() {
-        BancoDeTeste B;
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa B(Motor);
         B.Executa(QString::fromUtf8(Motoristas));
-        const qint64 Chave = TOperacoesCadastro(B.Local->Conexao, TTipoCadastro::Pessoas)
+        B.Db.FollowGivenKeys(QStringLiteral("PESSOA"));
+        const qint64 Chave = TOperacoesCadastro(B.Db, TTipoCadastro::Pessoas)
                                  .Grava(0, {{QStringLiteral("NOME"), QStringLiteral("NOVA LTDA")},
                                             {QStringLiteral("CPFCNPJ"), QStringLiteral("12abc34501de35")}});
-        TListaCadastro Lista(B.Local->Conexao, TTipoCadastro::Pessoas);
+        TListaCadastro Lista(B.Db, TTipoCadastro::Pessoas);
         Lista.Carrega(100);
         for (const char* Procurado : {"abc.345", "01DE-35", "12.aBc"})
             QCOMPARE(Nomes(Lista, Lista.Filtra(QString::fromLatin1(Procurado))),
@@ -110,11 +122,13 @@ private slots:
     // Texts whose folding changes their length (a Hangul syllable decomposes into its letters)
     // leave the rows after them where they were.
     void FoldingThatChangesLength() {
-        BancoDeTeste B;
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa B(Motor);
         B.Executa(
             QStringLiteral("INSERT INTO PRODUTO (NOME, DESCRICAO) VALUES ('ALPHA', '한국어'), ('BETA', 'X'),"
                            " ('GAMMA', 'Y')"));
-        TListaCadastro Lista(B.Local->Conexao, TTipoCadastro::Produtos);
+        TListaCadastro Lista(B.Db, TTipoCadastro::Produtos);
         Lista.Carrega(100);
         QCOMPARE(Nomes(Lista, Lista.Filtra(QStringLiteral("국어"))), QStringList{QStringLiteral("ALPHA")});
         QCOMPARE(Nomes(Lista, Lista.Filtra(QStringLiteral("beta"))), QStringList{QStringLiteral("BETA")});
@@ -125,13 +139,15 @@ private slots:
     // names by key, none twice or left out where a slice ends; and a search over the rows from a
     // slice on finds only the new ones.
     void SlicesMakeTheWholeList() {
-        BancoDeTeste B;
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa B(Motor);
         B.Executa(QStringLiteral("INSERT INTO PRODUTO (IDC_PRODUTO, NOME) VALUES (7, 'MILHO'), (3, NULL), "
                                  "(5, 'SOJA'), (2, 'MILHO'),"
                                  " (9, ''), (4, NULL), (8, 'ARROZ'), (6, 'MILHO'), (1, 'soja')"));
         const std::vector<qint64> Ordem = {3, 4, 9, 8, 2, 6, 7, 5, 1};
         for (int Fatia : {1, 2, 3, 4, 100}) {
-            TListaCadastro Lista(B.Local->Conexao, TTipoCadastro::Produtos);
+            TListaCadastro Lista(B.Db, TTipoCadastro::Produtos);
             std::vector<qint64> Chaves;
             std::vector<int> Milhos;
             while (!Lista.Completa()) {

@@ -1,6 +1,6 @@
-// The station's settings in its file: defaults, reading back, refusing what cannot be used, and
-// the scale set up from them.
-#include "BancoDeTeste.h"
+// The station's settings in its file or on a server: defaults, reading back, refusing what cannot be
+// used, the scale set up from them, and each station's own scale on a server they share.
+#include "BaseComEmpresa.h"
 #include "Configuracao.h"
 #include "ConfiguracaoBalanca.h"
 #include "VtmBAL.h"
@@ -58,9 +58,22 @@ QStringList Campos(TConfigBalanca C) {
 class TestConfiguracao : public QObject {
     Q_OBJECT
 private slots:
+    // Each engine, with the station's name the program gives it, and where the scale's settings go.
+    void initTestCase_data() {
+        QTest::addColumn<TMotor>("Motor");
+        QTest::addColumn<QString>("Estacao");
+        QTest::addColumn<QString>("TabelaDaBalanca");
+        QTest::newRow("arquivo") << TMotor::Arquivo << QString() << QStringLiteral("CONFIGURACAO");
+        QTest::newRow("servidor") << TMotor::Servidor << QStringLiteral("BALANÇA 1")
+                                  << QStringLiteral("CONFIGURACAO_ESTACAO");
+    }
+
     void DefaultsOnAnEmptyTable() {
-        BancoDeTeste Banco;
-        TConfiguracao Config(Banco.Local->Conexao);
+        QFETCH_GLOBAL(TMotor, Motor);
+        QFETCH_GLOBAL(QString, Estacao);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa Banco(Motor);
+        TConfiguracao Config(Banco.Db, Estacao);
         for (const QString& Chave : Chaves)
             QVERIFY2(!Config.Le(Chave), qPrintable(Chave));
         const TConfigBalanca Balanca = TConfigBalanca::Le(Config);
@@ -94,17 +107,23 @@ private slots:
     // A file from before the settings, opened by a tool that creates nothing: defaults, and the
     // first store brings the table.
     void FileWithoutTheTable() {
-        BancoDeTeste Banco;
-        Banco.Local->Conexao.ExecSQL(QStringLiteral("DROP TABLE CONFIGURACAO;"));
-        TConfiguracao Config(Banco.Local->Conexao);
+        QFETCH_GLOBAL(TMotor, Motor);
+        if (Motor == TMotor::Servidor) QSKIP("O esquema do servidor sempre tem a tabela.");
+        BaseComEmpresa Banco(Motor);
+        Banco.Executa(QStringLiteral("DROP TABLE CONFIGURACAO;"));
+        TConfiguracao Config(Banco.Db);
         QCOMPARE(TConfigBalanca::Le(Config).Porta, QStringLiteral("TCP:127.0.0.1:8080"));
         Config.Grava({{ChaveConfig::BalancaPorta, QStringLiteral("COM3")}});
         QCOMPARE(Config.Le(ChaveConfig::BalancaPorta), QStringLiteral("COM3"));
     }
 
     void EachKeyReadBack() {
-        BancoDeTeste Banco;
-        TConfiguracao Config(Banco.Local->Conexao);
+        QFETCH_GLOBAL(QString, TabelaDaBalanca);
+        QFETCH_GLOBAL(TMotor, Motor);
+        QFETCH_GLOBAL(QString, Estacao);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa Banco(Motor);
+        TConfiguracao Config(Banco.Db, Estacao);
         TConfigBalanca Balanca;
         Balanca.Modelo = QStringLiteral("18");
         Balanca.Porta = QStringLiteral("/dev/ttyUSB0");
@@ -138,8 +157,15 @@ private slots:
         QVERIFY(!Lida.PesoManualPermitido());
         QVERIFY(Lida.EstavelTimeout() == 8000 && Lida.Validade() == 30000 && Lida.Silencio() == 5000);
         QVERIFY(Lida.LimiteLog().Bytes == 2 * 1024 * 1024 && Lida.LimiteLog().Arquivos == 3);
+        QCOMPARE(
+            Banco.Linhas(
+                QStringLiteral("SELECT VALOR FROM %1 WHERE CHAVE = 'balanca.porta'").arg(TabelaDaBalanca)),
+            QStringList{QStringLiteral("'/dev/ttyUSB0'")});
         Config.Grava({{ChaveConfig::TicketCabecalho, QStringLiteral("LINHA 1\nLINHA 2")}});
         QCOMPARE(Config.Le(ChaveConfig::TicketCabecalho), QStringLiteral("LINHA 1\nLINHA 2"));
+        QCOMPARE(
+            Banco.Linhas(QStringLiteral("SELECT VALOR FROM CONFIGURACAO WHERE CHAVE = 'ticket.cabecalho'")),
+            QStringList{QStringLiteral("'LINHA 1\nLINHA 2'")});
         // Removing a key brings its default back.
         Config.Grava({{ChaveConfig::BalancaPorta, std::nullopt}});
         QCOMPARE(TConfigBalanca::Le(Config).Porta, QStringLiteral("TCP:127.0.0.1:8080"));
@@ -184,8 +210,11 @@ private slots:
         QFETCH(QString, Chave);
         QFETCH(QString, Valor);
         QFETCH(QString, Motivo);
-        BancoDeTeste Banco;
-        TConfiguracao Config(Banco.Local->Conexao);
+        QFETCH_GLOBAL(TMotor, Motor);
+        QFETCH_GLOBAL(QString, Estacao);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa Banco(Motor);
+        TConfiguracao Config(Banco.Db, Estacao);
         TConfigBalanca Balanca;
         Balanca.Porta = QStringLiteral("COM3");
         Balanca.Grava(Config);
@@ -209,6 +238,50 @@ private slots:
         }
         QCOMPARE(Scale.Modelo(), balNenhum);
         QCOMPARE(Scale.Porta(), QStringLiteral("COM1"));
+    }
+
+    // Stations sharing a server: each keeps its own scale, a new one starting from the defaults,
+    // and all share the other settings.
+    void StationsKeepTheirOwnScale() {
+        QFETCH_GLOBAL(TMotor, Motor);
+        if (Motor == TMotor::Arquivo) QSKIP("O arquivo é de uma estação só.");
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa Banco(Motor);
+        DbConnection Outra;
+        Outra.SetTarget(Banco.Db.Target());
+        Outra.Open();
+        TConfiguracao Um(Banco.Db, QStringLiteral("BALANÇA 1")), Dois(Outra, QStringLiteral("BALANÇA 2"));
+        TConfigBalanca Primeira;
+        Primeira.Modelo = QStringLiteral("18");
+        Primeira.Porta = QStringLiteral("COM3");
+        Primeira.Baud = QStringLiteral("4800");
+        Primeira.Grava(Um);
+        Um.Grava({{ChaveConfig::TicketCabecalho, QStringLiteral("CEREAIS")},
+                  {ChaveConfig::PesagemObrigatorios, QStringLiteral("motorista")}});
+
+        QCOMPARE(Campos(TConfigBalanca::Le(Dois)), Campos(TConfigBalanca()));
+        QCOMPARE(Dois.Le(ChaveConfig::TicketCabecalho), QStringLiteral("CEREAIS"));
+        TConfigBalanca Segunda;
+        Segunda.Porta = QStringLiteral("TCP:10.0.0.9:4001");
+        Segunda.Grava(Dois);
+        Dois.Grava({{ChaveConfig::PesagemObrigatorios, QStringLiteral("produto")}});
+        QCOMPARE(Campos(TConfigBalanca::Le(Um)), Campos(Primeira));
+        QCOMPARE(Campos(TConfigBalanca::Le(Dois)), Campos(Segunda));
+        QCOMPARE(Um.Le(ChaveConfig::PesagemObrigatorios), QStringLiteral("produto"));
+
+        // A key removed at one station goes back to its default there only.
+        Um.Grava({{ChaveConfig::BalancaPorta, std::nullopt}});
+        QCOMPARE(TConfigBalanca::Le(Um).Porta, TConfigBalanca().Porta);
+        QCOMPARE(TConfigBalanca::Le(Dois).Porta, QStringLiteral("TCP:10.0.0.9:4001"));
+        QCOMPARE(
+            Banco.Linhas(QStringLiteral("SELECT CHAVE FROM CONFIGURACAO ORDER BY CHAVE")),
+            (QStringList{QStringLiteral("'pesagem.obrigatorios'"), QStringLiteral("'ticket.cabecalho'")}));
+        QCOMPARE(Banco.Linhas(QStringLiteral(
+                     "SELECT ESTACAO, VALOR FROM CONFIGURACAO_ESTACAO WHERE CHAVE = 'balanca.porta'")),
+                 QStringList{QStringLiteral("'BALANÇA 2'|'TCP:10.0.0.9:4001'")});
+        QCOMPARE(Banco.Linhas(QStringLiteral("SELECT VALOR FROM CONFIGURACAO_ESTACAO WHERE ESTACAO = "
+                                             "'BALANÇA 1' AND CHAVE = 'balanca.modelo'")),
+                 QStringList{QStringLiteral("'18'")});
     }
 
     // What the check takes and refuses, one value at a time; Motivo empty: taken.

@@ -1,6 +1,6 @@
-// The company's record and the ticket's letterhead in the station's file: CPF and CNPJ, storing and
-// reading back, refusing what cannot be stored, and the letterhead in force.
-#include "BancoDeTeste.h"
+// The company's record and the ticket's letterhead in the station's file or on a server: CPF and
+// CNPJ, storing and reading back, refusing what cannot be stored, and the letterhead in force.
+#include "BaseComEmpresa.h"
 #include "CabecalhoTicket.h"
 #include "Configuracao.h"
 #include "CpfCnpj.h"
@@ -38,15 +38,19 @@ QString& Campo(TDadosEmpresa& Dados, const QString& Nome) {
         if (Nome == QLatin1String(Chave)) return Dados.*Membro;
     qFatal("campo desconhecido");
 }
-
-QString Pessoa(const BancoDeTeste& Banco, const char* Sql) {
-    return ValueFromFile(Banco.Folder.DatabasePath(), QString::fromUtf8(Sql));
-}
 } // namespace
 
 class TestEmpresa : public QObject {
     Q_OBJECT
 private slots:
+    // Each engine, and how it names a value's type.
+    void initTestCase_data() {
+        QTest::addColumn<TMotor>("Motor");
+        QTest::addColumn<QString>("TipoDe");
+        QTest::newRow("arquivo") << TMotor::Arquivo << QStringLiteral("typeof(%1)");
+        QTest::newRow("servidor") << TMotor::Servidor << QStringLiteral("pg_typeof(%1)::text");
+    }
+
     void CpfCnpj_data() {
         QTest::addColumn<QString>("Texto");
         QTest::addColumn<bool>("Cpf");
@@ -98,43 +102,55 @@ private slots:
     // Written as the table holds it (the CEP an integer without its leading zero) and read back as
     // typed; a column the record does not know (RG) is kept.
     void StoredAndReadBack() {
-        BancoDeTeste Banco;
-        QCOMPARE(TDadosEmpresa::Le(Banco.Local->Conexao).Nome, QStringLiteral("EMPRESA"));
-        ExecOnFile(Banco.Folder.DatabasePath(),
-                   QStringLiteral("UPDATE PESSOA SET RG = '1234567' WHERE IDC_PESSOA = 1"));
-        Completa().Grava(Banco.Local->Conexao);
+        QFETCH_GLOBAL(QString, TipoDe);
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa Banco(Motor);
+        QCOMPARE(TDadosEmpresa::Le(Banco.Db).Nome, QStringLiteral("EMPRESA"));
+        Banco.Executa(QStringLiteral("UPDATE PESSOA SET RG = '1234567' WHERE IDC_PESSOA = 1"));
+        Completa().Grava(Banco.Db);
         TDadosEmpresa Esperado = Completa();
         Esperado.CpfCnpj = QStringLiteral("11.222.333/0001-81");
         Esperado.Cep = QStringLiteral("01310-100");
-        QCOMPARE(TDadosEmpresa::Le(Banco.Local->Conexao), Esperado);
-        QCOMPARE(RowsFromFile(
-                     Banco.Folder.DatabasePath(),
-                     QStringLiteral("SELECT CPFCNPJ, CEP, typeof(CEP), CMUN, typeof(CMUN), RG FROM PESSOA "
-                                    "WHERE IDC_PESSOA = 1")),
-                 QStringList{
-                     QStringLiteral("'11.222.333/0001-81'|1310100|'integer'|5208707|'integer'|'1234567'")});
+        QCOMPARE(TDadosEmpresa::Le(Banco.Db), Esperado);
+        QCOMPARE(
+            Banco.Linhas(QStringLiteral("SELECT CPFCNPJ, CEP, %1, CMUN, %2, RG FROM PESSOA "
+                                        "WHERE IDC_PESSOA = 1")
+                             .arg(TipoDe.arg(QStringLiteral("CEP")), TipoDe.arg(QStringLiteral("CMUN")))),
+            QStringList{
+                QStringLiteral("'11.222.333/0001-81'|1310100|'integer'|5208707|'integer'|'1234567'")});
 
         // Emptied fields are stored as nothing; another person gets its rows made.
         TDadosEmpresa SoNome;
         SoNome.Nome = QStringLiteral("FILIAL");
-        SoNome.Grava(Banco.Local->Conexao, 7);
-        QCOMPARE(TDadosEmpresa::Le(Banco.Local->Conexao, 7), SoNome);
-        QCOMPARE(Pessoa(Banco, "SELECT count(*) FROM PESSOA_EMPRESA WHERE IDC_PESSOA = 7"),
+        SoNome.Grava(Banco.Db, 7);
+        QCOMPARE(TDadosEmpresa::Le(Banco.Db, 7), SoNome);
+        QCOMPARE(Banco.Valor(QStringLiteral("SELECT count(*) FROM PESSOA_EMPRESA WHERE IDC_PESSOA = 7")),
                  QStringLiteral("1"));
-        QCOMPARE(
-            Pessoa(Banco, "SELECT count(*) FROM PESSOA WHERE IDC_PESSOA = 7 AND CEP IS NULL AND RUA IS NULL"),
-            QStringLiteral("1"));
-        QCOMPARE(TDadosEmpresa::Le(Banco.Local->Conexao, 8), TDadosEmpresa());
+        QCOMPARE(Banco.Valor(QStringLiteral(
+                     "SELECT count(*) FROM PESSOA WHERE IDC_PESSOA = 7 AND CEP IS NULL AND RUA IS NULL")),
+                 QStringLiteral("1"));
+        // Stored again, the company's rows are kept, not doubled.
+        SoNome.Grava(Banco.Db, 7);
+        QCOMPARE(Banco.Valor(QStringLiteral("SELECT count(*) FROM PESSOA_EMPRESA WHERE IDC_PESSOA = 7")),
+                 QStringLiteral("1"));
+        QCOMPARE(TDadosEmpresa::Le(Banco.Db, 8), TDadosEmpresa());
+        // The keys the database gives go on after the one given.
+        Banco.Executa(QStringLiteral("INSERT INTO PESSOA (NOME) VALUES ('OUTRA')"));
+        QCOMPARE(Banco.Valor(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA WHERE NOME = 'OUTRA'")),
+                 QStringLiteral("8"));
     }
 
     // A CNPJ with letters, typed in lower case, is stored in capitals and read back so.
     void AlphanumericCnpjStored() {
-        BancoDeTeste Banco;
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa Banco(Motor);
         TDadosEmpresa Dados = Completa();
         Dados.CpfCnpj = QStringLiteral(" 12.abc.345/01de-35 ");
         QVERIFY(Dados.Problemas().isEmpty());
-        Dados.Grava(Banco.Local->Conexao);
-        QCOMPARE(TDadosEmpresa::Le(Banco.Local->Conexao).CpfCnpj, QStringLiteral("12.ABC.345/01DE-35"));
+        Dados.Grava(Banco.Db);
+        QCOMPARE(TDadosEmpresa::Le(Banco.Db).CpfCnpj, QStringLiteral("12.ABC.345/01DE-35"));
     }
 
     void Refused_data() {
@@ -170,18 +186,20 @@ private slots:
         QFETCH(QString, Campo);
         QFETCH(QString, Valor);
         QFETCH(QString, Motivo);
-        BancoDeTeste Banco;
-        Completa().Grava(Banco.Local->Conexao);
-        const TDadosEmpresa Antes = TDadosEmpresa::Le(Banco.Local->Conexao);
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa Banco(Motor);
+        Completa().Grava(Banco.Db);
+        const TDadosEmpresa Antes = TDadosEmpresa::Le(Banco.Db);
         TDadosEmpresa Nova = Completa();
         Nova.Rua = QStringLiteral("OUTRA RUA");
         ::Campo(Nova, Campo) = Valor;
         QCOMPARE(Nova.Problemas().size(), 1);
-        const QString Erro = ErrorOf([&] { Nova.Grava(Banco.Local->Conexao); });
+        const QString Erro = ErrorOf([&] { Nova.Grava(Banco.Db); });
         QVERIFY2(Erro.startsWith(QStringLiteral("Os dados da empresa não foram gravados:\n")),
                  qPrintable(Erro));
         QVERIFY2(Erro.contains(Motivo), qPrintable(Erro));
-        QCOMPARE(TDadosEmpresa::Le(Banco.Local->Conexao), Antes);
+        QCOMPARE(TDadosEmpresa::Le(Banco.Db), Antes);
     }
 
     void DefaultLetterhead_data() {
@@ -232,8 +250,10 @@ private slots:
     // The sample on a new station; the company's data once it has them; a stored letterhead wins over
     // them until one equal to the default is stored, which removes it.
     void LetterheadInForce() {
-        BancoDeTeste Banco;
-        DbConnection& Conexao = Banco.Local->Conexao;
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa Banco(Motor);
+        DbConnection& Conexao = Banco.Db;
         TConfiguracao Config(Conexao);
         QCOMPARE(CabecalhoTicket::EmVigor(Conexao), CabecalhoTicket::Exemplo);
         QCOMPARE(CabecalhoTicket::Exemplo.count(u'\n'), 3);
@@ -275,8 +295,10 @@ private slots:
 
     // The company and its letterhead stored in the caller's transaction go back with it.
     void StoredInTheCallersTransaction() {
-        BancoDeTeste Banco;
-        DbConnection& Conexao = Banco.Local->Conexao;
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa Banco(Motor);
+        DbConnection& Conexao = Banco.Db;
         {
             TransactionGuard Transacao(Conexao);
             Completa().Grava(Conexao);

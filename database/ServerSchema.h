@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+
+class DbConnection;
+
+// The database on a PostgreSQL server: the file's tables and view, the effects of its triggers in
+// PL/pgSQL, ticket numbers unique and without gaps across stations, the indexes, the settings and
+// the reading guard. Its version is kept in VERSAO_ESQUEMA, and a later program upgrades it in place.
+constexpr int ServerSchemaVersion = 1;
+
+// The tables and the grid view, as the file has them.
+const QStringList& ServerTableStatements();
+// What version 1 adds after them.
+const QStringList& ServerSchemaStatements();
+
+// Creates the schema on an empty database, in one transaction, or checks the one there: raises
+// EVtmError with what to do when the database is another program's, or of a newer version.
+void PreparaEsquemaServidor(DbConnection& Conexao);

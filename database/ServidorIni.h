@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Base/SERVIDOR.ini: a station that works on the company's server instead of its own file.
+//   [servidor]
+//   conexao=host=servidor dbname=vortim user=portaria   (libpq's form, or service=NAME)
+//   estacao=PORTARIA-A                                  (default: this machine's name)
+// The password never goes in this file: libpq finds it in its own places (pgpass, PGPASSWORD).
+struct TServidorIni {
+    QString Conexao;
+    QString Estacao;
+};
+
+// Base/SERVIDOR.ini under the working folder, as a full path.
+QString ArquivoServidorIni();
+
+// The file's settings; nothing when there is no such file. Raises EVtmError, saying what to do, when
+// the file cannot be used: no connection, a password in it, a connection libpq cannot read.
+std::optional<TServidorIni> LeServidorIni(const QString& Arquivo);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "uAux.h"
+
+// What a failed statement means for whoever may try again.
+enum class DbFailure {
+    Other,
+    Conflict, // another transaction won (serialization failure, deadlock): the whole transaction may run
+              // again
+    ConnectionLost, // the server went away or is shutting down: nothing of the open transaction was kept
+};
+
+// An engine's failure: the operator's text, and what it means for the work that raised it.
+class EDbError : public EVtmError {
+public:
+    EDbError(QString Message, DbFailure Failure) : EVtmError(std::move(Message)), FFailure(Failure) {}
+    DbFailure Failure() const noexcept { return FFailure; }
+
+private:
+    DbFailure FFailure;
+};

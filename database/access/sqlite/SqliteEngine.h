@@ -1,0 +1,61 @@
+#pragma once
+
+#include "DbEngine.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+// The station's file through the SQLite C API. A file locked by another program is waited for up
+// to BusyTimeoutMs; Waiting is told when such a wait starts and when it ends.
+class SqliteEngine : public DbEngine {
+public:
+    SqliteEngine(const QString& File, int BusyTimeoutMs, std::function<void(bool)> Waiting);
+    ~SqliteEngine() override;
+
+    StatementPtr Prepare(const QString& Sql) override;
+    void ExecSQL(const QString& Sql) override;
+    bool Usable() const override { return true; }
+    void StartTransaction() override;
+    bool InTransaction() const override;
+    qint64 LastInsertId() const override;
+    int RowsChanged() const override;
+    QString QuoteName(const QString& Name) const override;
+    void SerializeTransaction(qint64) override {}
+    QString RowLockClause() const override { return {}; }
+    bool HasTable(const QString& Name) override;
+    void FollowGivenKeys(const QString&) override {}
+    void SetInterruptCheck(std::function<bool()> Check) override;
+    void Listen(const QString&) override {}
+    std::vector<DbNotification> TakeNotifications() override { return {}; }
+    qintptr NotificationSocket() const override { return -1; }
+    TextIndex TextIndexOf(const QString& Table) override;
+    QString GroupConcat(const QString& Expression, const QString& Separator) const override;
+    QString WithoutIndex(const QString& Expression) const override;
+    void LockAgainstWriters(const QString&) override {}
+
+    // The engine's handle, for the statements of this engine only.
+    sqlite3* Handle() const { return FHandle; }
+    [[noreturn]] void RaiseError() const;
+    // A wait for a lock ends when the statement that waited moves on.
+    void SetWaiting(bool Value);
+
+private:
+    // Prepares the first statement of Sql; Tail gets the rest.
+    StatementPtr PrepareFirst(const QString& Sql, QString* Tail);
+    [[noreturn]] void RaiseError(int Code, const QString& EngineText) const;
+    static int BusyHandler(void* Self, int Count);
+    static int TraceHandler(unsigned Event, void* Self, void*, void*);
+    static int ProgressHandler(void* Self);
+
+    QString FFile;
+    int FBusyTimeoutMs;
+    std::function<void(bool)> FWaiting;
+    sqlite3* FHandle = nullptr;
+    bool FIsWaiting = false;
+    std::function<bool()> FInterruptCheck;
+    QElapsedTimer FWaitTimer;
+};
