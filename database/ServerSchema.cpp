@@ -332,7 +332,7 @@ int VersaoDoBanco(DbConnection& Conexao) {
 void PreparaEsquemaServidor(DbConnection& Conexao) {
     TransactionGuard Transacao(Conexao);
     // One station creates the schema; another starting at the same moment waits here, then finds it.
-    Conexao.ExecSQL(QStringLiteral("SELECT pg_advisory_xact_lock(4097)"));
+    Conexao.SerializeTransaction(ChaveEsquema);
     const int Versao = VersaoDoBanco(Conexao);
     if (Versao > ServerSchemaVersion)
         throw EVtmError(

@@ -8,6 +8,8 @@ class DbConnection;
 // PL/pgSQL, ticket numbers unique and without gaps across stations, the indexes, the settings and
 // the reading guard. Its version is kept in VERSAO_ESQUEMA, and a later program upgrades it in place.
 constexpr int ServerSchemaVersion = 1;
+// What the schema's creation is serialized under (DbConnection::SerializeTransaction).
+constexpr qint64 ChaveEsquema = 4097;
 
 // The tables and the grid view, as the file has them.
 const QStringList& ServerTableStatements();

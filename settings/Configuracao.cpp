@@ -15,10 +15,16 @@ bool TConfiguracao::DaEstacao(const QString& Chave) const {
     return !FEstacao.isEmpty() && Chave.startsWith(QLatin1String("balanca."));
 }
 
+bool TConfiguracao::TemTabela(bool Estacao) const {
+    std::optional<bool>& Tem = FTemTabela[Estacao];
+    if (!Tem) Tem = FConexao.HasTable(Estacao ? TabelaEstacao : TabelaComum);
+    return *Tem;
+}
+
 std::optional<QString> TConfiguracao::Le(const QString& Chave) const {
     const bool Estacao = DaEstacao(Chave);
     // A file made before the settings existed, opened by a tool that does not create the table.
-    if (!FConexao.HasTable(Estacao ? TabelaEstacao : TabelaComum)) return std::nullopt;
+    if (!TemTabela(Estacao)) return std::nullopt;
     DbQuery Qry(&FConexao);
     if (Estacao) {
         Qry.SQL = QStringList{
@@ -38,7 +44,10 @@ void TConfiguracao::Grava(const Valores& Novos) {
     std::optional<TransactionGuard> Transacao;
     if (!FConexao.InTransaction()) Transacao.emplace(FConexao);
     // Only a file can lack it: the server's schema has it, and its stations may not create tables.
-    if (!FConexao.HasTable(TabelaComum)) FConexao.ExecSQL(LocalSettingsStatement());
+    if (!TemTabela(false)) {
+        FConexao.ExecSQL(LocalSettingsStatement());
+        FTemTabela[false].reset(); // asked again: the transaction that made it may yet roll back
+    }
     for (const auto& [Chave, Valor] : Novos) {
         DbQuery Qry(&FConexao);
         const bool Estacao = DaEstacao(Chave);

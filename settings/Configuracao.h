@@ -56,7 +56,10 @@ public:
 private:
     // Whether the key is kept under the station's name.
     bool DaEstacao(const QString& Chave) const;
+    // Whether the table of the station's (Estacao) or the shared settings is there, asked once.
+    bool TemTabela(bool Estacao) const;
 
     DbConnection& FConexao;
     QString FEstacao;
+    mutable std::optional<bool> FTemTabela[2];
 };
