@@ -2,10 +2,12 @@
 
 #include "ContextoTrabalho.h"
 #include "LocalSchema.h"
+#include "RelogioServidor.h"
 #include "ServerSchema.h"
 #include "ServidorIni.h"
 
 #include <QDir>
+#include <QUuid>
 
 TDataLocal* DataLocal = nullptr;
 
@@ -28,7 +30,8 @@ void ExecutaTolerante(DbConnection& Conexao, const QStringList& Comandos) {
 }
 
 TDataLocal::TDataLocal(TContextoTrabalho* Contexto, const QString& Servidor)
-    : FContexto(Contexto), FServidorDado(!Servidor.isEmpty()) {
+    : FContexto(Contexto), FServidorDado(!Servidor.isEmpty()),
+      FSessao(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     Conexao.Server = Servidor;
     Conexao.BeforeConnect = [this] { ConexaoBeforeConnect(); };
     Conexao.AfterConnect = [this] { ConexaoAfterConnect(); };
@@ -66,6 +69,15 @@ void TDataLocal::ConexaoAfterConnect() {
         PreparaEsquemaLocal(Conexao);
     else
         PreparaEsquemaServidor(Conexao);
+    if (const std::optional<QString> Recusa = RecusaDoRelogio(Conexao, QDateTime::currentDateTime()))
+        throw EVtmError(*Recusa);
+    // A PC cloned with its settings would weigh as the same station: one of them is refused. This
+    // program's own connection, opened again after a network drop, is not.
+    if (!Conexao.Station.isEmpty() && !Conexao.Engine().ClaimStation(Conexao.Station, FSessao))
+        throw EVtmError(QStringLiteral("Já há uma estação com o nome \"%1\" conectada a este servidor (um "
+                                       "computador clonado?). Dê a esta estação outro nome em "
+                                       "Base/SERVIDOR.ini (estacao=...) e abra o programa de novo.")
+                            .arg(Conexao.Station));
 }
 
 void PreparaEsquemaLocal(DbConnection& Conexao) {
@@ -124,7 +136,46 @@ bool TDataLocal::ConsultaSemeando(const QString& Select, const QString& Insert, 
     return false;
 }
 
+// The key of Tabela's row describing the station Estacao, made when missing; another station
+// seeding at that moment is waited for, so that each station gets one row.
+qint64 TDataLocal::LinhaDaEstacao(const QString& Tabela, const QString& Chave, const QString& Estacao) {
+    const QString Select =
+        QStringLiteral("SELECT %2 FROM %1 WHERE DESCRICAO = ? ORDER BY %2 LIMIT 1").arg(Tabela, Chave);
+    const auto Procura = [&] {
+        StatementPtr Consulta = Conexao.Prepare(Select);
+        Consulta->Bind(1, Estacao, FieldKind::String);
+        return Consulta->Step() ? Consulta->Int64(0) : 0;
+    };
+    if (const qint64 Achada = Procura()) return Achada;
+    TransactionGuard Transacao(Conexao);
+    Conexao.SerializeTransaction(ChaveSemeadura);
+    qint64 Linha = Procura();
+    if (!Linha) {
+        StatementPtr Insere =
+            Conexao.Prepare(QStringLiteral("INSERT INTO %1 (DESCRICAO) VALUES (?)").arg(Tabela));
+        Insere->Bind(1, Estacao, FieldKind::String);
+        Insere->StepToEnd();
+        Linha = Conexao.GetLastAutoGenValue();
+    }
+    Transacao.Commit();
+    return Linha;
+}
+
+// A station named on a server has its own equipment and scale, described by its name, and its
+// readings say which scale weighed; the station's file keeps one equipment and no scale.
 bool TDataLocal::VerificaEquipamento() {
+    if (!Conexao.Station.isEmpty()) {
+        try {
+            FContexto->SetIdcEquipamento(int(LinhaDaEstacao(
+                QStringLiteral("EQUIPAMENTO"), QStringLiteral("IDC_EQUIPAMENTO"), Conexao.Station)));
+            FBalanca = int(LinhaDaEstacao(QStringLiteral("EQUIPAMENTO_BALANCA"),
+                                          QStringLiteral("IDC_EQUIPBALANCA"), Conexao.Station));
+        } catch (const std::exception& E) {
+            AdicionaLog(ExceptionText(E));
+            return false;
+        }
+        return FContexto->IdcEquipamento() > 0;
+    }
     if (!ConsultaSemeando(
             QStringLiteral("SELECT IDC_EQUIPAMENTO FROM EQUIPAMENTO ORDER BY IDC_EQUIPAMENTO LIMIT 1; "),
             QStringLiteral("INSERT INTO EQUIPAMENTO (DESCRICAO) VALUES (") +

@@ -26,6 +26,10 @@ public:
     // Why the database did not open at creation; empty when it did.
     const QString& ErroConexao() const { return FErroConexao; }
 
+    // The station's scale, which its readings name: on a server, once VerificaEquipamento found
+    // it; 0 on the file, whose readings name none.
+    int BalancaDaEstacao() const { return FBalanca; }
+
     bool VerificaConexao();
     bool VerificaEquipamento();
     bool VerificaEmpresa();
@@ -43,10 +47,14 @@ private:
     void ConexaoAfterConnect();
     bool ConsultaSemeando(const QString& Select, const QString& Insert, const QString& FaltaLog,
                           const QString& ChaveDada = {});
+    qint64 LinhaDaEstacao(const QString& Tabela, const QString& Chave, const QString& Estacao);
 
     TContextoTrabalho* FContexto;
     bool FServidorDado;
+    // Tells this program's own connections to the server from another PC's (ClaimStation).
+    QString FSessao;
     QString FErroConexao;
+    int FBalanca = 0;
 };
 
 extern TDataLocal* DataLocal;

@@ -202,6 +202,8 @@ bool TDataPesagem::LeituraDados(int FIdPesLeit, TPsgLeituraTipo FTpLeitura) {
     CdsLeitura.FieldByName(Texto("ORDEM")).SetAsInteger(1);
     CdsLeitura.FieldByName(Texto("TIPO")).SetAsInteger(int(FTpLeitura));
     CdsLeitura.FieldByName(Texto("PESO")).SetAsFloat(0);
+    if (FLocal.BalancaDaEstacao())
+        CdsLeitura.FieldByName(Texto("IDC_BALANCA")).SetAsInteger(FLocal.BalancaDaEstacao());
     return true;
 }
 

@@ -23,7 +23,13 @@ void DbConnection::Open() {
                                                  [](bool Waiting) { AguardaBancoDados(Waiting); });
     else
         FEngine = std::make_unique<PgEngine>(Server);
-    if (AfterConnect) AfterConnect();
+    // A connection whose set-up was refused is not left open for the program to go on with.
+    try {
+        if (AfterConnect) AfterConnect();
+    } catch (...) {
+        Close();
+        throw;
+    }
 }
 
 void DbConnection::Close() {

@@ -2,9 +2,11 @@
 
 #include "DbStatement.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // A notification another connection sent (the server's NOTIFY), delivered when its transaction
@@ -76,4 +78,12 @@ public:
     // Keeps every other transaction from writing Table until this one ends; reading it goes on. The
     // file's transaction holds its write lock already.
     virtual void LockAgainstWriters(const QString& Table) = 0;
+
+    // Makes this connection the one live connection speaking for the station Name until it closes;
+    // false when another live connection does (a cloned PC with the same name). A connection left
+    // behind by the same holder of Token (a network that dropped while the server still counts it)
+    // is ended and the claim taken. On the file there is one station: always true.
+    virtual bool ClaimStation(const QString& Name, const QString& Token) = 0;
+    // The server's clock now; none on the file, whose clock is this computer's.
+    virtual std::optional<QDateTime> ServerClock() = 0;
 };

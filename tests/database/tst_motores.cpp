@@ -244,6 +244,39 @@ private slots:
         QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT NOME FROM T")), QStringList{QStringLiteral("'C'")});
     }
 
+    // One live connection per station name: another PC with the same name is refused until the
+    // holder's connection ends; the holder's own connection left behind is ended instead. The file
+    // has one station and refuses none.
+    void EstacaoReivindicada_data() { LinhasPorMotor(); }
+    void EstacaoReivindicada() {
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseVazia Base(Motor);
+        const bool Servidor = Motor == TMotor::Servidor;
+        const auto Conexao = [&Base] {
+            auto Db = std::make_unique<DbConnection>();
+            Db->SetTarget(Base.Db.Target());
+            Db->Open();
+            return Db;
+        };
+        const QString Portaria = QStringLiteral("PORTARIA 'A'");
+        QVERIFY(Base.Db.Engine().ClaimStation(Portaria, QStringLiteral("pc1")));
+        QVERIFY(Base.Db.Engine().ClaimStation(Portaria, QStringLiteral("pc1"))); // again: still its own
+        std::unique_ptr<DbConnection> Clone = Conexao();
+        QCOMPARE(Clone->Engine().ClaimStation(Portaria, QStringLiteral("pc2")), !Servidor);
+        QVERIFY(Clone->Engine().ClaimStation(QStringLiteral("BALANÇA 2"), QStringLiteral("pc2")));
+        // pc1 reconnects while the server still counts its first connection.
+        std::unique_ptr<DbConnection> Volta = Conexao();
+        QVERIFY(Volta->Engine().ClaimStation(Portaria, QStringLiteral("pc1")));
+        if (Servidor) {
+            QVERIFY_THROWS_EXCEPTION(EDbError, Base.Db.ExecSQL(QStringLiteral("SELECT 1")));
+            QVERIFY(!Base.Db.Connected());
+        }
+        // Once the holder has gone, the name is free.
+        Volta->Close();
+        QVERIFY(Clone->Engine().ClaimStation(Portaria, QStringLiteral("pc2")));
+    }
+
     // A server that cannot be reached says so, and names where it looked, never the password.
     void ServidorInalcancavel() {
         Recorder Record;

@@ -528,3 +528,49 @@ QString PgEngine::GroupConcat(const QString& Expression, const QString& Separato
 void PgEngine::LockAgainstWriters(const QString& Table) {
     ExecSQL(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(QuoteName(Table)));
 }
+
+namespace {
+// The advisory lock a station's live connection holds for its name: (this class, the name's hash).
+constexpr int ClasseEstacao = 4099;
+} // namespace
+
+// The claim is a session's advisory lock, so a connection that ends (or whose server restarts)
+// gives it up by itself. The holder's Token goes into its application_name, which every role may
+// read, so that a connection of this same holder that the server still counts can be told apart
+// from another PC and ended.
+bool PgEngine::ClaimStation(const QString& Name, const QString& Token) {
+    StatementPtr Mark = Prepare(QStringLiteral("SELECT set_config('application_name', ?, false)"));
+    Mark->Bind(1, QStringLiteral("VortimBalanca ") + Token, FieldKind::String);
+    Mark->StepToEnd();
+    StatementPtr Claim =
+        Prepare(QStringLiteral("SELECT pg_try_advisory_lock(%1, hashtext(?))").arg(ClasseEstacao));
+    StatementPtr Holder = Prepare(
+        QStringLiteral("SELECT a.pid, a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = "
+                       "l.pid WHERE l.locktype = 'advisory' AND l.granted AND l.classid = %1 AND "
+                       "l.objid::bigint = (hashtext(?)::bigint + 4294967296) % 4294967296 AND l.objsubid = 2 "
+                       "AND l.pid <> pg_backend_pid()")
+            .arg(ClasseEstacao));
+    // Ending a connection left behind takes the server a moment: a tenth of a second between
+    // rounds, five seconds at most.
+    StatementPtr End = Prepare(QStringLiteral("SELECT pg_terminate_backend(?::integer), pg_sleep(0.1)"));
+    for (int Round = 0; Round < 50; ++Round) {
+        Claim->Reset();
+        Claim->Bind(1, Name, FieldKind::String);
+        if (Claim->Step() && Claim->Int64(0) != 0) return true;
+        Holder->Reset();
+        Holder->Bind(1, Name, FieldKind::String);
+        if (!Holder->Step()) continue; // ended meanwhile
+        if (Holder->Text(1) != QStringLiteral("VortimBalanca ") + Token) return false;
+        End->Reset();
+        End->Bind(1, Holder->Int64(0), FieldKind::Integer);
+        End->StepToEnd();
+    }
+    return false;
+}
+
+std::optional<QDateTime> PgEngine::ServerClock() {
+    StatementPtr Clock =
+        Prepare(QStringLiteral("SELECT (extract(epoch FROM clock_timestamp()) * 1000)::bigint"));
+    Clock->Step();
+    return QDateTime::fromMSecsSinceEpoch(Clock->Int64(0));
+}

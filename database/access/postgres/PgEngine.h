@@ -37,6 +37,8 @@ public:
     // The server's planner weighs the indexes by its statistics.
     QString WithoutIndex(const QString& Expression) const override { return Expression; }
     void LockAgainstWriters(const QString& Table) override;
+    bool ClaimStation(const QString& Name, const QString& Token) override;
+    std::optional<QDateTime> ServerClock() override;
     // Looked at before each statement runs.
     void SetInterruptCheck(std::function<bool()> Check) override { FInterruptCheck = std::move(Check); }
     bool Interrupted() const { return FInterruptCheck && FInterruptCheck(); }

@@ -36,6 +36,8 @@ public:
     QString GroupConcat(const QString& Expression, const QString& Separator) const override;
     QString WithoutIndex(const QString& Expression) const override;
     void LockAgainstWriters(const QString&) override {}
+    bool ClaimStation(const QString&, const QString&) override { return true; }
+    std::optional<QDateTime> ServerClock() override { return std::nullopt; }
 
     // The engine's handle, for the statements of this engine only.
     sqlite3* Handle() const { return FHandle; }
