@@ -48,3 +48,16 @@ std::optional<TServidorIni> LeServidorIni(const QString& Arquivo) {
     if (Servidor.Estacao.isEmpty()) Servidor.Estacao = QSysInfo::machineHostName();
     return Servidor;
 }
+
+void ConfereConexaoDeComando(const QString& Conexao) {
+    switch (PgConnectionStringCheck(Conexao)) {
+    case PgConnectionString::Usable:
+        return;
+    case PgConnectionString::HoldsPassword:
+        throw EVtmError(QStringLiteral("A conexão informada contém a senha do servidor: tire-a e guarde-a no "
+                                       "arquivo de senhas do PostgreSQL (pgpass.conf) ou em PGPASSWORD."));
+    case PgConnectionString::Unreadable:
+        throw EVtmError(QStringLiteral("A conexão informada não está escrita como o PostgreSQL a lê (por "
+                                       "exemplo host=servidor dbname=vortim user=estacao)."));
+    }
+}

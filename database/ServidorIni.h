@@ -20,3 +20,8 @@ QString ArquivoServidorIni();
 // The file's settings; nothing when there is no such file. Raises EVtmError, saying what to do, when
 // the file cannot be used: no connection, a password in it, a connection libpq cannot read.
 std::optional<TServidorIni> LeServidorIni(const QString& Arquivo);
+
+// A server's connection given on a tool's command line, checked before anything connects with it:
+// raises EVtmError, saying what to do, when it holds a password (a command line is seen by every
+// user of the PC) or libpq cannot read it.
+void ConfereConexaoDeComando(const QString& Conexao);

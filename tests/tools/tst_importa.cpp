@@ -1,6 +1,7 @@
 // The command-line import as a station's technician runs it: exit status, the summary line, the
 // lines left out, and the files it refuses.
 #include "BancoDeTeste.h"
+#include "BaseComEsquema.h"
 
 #include <QFile>
 #include <QProcess>
@@ -55,6 +56,19 @@ private slots:
                                    << QStringList() << QStringList{QStringLiteral("Uso: ...")};
         QTest::newRow("no database") << QStringList{Cadastro, Veiculos, Arquivo} << 2 << QStringList()
                                      << QStringList{QStringLiteral("Uso: ...")};
+        const QString Servidor = QStringLiteral("--servidor");
+        QTest::newRow("file and server")
+            << QStringList{Base, Db, Servidor, QStringLiteral("dbname=x"), Cadastro, Veiculos, Arquivo} << 2
+            << QStringList() << QStringList{QStringLiteral("Uso: ...")};
+        // A password on a command line is seen by every user of the PC: refused, never repeated.
+        QTest::newRow("server with a password")
+            << QStringList{Servidor, QStringLiteral("host=/nenhum dbname=x password=segredo"), Cadastro,
+                           Veiculos, Arquivo}
+            << 1 << QStringList()
+            << QStringList{
+                   QStringLiteral("Nada foi importado: A conexão informada contém a senha do servidor: "
+                                  "tire-a e guarde-a no arquivo de senhas do PostgreSQL (pgpass.conf) ou "
+                                  "em PGPASSWORD.")};
         QTest::newRow("unknown option")
             << QStringList{QStringLiteral("--rapido"), Base, Db, Cadastro, Veiculos, Arquivo} << 2
             << QStringList() << QStringList{QStringLiteral("Unknown option ..."), QStringLiteral("Uso: ...")};
@@ -167,19 +181,25 @@ private slots:
                  (QStringList{QStringLiteral("'MILHO'|1250.5"), QStringLiteral("'FEIJÃO'|2")}));
     }
 
-    // Run again, the same file updates what it added.
+    // Run again, the same file updates what it added; on the station's file or the company's server.
+    void SecondRunUpdates_data() { LinhasPorMotor(); }
     void SecondRunUpdates() {
-        BancoDeTeste B;
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        Recorder Record;
+        BaseComEsquema B(Motor);
         Grava(QStringLiteral("locais.csv"), "NOME;LOCALIZACAO\nPÁTIO;RIO VERDE\n");
-        const QStringList Argumentos = {QStringLiteral("--base"), B.Folder.DatabasePath(),
-                                        QStringLiteral("--cadastro"), QStringLiteral("locais"),
-                                        QStringLiteral("locais.csv")};
+        const QStringList Argumentos = {
+            Motor == TMotor::Arquivo ? QStringLiteral("--base") : QStringLiteral("--servidor"),
+            Motor == TMotor::Arquivo ? B.Folder.DatabasePath() : B.Db.Server, QStringLiteral("--cadastro"),
+            QStringLiteral("locais"), QStringLiteral("locais.csv")};
+        B.Db.Close(); // the tool alone writes the file
         QCOMPARE(Importa(Argumentos).Saida,
                  QStringList{QStringLiteral("importados=1 atualizados=0 rejeitados=0")});
         const Execucao Segunda = Importa(Argumentos);
         QCOMPARE(Segunda.Saida, QStringList{QStringLiteral("importados=0 atualizados=1 rejeitados=0")});
         QCOMPARE(Segunda.Erros, QStringList());
-        QCOMPARE(B.Linhas(QStringLiteral("SELECT NOME, LOCALIZACAO FROM LOCAL")),
+        QCOMPARE(LinhasDe(B, QStringLiteral("SELECT NOME, LOCALIZACAO FROM LOCAL")),
                  QStringList{QStringLiteral("'PÁTIO'|'RIO VERDE'")});
     }
 };

@@ -1,15 +1,15 @@
-// Imports a CSV file into one of the station's registers.
-//   vortim-importa --base Base/LOCAL.DB --cadastro motoristas|pessoas|veiculos|produtos|locais
-//                  [--decimal virgula|ponto] ARQUIVO
+// Imports a CSV file into one of the registers, of a station's file or of the company's server.
+//   vortim-importa --base Base/LOCAL.DB | --servidor "<conexão>"
+//                  --cadastro motoristas|pessoas|veiculos|produtos|locais [--decimal virgula|ponto] ARQUIVO
 // Each line left out goes to standard error as "linha <n>: <reason>", after what concerns the whole
 // file; the last line on standard output is "importados=<added> atualizados=<updated> rejeitados=<n>".
 // Exits 0 when the file was read, even with lines left out; 2 on a usage error; 1 when the file or
 // the database cannot be used. It never creates a database.
 #include "DbConnection.h"
-#include "DbQuery.h"
 #include "ImportacaoCadastro.h"
 #include "LeitorCsv.h"
 #include "LocalSchema.h"
+#include "ServidorIni.h"
 #include "UnitDataLocal.h"
 #include "uAux.h"
 
@@ -24,23 +24,34 @@
 namespace {
 void Erro(const QString& Texto) { std::fprintf(stderr, "%s\n", qPrintable(Texto)); }
 
-// Opens the file at Caminho, refusing one that is not a database of this program.
-void Abre(DbConnection& Conexao, const QString& Caminho) {
+// Refuses a database that is not this program's, with Recusa.
+void ConfereBase(DbConnection& Conexao, const QString& Recusa) {
+    if (!Conexao.HasTable(QStringLiteral("PESAGEM")) || !Conexao.HasTable(QStringLiteral("PESSOA")))
+        throw EVtmError(Recusa);
+}
+
+// Opens the station's file at Caminho.
+void AbreArquivo(DbConnection& Conexao, const QString& Caminho) {
     // Opening a missing file would create it.
     if (!QFileInfo(Caminho).isFile())
         throw EVtmError(QStringLiteral("Banco de dados não encontrado: %1").arg(Caminho));
     Conexao.Database = Caminho;
     Conexao.Open();
-    DbQuery Tabelas(&Conexao);
-    Tabelas.SQL = QStringList{QStringLiteral(
-        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('PESAGEM', 'PESSOA')")};
-    Tabelas.Open();
-    if (Tabelas.Fields(0).AsInteger() != 2)
-        throw EVtmError(QStringLiteral("%1 não é um banco de dados do VortimBalanca: informe o arquivo "
-                                       "Base/LOCAL.DB da estação.")
-                            .arg(Caminho));
+    ConfereBase(Conexao, QStringLiteral("%1 não é um banco de dados do VortimBalanca: informe o arquivo "
+                                        "Base/LOCAL.DB da estação.")
+                             .arg(Caminho));
     // The lookups of the import go through the indexes the program makes at its start.
     ExecutaTolerante(Conexao, LocalIndexStatements());
+}
+
+// Opens the company's server, whose schema the program made with its indexes.
+void AbreServidor(DbConnection& Conexao, const QString& Servidor) {
+    ConfereConexaoDeComando(Servidor);
+    Conexao.Server = Servidor;
+    Conexao.Open();
+    ConfereBase(Conexao,
+                QStringLiteral("O banco de dados da conexão informada não é do VortimBalanca: informe "
+                               "o banco de dados que as estações usam."));
 }
 
 std::optional<TDecimalCsv> Decimal(const QString& Nome) {
@@ -69,18 +80,24 @@ int main(int argc, char** argv) {
                        "(padrão; 12500, 12.500 e 12.500,5) ou ponto (12500 e 12500.5). Um número fora "
                        "da convenção recusa a sua linha."),
         QStringLiteral("virgula|ponto"), QStringLiteral("virgula"));
-    Parser.addOptions({Base, Cadastro, Decimais});
+    const QCommandLineOption Servidor(
+        QStringLiteral("servidor"),
+        QStringLiteral("Conexão do servidor da empresa (como em Base/SERVIDOR.ini), no lugar de --base."),
+        QStringLiteral("conexão"));
+    Parser.addOptions({Base, Servidor, Cadastro, Decimais});
     Parser.addPositionalArgument(QStringLiteral("arquivo"), QStringLiteral("Arquivo CSV a importar."));
-    const QString Uso = QStringLiteral("Uso: vortim-importa --base Base/LOCAL.DB --cadastro "
-                                       "motoristas|pessoas|veiculos|produtos|locais [--decimal "
-                                       "virgula|ponto] ARQUIVO");
+    const QString Uso =
+        QStringLiteral("Uso: vortim-importa --base Base/LOCAL.DB | --servidor CONEXÃO --cadastro "
+                       "motoristas|pessoas|veiculos|produtos|locais [--decimal "
+                       "virgula|ponto] ARQUIVO");
     if (!Parser.parse(QCoreApplication::arguments())) {
         Erro(Parser.errorText() + QLatin1Char('\n') + Uso);
         return 2;
     }
     if (Parser.isSet(Ajuda)) Parser.showHelp(0);
     const TCadastro* Definicao = CadastroDoComando(Parser.value(Cadastro));
-    if (!Parser.isSet(Base) || !Parser.isSet(Cadastro) || Parser.positionalArguments().size() != 1) {
+    if (Parser.isSet(Base) == Parser.isSet(Servidor) || !Parser.isSet(Cadastro) ||
+        Parser.positionalArguments().size() != 1) {
         Erro(Uso);
         return 2;
     }
@@ -107,7 +124,10 @@ int main(int argc, char** argv) {
     TResultadoImportacao Resultado;
     try {
         DbConnection Conexao;
-        Abre(Conexao, Parser.value(Base));
+        if (Parser.isSet(Base))
+            AbreArquivo(Conexao, Parser.value(Base));
+        else
+            AbreServidor(Conexao, Parser.value(Servidor));
         Resultado = ImportaCadastro(Conexao, Definicao->Tipo, Arquivo, *Convencao);
     } catch (const std::exception& E) {
         Erro(QStringLiteral("Nada foi importado: %1").arg(ExceptionText(E)));
