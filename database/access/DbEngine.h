@@ -1,11 +1,13 @@
 #pragma once
 
+#include "DbBackup.h"
 #include "DbStatement.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -86,4 +88,7 @@ public:
     virtual bool ClaimStation(const QString& Name, const QString& Token) = 0;
     // The server's clock now; none on the file, whose clock is this computer's.
     virtual std::optional<QDateTime> ServerClock() = 0;
+    // A copy of the database into the file File, made step by step on this connection (DbBackup.h);
+    // none on the server, whose copies are the server's own (pg_dump).
+    virtual std::unique_ptr<DbBackup> BackupTo(const QString& File) = 0;
 };

@@ -1,5 +1,6 @@
 #include "SqliteEngine.h"
 
+#include "SqliteBackup.h"
 #include "uAux.h"
 
 #include <QDir>
@@ -206,7 +207,9 @@ void SqliteEngine::RaiseError() const {
     RaiseError(sqlite3_extended_errcode(FHandle), QString::fromUtf8(sqlite3_errmsg(FHandle)));
 }
 
-void SqliteEngine::RaiseError(int Code, const QString& EngineText) const {
+void SqliteEngine::RaiseError(int Code, const QString& EngineText) const { RaiseSqliteError(Code, EngineText, FFile); }
+
+void RaiseSqliteError(int Code, const QString& EngineText, const QString& File) {
     // The engine's own words stay in the log for whoever looks into it; a statement the program
     // interrupted itself (a search gone stale) is no fault.
     if (Code != SQLITE_INTERRUPT) AdicionaLog(QStringLiteral("SQLite %1: %2").arg(Code).arg(EngineText));
@@ -217,7 +220,7 @@ void SqliteEngine::RaiseError(int Code, const QString& EngineText) const {
     const QString Columns = (Code & 0xFF) == SQLITE_CONSTRAINT && Colon >= 0
                                 ? QStringLiteral(" (%1)").arg(EngineText.mid(Colon + 2))
                                 : QString();
-    throw EVtmError(Fill(TextOf(Code), {QDir::toNativeSeparators(FFile), Columns, QString::number(Code)}));
+    throw EVtmError(Fill(TextOf(Code), {QDir::toNativeSeparators(File), Columns, QString::number(Code)}));
 }
 
 int SqliteEngine::BusyHandler(void* Self, int Count) {
@@ -322,3 +325,7 @@ QString SqliteEngine::GroupConcat(const QString& Expression, const QString& Sepa
 
 // A unary plus leaves the value as it is, and the planner takes no index for it.
 QString SqliteEngine::WithoutIndex(const QString& Expression) const { return QLatin1Char('+') + Expression; }
+
+std::unique_ptr<DbBackup> SqliteEngine::BackupTo(const QString& File) {
+    return std::make_unique<SqliteBackup>(FHandle, File);
+}

@@ -9,6 +9,9 @@
 
 struct sqlite3;
 
+// Raises the engine's failure Code on File as the operator's text (the engine's words go to the log).
+[[noreturn]] void RaiseSqliteError(int Code, const QString& EngineText, const QString& File);
+
 // The station's file through the SQLite C API. A file locked by another program is waited for up
 // to BusyTimeoutMs; Waiting is told when such a wait starts and when it ends.
 class SqliteEngine : public DbEngine {
@@ -38,6 +41,7 @@ public:
     void LockAgainstWriters(const QString&) override {}
     bool ClaimStation(const QString&, const QString&) override { return true; }
     std::optional<QDateTime> ServerClock() override { return std::nullopt; }
+    std::unique_ptr<DbBackup> BackupTo(const QString& File) override;
 
     // The engine's handle, for the statements of this engine only.
     sqlite3* Handle() const { return FHandle; }

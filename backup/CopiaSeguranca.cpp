@@ -1,0 +1,144 @@
+#include "CopiaSeguranca.h"
+
+#include "DbConnection.h"
+#include "RotacaoCopias.h"
+#include "uAux.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+QString PastaInacessivel(const QString& Pasta) {
+    return QStringLiteral("Backup não realizado: a pasta %1 não está acessível. Verifique o pendrive/rede em "
+                          "Configuração.")
+        .arg(QDir::toNativeSeparators(Pasta));
+}
+
+qint64 UltimaChave(DbConnection& Conexao) {
+    StatementPtr Consulta = Conexao.Prepare(QStringLiteral("SELECT max(IDC_PESAGEM) FROM PESAGEM"));
+    Consulta->Step();
+    return Consulta->IsNull(0) ? 0 : Consulta->Int64(0);
+}
+
+qint64 ChaveMaxima(const QString& Arquivo) {
+    DbConnection Copia;
+    Copia.Database = Arquivo;
+    Copia.Open();
+    return UltimaChave(Copia);
+}
+} // namespace
+
+TCopiaSeguranca::TCopiaSeguranca(DbConnection& Conexao, TRitmoCopia Ritmo, QObject* Parent)
+    : QObject(Parent), FConexao(Conexao), FRitmo(Ritmo) {
+    FPassos.setInterval(0);
+    connect(&FPassos, &QTimer::timeout, this, &TCopiaSeguranca::Passo);
+}
+
+TCopiaSeguranca::~TCopiaSeguranca() {
+    FPassos.stop();
+    FCopia.reset();
+    if (FVerificacao) {
+        // The check stops within moments once asked to.
+        FParar = true;
+        FVerificacao->wait();
+    }
+    if (!FTemporario.isEmpty()) QFile::remove(FTemporario);
+}
+
+void TCopiaSeguranca::Inicia(const QString& Pasta, int Manter, const QDateTime& Agora) {
+    if (FCopiando) return;
+    const QFileInfo Info(Pasta);
+    if (!Info.isDir() || !Info.isWritable()) {
+        Falha(PastaInacessivel(Pasta));
+        return;
+    }
+    FPasta = Pasta;
+    FManter = Manter;
+    FFeita = Agora;
+    FFinal = QDir(Pasta).filePath(NomeDaCopia(Agora));
+    // Named so that no one takes it for a copy until it is whole.
+    FTemporario = FFinal + QStringLiteral(".parcial");
+    QFile::remove(FTemporario);
+    FCopiando = true;
+    try {
+        FUltimaChave = UltimaChave(FConexao);
+        FCopia = FConexao.Engine().BackupTo(FTemporario);
+        if (!FCopia)
+            throw EVtmError(QStringLiteral("Este banco de dados faz suas cópias no próprio servidor."));
+    } catch (const std::exception& E) {
+        Falha(QStringLiteral("Backup não realizado: %1").arg(ExceptionText(E)));
+        return;
+    }
+    FPassos.start();
+}
+
+void TCopiaSeguranca::Passo() {
+    QElapsedTimer Vez;
+    Vez.start();
+    try {
+        bool Inteira = false;
+        do
+            Inteira = FCopia->Step(FRitmo.PaginasPorPasso);
+        while (!Inteira && Vez.elapsed() < FRitmo.MsPorVez);
+        emit Progresso(FCopia->PageCount() - FCopia->Remaining(), FCopia->PageCount());
+        if (!Inteira) return;
+    } catch (const std::exception& E) {
+        FPassos.stop();
+        FCopia.reset();
+        Falha(QStringLiteral("Backup não realizado: %1").arg(ExceptionText(E)));
+        return;
+    }
+    FPassos.stop();
+    FCopia.reset();
+    Verifica();
+}
+
+// The check reads every page of the copy: on a thread of its own, as long as it takes.
+void TCopiaSeguranca::Verifica() {
+    FParar = false;
+    FVerificacao.reset(QThread::create([this, Original = FConexao.Database] {
+        TCopiaFeita Copia{FFinal, VerificaCopia(FTemporario, [this] { return FParar.load(); })};
+        QString Erro = Copia.Verificacao.Erro;
+        try {
+            if (Erro.isEmpty() && ChaveMaxima(FTemporario) < FUltimaChave)
+                Erro = QStringLiteral(
+                    "a cópia não tem todas as pesagens; será feita de novo no próximo horário.");
+            if (Erro.isEmpty() && !QFile::rename(FTemporario, FFinal))
+                Erro = QStringLiteral("não foi possível dar o nome %1 à cópia.")
+                           .arg(QDir::toNativeSeparators(FFinal));
+            if (Erro.isEmpty())
+                for (const QString& Velha : CopiasParaApagar(CopiasNaPasta(FPasta), FManter, FFeita.date(),
+                                                             PesagensNoArquivo(Original), PesagensNoArquivo))
+                    QFile::remove(Velha);
+        } catch (const std::exception& E) {
+            Erro = ExceptionText(E);
+        }
+        QMetaObject::invokeMethod(
+            this, [this, Copia, Erro] { Termina(Copia, Erro); }, Qt::QueuedConnection);
+    }));
+    FVerificacao->start();
+}
+
+void TCopiaSeguranca::Termina(const TCopiaFeita& Copia, const QString& Erro) {
+    FVerificacao->wait();
+    FVerificacao.reset();
+    if (!Erro.isEmpty()) {
+        Falha(QStringLiteral("Backup não realizado: %1").arg(Erro));
+        return;
+    }
+    FTemporario.clear();
+    FCopiando = false;
+    emit Concluida(Copia);
+}
+
+void TCopiaSeguranca::Falha(const QString& Motivo) {
+    if (!FTemporario.isEmpty()) QFile::remove(FTemporario);
+    FTemporario.clear();
+    FCopiando = false;
+    AdicionaLog(Motivo);
+    emit Falhou(Motivo);
+}

@@ -1,0 +1,210 @@
+// Copies of the station's file: made while the program saves, checked, and thinned out without
+// touching anything else in the folder.
+#include "BaseComEsquema.h"
+#include "CopiaSeguranca.h"
+#include "RotacaoCopias.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+namespace {
+void NovaPesagem(DbConnection& Db, int Indice) {
+    TransactionGuard Transacao(Db);
+    StatementPtr Pesagem = Db.Prepare(QStringLiteral("INSERT INTO PESAGEM (TIPO, DATAHORA) VALUES (1, ?)"));
+    Pesagem->Bind(1, QStringLiteral("2026-12-14 08:%1:00.000").arg(Indice % 60, 2, 10, QLatin1Char('0')));
+    Pesagem->StepToEnd();
+    StatementPtr Veiculo =
+        Db.Prepare(QStringLiteral("INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (?, ?)"));
+    Veiculo->Bind(1, Db.GetLastAutoGenValue());
+    Veiculo->Bind(2, QStringLiteral("PLC%1").arg(Indice, 4, 10, QLatin1Char('0')));
+    Veiculo->StepToEnd();
+    Transacao.Commit();
+}
+
+// The station's file with Quantas weighings, and a backup folder beside it.
+struct Estacao : BaseComEsquema {
+    QString Pasta = QDir(Folder.Path()).filePath(QStringLiteral("Backup"));
+    explicit Estacao(int Quantas) : BaseComEsquema(TMotor::Arquivo) {
+        QDir().mkpath(Pasta);
+        for (int Indice = 0; Indice < Quantas; ++Indice)
+            NovaPesagem(Db, Indice);
+    }
+};
+
+qint64 Pesagens(const QString& Arquivo) { return VerificaCopia(Arquivo).Pesagens; }
+} // namespace
+
+class TestCopiaSeguranca : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qRegisterMetaType<TCopiaFeita>(); }
+
+    // Saves go on between the copy's steps, on the program's own connection: every weighing saved
+    // before the copy was whole is in it, and nothing but the finished copy is left in the folder.
+    void CopiaEnquantoGrava() {
+        Recorder Record;
+        Estacao E(300);
+        TCopiaSeguranca Copia(E.Db, {1, 0});
+        int Gravadas = 300, Passos = 0;
+        connect(&Copia, &TCopiaSeguranca::Progresso, this, [&](int Copiadas, int Total) {
+            ++Passos;
+            if (Copiadas < Total) NovaPesagem(E.Db, Gravadas++);
+        });
+        QSignalSpy Concluida(&Copia, &TCopiaSeguranca::Concluida);
+        QSignalSpy Falhou(&Copia, &TCopiaSeguranca::Falhou);
+        const QDateTime Agora(QDate(2026, 12, 14), QTime(10, 30, 5));
+        Copia.Inicia(E.Pasta, 30, Agora);
+        QVERIFY(Copia.Copiando());
+        QTRY_VERIFY_WITH_TIMEOUT(!Concluida.isEmpty() || !Falhou.isEmpty(), 30000);
+        QVERIFY2(Falhou.isEmpty(), qPrintable(Falhou.value(0).value(0).toString()));
+        QVERIFY(Passos > 10);
+        const TCopiaFeita Feita = Concluida.at(0).at(0).value<TCopiaFeita>();
+        QCOMPARE(QFileInfo(Feita.Arquivo).fileName(), QStringLiteral("LOCAL-20261214-103005.DB"));
+        QVERIFY(Feita.Verificacao.Ok);
+        QCOMPARE(Feita.Verificacao.Pesagens, qint64(Gravadas));
+        QVERIFY(Gravadas > 300);
+        QCOMPARE(Pesagens(Feita.Arquivo), qint64(Gravadas));
+        QCOMPARE(QDir(E.Pasta).entryList(QDir::Files),
+                 QStringList{QStringLiteral("LOCAL-20261214-103005.DB")});
+        QVERIFY(!Copia.Copiando());
+    }
+
+    // Another program writing the file meanwhile starts the copy over: what comes out is whole.
+    void CopiaEnquantoOutroProgramaGrava() {
+        Recorder Record;
+        Estacao E(200);
+        DbConnection Outro;
+        Outro.Database = E.Db.Database;
+        Outro.Open();
+        TCopiaSeguranca Copia(E.Db, {2, 0});
+        int Gravadas = 200;
+        connect(&Copia, &TCopiaSeguranca::Progresso, this, [&] {
+            if (Gravadas < 220) NovaPesagem(Outro, Gravadas++);
+        });
+        QSignalSpy Concluida(&Copia, &TCopiaSeguranca::Concluida);
+        QSignalSpy Falhou(&Copia, &TCopiaSeguranca::Falhou);
+        Copia.Inicia(E.Pasta, 30);
+        QTRY_VERIFY_WITH_TIMEOUT(!Concluida.isEmpty() || !Falhou.isEmpty(), 30000);
+        QVERIFY2(Falhou.isEmpty(), qPrintable(Falhou.value(0).value(0).toString()));
+        const TCopiaFeita Feita = Concluida.at(0).at(0).value<TCopiaFeita>();
+        QVERIFY(Feita.Verificacao.Ok);
+        QCOMPARE(Feita.Verificacao.Pesagens, qint64(220));
+    }
+
+    // A folder that is not there, or a file where the folder should be: the message says what to
+    // check, and the program's file is untouched.
+    void PastaInacessivel_data() {
+        QTest::addColumn<QString>("Pasta");
+        QTest::newRow("missing") << QStringLiteral("sem-pendrive/Backup");
+        QTest::newRow("a file") << QStringLiteral("arquivo");
+    }
+    void PastaInacessivel() {
+        QFETCH(QString, Pasta);
+        Recorder Record;
+        Estacao E(3);
+        QFile(QStringLiteral("arquivo")).open(QIODevice::WriteOnly);
+        TCopiaSeguranca Copia(E.Db);
+        QSignalSpy Falhou(&Copia, &TCopiaSeguranca::Falhou);
+        Copia.Inicia(Pasta, 30);
+        QCOMPARE(Falhou.size(), 1);
+        QCOMPARE(
+            Falhou.at(0).at(0).toString(),
+            QStringLiteral("Backup não realizado: a pasta %1 não está acessível. Verifique o pendrive/rede "
+                           "em Configuração.")
+                .arg(QDir::toNativeSeparators(Pasta)));
+        QVERIFY(!Copia.Copiando());
+        QVERIFY(Record.Log.join(QLatin1Char('\n')).contains(QStringLiteral("Backup não realizado")));
+    }
+
+    // Damaged files of every kind are told apart from a good one.
+    void Verificacao_data() {
+        QTest::addColumn<QString>("Dano");
+        QTest::addColumn<bool>("Ok");
+        QTest::newRow("whole") << QString() << true;
+        QTest::newRow("bytes overwritten in the middle") << QStringLiteral("meio") << false;
+        QTest::newRow("truncated") << QStringLiteral("truncado") << false;
+        QTest::newRow("a text file") << QStringLiteral("texto") << false;
+        QTest::newRow("missing") << QStringLiteral("ausente") << false;
+    }
+    void Verificacao() {
+        QFETCH(QString, Dano);
+        QFETCH(bool, Ok);
+        Recorder Record;
+        Estacao E(400);
+        E.Db.Close();
+        const QString Arquivo = QStringLiteral("COPIA.DB");
+        QVERIFY(QFile::copy(E.Db.Database, Arquivo));
+        QFile Copia(Arquivo);
+        QVERIFY(Copia.open(QIODevice::ReadWrite));
+        const qint64 Tamanho = Copia.size();
+        if (Dano == QLatin1String("meio")) {
+            // Past the header, into the tables' pages.
+            Copia.seek(Tamanho / 2);
+            Copia.write(QByteArray(4096, '\xA5'));
+        } else if (Dano == QLatin1String("truncado")) {
+            Copia.resize(Tamanho / 3);
+        } else if (Dano == QLatin1String("texto")) {
+            Copia.resize(0);
+            Copia.write("Relatório de pesagens\n");
+        }
+        Copia.close();
+        if (Dano == QLatin1String("ausente")) QFile::remove(Arquivo);
+        const TCopiaVerificada Verificada = VerificaCopia(Arquivo);
+        QCOMPARE(Verificada.Ok, Ok);
+        QCOMPARE(Verificada.Erro.isEmpty(), Ok);
+        if (Ok) {
+            QCOMPARE(Verificada.Pesagens, qint64(400));
+            QCOMPARE(Verificada.Ultima, QDateTime(QDate(2026, 12, 14), QTime(8, 59)));
+        }
+    }
+
+    // The newest Manter stay, and the newest of each of the last twelve months; the newest copy
+    // holding more weighings than the file stays too.
+    void Rotacao_data() {
+        QTest::addColumn<QStringList>("Feitas"); // yyyyMMdd-HHmmss, with their weighings after ':'
+        QTest::addColumn<int>("Manter");
+        QTest::addColumn<QStringList>("Apagadas");
+        QTest::newRow("newest kept") << QStringList{"20261214-100000", "20261213-100000", "20261212-100000",
+                                                    "20261211-100000"}
+                                     << 2 << QStringList{"20261212-100000", "20261211-100000"};
+        // Of November only its newest; a month of more than a year ago keeps none.
+        QTest::newRow("one per month")
+            << QStringList{"20261214-100000", "20261130-230000", "20261101-080000",
+                           "20260105-100000", "20251231-100000", "20251201-100000"}
+            << 1 << QStringList{"20261101-080000", "20251231-100000", "20251201-100000"};
+        QTest::newRow("more weighings than the file")
+            << QStringList{"20261214-100000", "20261213-100000:900", "20261212-100000:950"} << 1
+            << QStringList{"20261212-100000:950"};
+        QTest::newRow("nothing to go") << QStringList{"20261214-100000"} << 30 << QStringList();
+    }
+    void Rotacao() {
+        QFETCH(QStringList, Feitas);
+        QFETCH(int, Manter);
+        QFETCH(QStringList, Apagadas);
+        TestFolder Folder;
+        QHash<QString, qint64> PesagensDe;
+        for (const QString& Feita : Feitas) {
+            const QString Arquivo = QStringLiteral("LOCAL-%1.DB").arg(Feita.section(QLatin1Char(':'), 0, 0));
+            QFile(Arquivo).open(QIODevice::WriteOnly);
+            PesagensDe.insert(QDir::current().filePath(Arquivo),
+                              Feita.section(QLatin1Char(':'), 1).toLongLong());
+        }
+        // Files the folder holds that are no copies of the program's.
+        for (const char* Outro :
+             {"LOCAL.DB", "LOCAL-20261214-1000.DB", "LOCAL-20261201-100000.DB.parcial", "notas.txt"})
+            QFile(QLatin1String(Outro)).open(QIODevice::WriteOnly);
+        const std::vector<TCopiaNaPasta> Copias = CopiasNaPasta(QDir::currentPath());
+        QCOMPARE(int(Copias.size()), Feitas.size());
+        QStringList Esperadas;
+        for (const QString& Apagada : Apagadas)
+            Esperadas << QDir::current().filePath(
+                QStringLiteral("LOCAL-%1.DB").arg(Apagada.section(QLatin1Char(':'), 0, 0)));
+        QCOMPARE(CopiasParaApagar(Copias, Manter, QDate(2026, 12, 14), 800,
+                                  [&](const QString& Arquivo) { return PesagensDe.value(Arquivo); }),
+                 Esperadas);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCopiaSeguranca)
+#include "tst_copiaseguranca.moc"
