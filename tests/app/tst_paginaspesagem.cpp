@@ -202,6 +202,34 @@ private slots:
         QCOMPARE(Record.Log, QStringList());
     }
 
+    // A page whose read fails (its connection to the server dropped) stays "carregando…", and is read
+    // again on a new connection when next painted.
+    void LeituraQueFalha_data() { LinhaDoServidor(); }
+    void LeituraQueFalha() {
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        Recorder Record;
+        BaseComEsquema Base(Motor);
+        Base.Db.ExecSQL(SqlPesagensEmSerie(150));
+        TPreparoBusca Preparo(Base.Db);
+        TPesagemListModel Modelo(Base.Db, Preparo);
+        Modelo.Carrega();
+        QSignalSpy Mudou(&Modelo, &QAbstractItemModel::dataChanged);
+        TravaDaVisao Trava(Base);
+        QVERIFY(Modelo.Card(0).Carregando);
+        QTRY_COMPARE_WITH_TIMEOUT(Esperando(Base), QStringList{QStringLiteral("1")}, 10000);
+        LinhasDe(Base, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname ="
+                                      " current_database() AND wait_event_type = 'Lock'"));
+        const QString Caiu = QStringLiteral("A ligação com o servidor de banco de dados caiu");
+        QTRY_VERIFY_WITH_TIMEOUT(Record.Log.filter(Caiu).size() == 1, 10000);
+        Trava.Solta();
+        QVERIFY(Mudou.isEmpty());
+        QVERIFY(Modelo.Card(0).Carregando);
+        QTRY_VERIFY_WITH_TIMEOUT(!Modelo.Card(0).Carregando, 10000);
+        QCOMPARE(Modelo.Card(0).VeicPlaca, Placa(1));
+        QCOMPARE(Mudou.size(), 1);
+    }
+
     // The model goes while a page is being read: its window waits a moment at most, and what the
     // read brings later goes nowhere. One the server answers at once is waited for.
     void DestruidoDuranteLeitura_data() { LinhaDoServidor(); }
