@@ -36,10 +36,11 @@ struct TCardPesagem {
 // grid view are read a page at a time, only for the cards the view asks for, and a few pages are
 // kept. Card texts are made when a card is painted. Where the connection reads off the window's
 // thread (a server), a page is read on a connection of its own and its cards are "carregando…" until
-// it arrives; a page that could not be read is asked again when painted again. A text asked while the
-// search's index catches up is answered once it is done: meanwhile the list is empty and waits. A search that
-// reads every weighing (a text of one or two characters) runs off the window's thread: meanwhile the list
-// shows what it showed, and only the answer of the search asked last is ever shown.
+// it arrives; a page that could not be read is asked again when painted again. A text asked while
+// the search's index catches up is answered once it is done: meanwhile the list is empty and waits.
+// A search that reads every weighing (a text of one or two characters) runs off the window's thread:
+// meanwhile the list shows what it showed, and only the answer of the search asked last is ever
+// shown.
 class TPesagemListModel : public QAbstractListModel {
     Q_OBJECT
 public:
