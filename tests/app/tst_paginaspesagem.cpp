@@ -25,15 +25,15 @@ TFiltroPesagem Texto(const QString& Texto) {
     return Filtro;
 }
 
-// Another station's transaction holding a table of the grid view locked: the view's reads wait
-// until Solta, while the weighings' keys are read as usual.
+// Another station's transaction holding Tabela, a table of the grid view, locked: the reads of it
+// wait until Solta, while the weighings' keys are read as usual.
 class TravaDaVisao {
 public:
-    explicit TravaDaVisao(const BaseVazia& Base) {
+    explicit TravaDaVisao(const BaseVazia& Base, const QString& Tabela = QStringLiteral("PESAGEM_LOCAL")) {
         FDb.SetTarget(Base.Db.Target());
         FDb.Open();
         FDb.StartTransaction();
-        FDb.ExecSQL(QStringLiteral("LOCK TABLE PESAGEM_LOCAL IN ACCESS EXCLUSIVE MODE"));
+        FDb.ExecSQL(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(Tabela));
     }
     void Solta() { FDb.Close(); }
 
@@ -230,11 +230,21 @@ private slots:
         QCOMPARE(Mudou.size(), 1);
     }
 
-    // The model goes while a page is being read: its window waits a moment at most, and what the
-    // read brings later goes nowhere. One the server answers at once is waited for.
-    void DestruidoDuranteLeitura_data() { LinhaDoServidor(); }
+    // The model goes while a page, or a search that reads every weighing, is being read: its window
+    // waits a moment at most, and what the read brings later goes nowhere. A page the server answers
+    // at once is waited for.
+    void DestruidoDuranteLeitura_data() {
+        QTest::addColumn<TMotor>("Motor");
+        QTest::addColumn<QString>("Tabela");
+        QTest::addColumn<QString>("Busca");
+        QTest::newRow("pagina") << TMotor::Servidor << "PESAGEM_LOCAL" << QString();
+        QTest::newRow("busca") << TMotor::Servidor << "PESAGEM_VEICULO"
+                               << "15";
+    }
     void DestruidoDuranteLeitura() {
         QFETCH(TMotor, Motor);
+        QFETCH(QString, Tabela);
+        QFETCH(QString, Busca);
         PULA_SEM_SERVIDOR(Motor);
         Recorder Record;
         BaseComEsquema Base(Motor);
@@ -245,10 +255,13 @@ private slots:
         QVERIFY(Modelo->Card(0).Carregando);
         Modelo.reset();
 
-        TravaDaVisao Trava(Base);
+        TravaDaVisao Trava(Base, Tabela);
         Modelo = std::make_unique<TPesagemListModel>(Base.Db, Preparo);
-        Modelo->Carrega();
-        QVERIFY(Modelo->Card(0).Carregando);
+        Modelo->Carrega(Texto(Busca));
+        if (Busca.isEmpty())
+            QVERIFY(Modelo->Card(0).Carregando);
+        else
+            QVERIFY(Modelo->Pesquisando());
         QTRY_COMPARE_WITH_TIMEOUT(Esperando(Base), QStringList{QStringLiteral("1")}, 10000);
         QElapsedTimer Relogio;
         Relogio.start();
