@@ -100,6 +100,15 @@ QSize TFrameCardItemPesagem::sizeHint(const QStyleOptionViewItem& Option, const 
 QList<TTexto> TFrameCardItemPesagem::Disposicao(const TCardPesagem& Card, const QRect& Area,
                                                 const QFont& Base) {
     const QRect Conteudo = Area.adjusted(Margem, Margem - 2, -Margem, -(Margem - 2));
+    QList<TTexto> Textos;
+    if (Card.Carregando) {
+        // A card still being read says so on the plate's line, and shows nothing it does not know.
+        const int X = Conteudo.left() + LarguraFoto + Espaco;
+        Dispoe({{TTexto::Nome, QString()}, {TTexto::Nome, Card.VeicPlaca, true}},
+               QRect(X, Conteudo.top(), qMax(0, Conteudo.right() + 1 - X), Conteudo.height()), Qt::AlignLeft,
+               Base, Textos);
+        return Textos;
+    }
     const TColuna Pesagem{{TTexto::Nome, Card.PsgNumero, true},
                           {TTexto::Nome, Card.VeicPlaca, true},
                           {TTexto::Detalhe, Card.PsgDataHora}};
@@ -127,7 +136,6 @@ QList<TTexto> TFrameCardItemPesagem::Disposicao(const TCardPesagem& Card, const 
     const TColuna PesoUsual{{TTexto::Detalhe, QStringLiteral("00/00/0000 00:00:00")},
                             {TTexto::Peso, QStringLiteral("000000 Kg"), true}};
 
-    QList<TTexto> Textos;
     // The weights keep to the right edge, whole.
     int Direita = Conteudo.right() + 1;
     for (int Indice = 2; Indice >= 0; --Indice) {
@@ -172,8 +180,9 @@ void TFrameCardItemPesagem::paint(QPainter* Painter, const QStyleOptionViewItem&
     }
 
     const qreal Ratio = Painter->device() ? Painter->device()->devicePixelRatioF() : 1.0;
-    Painter->drawPixmap(Area.left() + Margem, Area.top() + (Area.height() - LarguraFoto / 2) / 2,
-                        Foto(Card.Foto, Ratio));
+    if (!Card.Carregando)
+        Painter->drawPixmap(Area.left() + Margem, Area.top() + (Area.height() - LarguraFoto / 2) / 2,
+                            Foto(Card.Foto, Ratio));
     for (const TTexto& Texto : Disposicao(Card, Area, Option.font)) {
         Painter->setFont(Texto.Fonte);
         Painter->setPen(Texto.Tipo == TTexto::Legenda ? Cor::TextoApagado : QColor(Qt::white));

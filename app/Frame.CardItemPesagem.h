@@ -14,7 +14,8 @@
 // number, plate and date; the driver; the customer or supplier with the product; and at the right
 // edge the entry, exit and net weights. The columns share the
 // list's width, so that no weight is ever out of sight: the weights always show whole, the names
-// give way and end in "…". No widget per card: every card is painted from the model.
+// give way and end in "…". A card still being read shows its panel and "carregando…" on the plate's
+// line alone, at the same height. No widget per card: every card is painted from the model.
 class TFrameCardItemPesagem : public QStyledItemDelegate {
     Q_OBJECT
 public:

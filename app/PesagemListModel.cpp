@@ -18,10 +18,35 @@ int ColumnOf(const QueryResult& Result, const char* Name) {
         if (Fields[Column].Name.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0) return Column;
     return -1;
 }
+
+// The grid view's rows of the weighings Chaves, at most a page of them, in key order; raises when
+// they cannot be read. Runs on any thread, on the connection given.
+std::shared_ptr<const QueryResult> LeCartoes(DbConnection& Conexao, const std::vector<qint64>& Chaves) {
+    // A parameter for each card of a page, after the weight marks' own; those of a shorter page are
+    // null, and match nothing.
+    const QVariantList Marcas = ParametrosPesoDigitado();
+    const int PrimeiraChave = int(Marcas.size()) + 1;
+    static const QString Sql = [PrimeiraChave] {
+        QStringList Parametros;
+        for (int Parametro = PrimeiraChave; Parametro < PrimeiraChave + TamanhoPagina; ++Parametro)
+            Parametros << QLatin1Char('?') + QString::number(Parametro);
+        return SelectComPesoDigitado(QStringLiteral("VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM IN (%1)"
+                                                    " ORDER BY grd.IDC_PESAGEM;")
+                                         .arg(Parametros.join(QStringLiteral(", "))));
+    }();
+    StatementPtr Statement = Conexao.Prepare(Sql);
+    for (int Indice = 0; Indice < Marcas.size(); ++Indice)
+        Statement->Bind(Indice + 1, Marcas[Indice].toString());
+    for (int Indice = 0; Indice < TamanhoPagina; ++Indice)
+        Statement->Bind(PrimeiraChave + Indice, std::size_t(Indice) < Chaves.size()
+                                                    ? QVariant(Chaves[std::size_t(Indice)])
+                                                    : QVariant());
+    return QueryResult::Read(*Statement);
+}
 } // namespace
 
 TPesagemListModel::TPesagemListModel(DbConnection& Conexao, TPreparoBusca& Preparo, QObject* Parent)
-    : QAbstractListModel(Parent), FConexao(Conexao), FPreparo(Preparo), FBusca(Conexao) {
+    : QAbstractListModel(Parent), FConexao(Conexao), FPreparo(Preparo), FBusca(Conexao), FLeitura(Conexao) {
     connect(&FBusca, &TBuscaEmSegundoPlano::Respondida, this, &TPesagemListModel::Respondida);
     connect(&FBusca, &TBuscaEmSegundoPlano::Falhou, this, &TPesagemListModel::Falhou);
 }
@@ -57,6 +82,9 @@ void TPesagemListModel::Mostra(const TFiltroPesagem& Filtro, bool Aguarda, bool 
     FFiltro = Filtro;
     FAguardando = Aguarda;
     FPaginas.clear();
+    // Pages of the list shown before are not read, and those on their way are dropped.
+    FLeitura.Cancela();
+    FLendo.clear();
     FFaixa = Faixa;
     FPrimeira = Primeira;
     FQuantidade = Quantidade;
@@ -125,13 +153,13 @@ int TPesagemListModel::AtualizaPesagem(qint64 Chave) {
     }
     int Row = Linha(Chave);
     if (Row >= 0) {
-        FPaginas.erase(Row / TamanhoPagina);
+        Esquece(Row / TamanhoPagina);
         emit dataChanged(index(Row), index(Row));
     } else if (Quantidade() == 0 || Chave > this->Chave(Quantidade() - 1)) {
         // Keys grow: a new weighing goes at the end.
         Row = Quantidade();
         beginInsertRows({}, Row, Row);
-        FPaginas.erase(Row / TamanhoPagina);
+        Esquece(Row / TamanhoPagina);
         Acrescenta(Chave);
         endInsertRows();
     } else {
@@ -143,7 +171,8 @@ int TPesagemListModel::AtualizaPesagem(qint64 Chave) {
 }
 
 bool TPesagemListModel::EmAberto(int Row) const {
-    PaginaDe(Row); // the columns are known once a page was read
+    // The columns are known once a page was read; a card still being read is not taken for open.
+    if (!PaginaDe(Row)) return false;
     return Value(Row, FColumns.Tipo).toLongLong() == 1 && Value(Row, FColumns.EntradaPeso).isValid() &&
            !Value(Row, FColumns.SaidaPeso).isValid();
 }
@@ -155,36 +184,33 @@ void TPesagemListModel::SetCurrentCard(int Row) {
         if (Changed >= 0) emit dataChanged(index(Changed), index(Changed), {CurrentCardRole});
 }
 
-TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
+std::vector<qint64> TPesagemListModel::ChavesDaPagina(int Numero) const {
     const int Primeira = Numero * TamanhoPagina;
     const int Ultima = std::min(Quantidade(), Primeira + TamanhoPagina) - 1;
-    Pagina Lida;
-    Lida.Linhas.assign(std::size_t(Ultima - Primeira + 1), -1);
-    // A parameter for each card of a page, after the weight marks' own; those of a shorter page are
-    // null, and match nothing.
-    const QVariantList Marcas = ParametrosPesoDigitado();
-    const int PrimeiraChave = int(Marcas.size()) + 1;
-    static const QString Sql = [PrimeiraChave] {
-        QStringList Chaves;
-        for (int Parametro = PrimeiraChave; Parametro < PrimeiraChave + TamanhoPagina; ++Parametro)
-            Chaves << QLatin1Char('?') + QString::number(Parametro);
-        return SelectComPesoDigitado(QStringLiteral("VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM IN (%1)"
-                                                    " ORDER BY grd.IDC_PESAGEM;")
-                                         .arg(Chaves.join(QStringLiteral(", "))));
-    }();
+    std::vector<qint64> Chaves;
+    for (int Row = Primeira; Row <= Ultima; ++Row)
+        Chaves.push_back(Chave(Row));
+    return Chaves;
+}
+
+TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
+    const std::vector<qint64> Chaves = ChavesDaPagina(Numero);
     try {
-        StatementPtr Statement = FConexao.Prepare(Sql);
-        for (int Indice = 0; Indice < Marcas.size(); ++Indice)
-            Statement->Bind(Indice + 1, Marcas[Indice].toString());
-        for (int Row = Primeira; Row < Primeira + TamanhoPagina; ++Row)
-            Statement->Bind(PrimeiraChave + Row - Primeira,
-                            Row <= Ultima ? QVariant(Chave(Row)) : QVariant());
-        Lida.Result = QueryResult::Read(*Statement);
+        return Monta(Chaves, LeCartoes(FConexao, Chaves));
     } catch (const std::exception& E) {
-        // A page that cannot be read shows empty cards; the next paint tries again.
+        // A page that cannot be read shows empty cards.
         AdicionaLog(ExceptionText(E));
-        return Lida;
+        Pagina Vazia;
+        Vazia.Linhas.assign(Chaves.size(), -1);
+        return Vazia;
     }
+}
+
+TPesagemListModel::Pagina TPesagemListModel::Monta(const std::vector<qint64>& Chaves,
+                                                   std::shared_ptr<const QueryResult> Result) const {
+    Pagina Lida;
+    Lida.Result = std::move(Result);
+    Lida.Linhas.assign(Chaves.size(), -1);
     const QueryResult& R = *Lida.Result;
     if (!FColunasLidas) {
         FColumns = {
@@ -199,35 +225,84 @@ TPesagemListModel::Pagina TPesagemListModel::LePagina(int Numero) const {
     }
     // One card per weighing: where the view has two rows of one weighing, the first is shown.
     int Linha = 0;
-    for (int Row = Primeira; Row <= Ultima; ++Row) {
-        const qint64 Procurada = Chave(Row);
+    for (std::size_t Indice = 0; Indice < Chaves.size(); ++Indice) {
+        const qint64 Procurada = Chaves[Indice];
         while (Linha < R.RowCount() && R.Value(Linha, FColumns.IdcPesagem).toLongLong() < Procurada)
             ++Linha;
         if (Linha < R.RowCount() && R.Value(Linha, FColumns.IdcPesagem).toLongLong() == Procurada)
-            Lida.Linhas[std::size_t(Row - Primeira)] = Linha;
+            Lida.Linhas[Indice] = Linha;
     }
     return Lida;
 }
 
-const TPesagemListModel::Pagina& TPesagemListModel::PaginaDe(int Row) const {
+TPesagemListModel::Pagina& TPesagemListModel::Guarda(int Numero, Pagina Lida) const {
+    if (FPaginas.size() >= PaginasGuardadas)
+        FPaginas.erase(std::min_element(FPaginas.begin(), FPaginas.end(), [](const auto& A, const auto& B) {
+            return A.second.Uso < B.second.Uso;
+        }));
+    return FPaginas.insert_or_assign(Numero, std::move(Lida)).first->second;
+}
+
+const TPesagemListModel::Pagina* TPesagemListModel::PaginaDe(int Row) const {
     const int Numero = Row / TamanhoPagina;
-    auto Found = FPaginas.find(Numero);
-    if (Found == FPaginas.end()) {
-        if (FPaginas.size() >= PaginasGuardadas)
-            FPaginas.erase(
-                std::min_element(FPaginas.begin(), FPaginas.end(),
-                                 [](const auto& A, const auto& B) { return A.second.Uso < B.second.Uso; }));
-        Found = FPaginas.emplace(Numero, LePagina(Numero)).first;
-    }
-    Found->second.Uso = ++FUso;
-    return Found->second;
+    const auto Found = FPaginas.find(Numero);
+    Pagina* Lida = nullptr;
+    if (Found != FPaginas.end())
+        Lida = &Found->second;
+    else if (FConexao.ReadsOffWindowThread())
+        PedePagina(Numero);
+    else
+        Lida = &Guarda(Numero, LePagina(Numero));
+    if (Lida) Lida->Uso = ++FUso;
+    return Lida;
+}
+
+void TPesagemListModel::PedePagina(int Numero) const {
+    if (FLendo.count(Numero)) return;
+    const quint64 Pedido = ++FPedidos;
+    FLendo[Numero] = Pedido;
+    // Asked while painting, answered to the model itself once read.
+    auto* Modelo = const_cast<TPesagemListModel*>(this);
+    FLeitura.Pede(
+        [Modelo, Numero, Pedido,
+         Chaves = ChavesDaPagina(Numero)](DbConnection& Conexao) -> std::function<void()> {
+            return [Modelo, Numero, Pedido, Chaves, Result = LeCartoes(Conexao, Chaves)] {
+                Modelo->PaginaLida(Numero, Pedido, Chaves, Result);
+            };
+        },
+        [Modelo, Numero, Pedido](const QString& Erro) { Modelo->PaginaFalhou(Numero, Pedido, Erro); });
+}
+
+void TPesagemListModel::PaginaLida(int Numero, quint64 Pedido, const std::vector<qint64>& Chaves,
+                                   std::shared_ptr<const QueryResult> Result) {
+    const auto Found = FLendo.find(Numero);
+    if (Found == FLendo.end() || Found->second != Pedido) return;
+    FLendo.erase(Found);
+    Guarda(Numero, Monta(Chaves, std::move(Result)));
+    const int Primeira = Numero * TamanhoPagina;
+    emit dataChanged(index(Primeira), index(Primeira + int(Chaves.size()) - 1));
+}
+
+void TPesagemListModel::PaginaFalhou(int Numero, quint64 Pedido, const QString& Erro) {
+    const auto Found = FLendo.find(Numero);
+    if (Found == FLendo.end() || Found->second != Pedido) return;
+    // Its cards stay as they are; the next paint asks again.
+    FLendo.erase(Found);
+    AdicionaLog(Erro);
+}
+
+void TPesagemListModel::Esquece(int Numero) {
+    FPaginas.erase(Numero);
+    FLendo.erase(Numero);
 }
 
 QVariant TPesagemListModel::Value(int Row, int Column) const {
-    const Pagina& Lida = PaginaDe(Row);
-    const int Linha = Lida.Linhas[std::size_t(Row % TamanhoPagina)];
-    if (!Lida.Result || Linha < 0 || Column < 0) return {};
-    return Lida.Result->Value(Linha, Column);
+    const Pagina* Lida = PaginaDe(Row);
+    const std::size_t Indice = std::size_t(Row % TamanhoPagina);
+    if (!Lida || !Lida->Result || Column < 0 || Indice >= Lida->Linhas.size()) return {};
+    const int Linha = Lida->Linhas[Indice];
+    if (Linha < 0) return {};
+    return Lida->Result->Value(Linha, Column);
 }
 
 QString TPesagemListModel::Text(int Row, int Column) const {
@@ -237,7 +312,12 @@ QString TPesagemListModel::Text(int Row, int Column) const {
 
 TCardPesagem TPesagemListModel::Card(int Row) const {
     TCardPesagem Card;
-    PaginaDe(Row); // the columns are known once a page was read
+    // The columns are known once a page was read.
+    if (!PaginaDe(Row)) {
+        Card.VeicPlaca = QStringLiteral("carregando…");
+        Card.Carregando = true;
+        return Card;
+    }
     const Columns& C = FColumns;
     Card.PsgNumero = QStringLiteral("Nº ") + NumeroPesagem(Value(Row, C.Numero).toLongLong());
     const QVariant Tipo = Value(Row, C.Tipo);

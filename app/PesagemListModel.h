@@ -2,6 +2,7 @@
 
 #include "BuscaEmSegundoPlano.h"
 #include "BuscaPesagem.h"
+#include "ConexaoEmSegundoPlano.h"
 #include "QueryResult.h"
 
 #include <QAbstractListModel>
@@ -26,15 +27,20 @@ struct TCardPesagem {
     QString SaidaData, SaidaPeso;
     QString LiquidoPeso, LiquidoCorrigido;
     TFoto Foto = FotoCaixaLaranja;
+    // Its weighing is still being read (off the window's thread): VeicPlaca says so, nothing else.
+    bool Carregando = false;
 };
 
 // The weighings list: one card per weighing, in key order, at any number of weighings. The keys
 // are known first (as a range when none is missing, which costs nothing to read); the rows of the
 // grid view are read a page at a time, only for the cards the view asks for, and a few pages are
-// kept. Card texts are made when a card is painted. A text asked while the search's index catches
-// up is answered once it is done: meanwhile the list is empty and waits. A search that reads every
-// weighing (a text of one or two characters) runs off the window's thread: meanwhile the list shows
-// what it showed, and only the answer of the search asked last is ever shown.
+// kept. Card texts are made when a card is painted. Where the connection reads off the window's
+// thread (a server), a page is read on a connection of its own and its cards are "carregando…" until
+// it arrives; a page that could not be read is asked again when painted again. A text asked while
+// the search's index catches up is answered once it is done: meanwhile the list is empty and waits.
+// A search that reads every weighing (a text of one or two characters) runs off the window's thread:
+// meanwhile the list shows what it showed, and only the answer of the search asked last is ever
+// shown.
 class TPesagemListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -100,8 +106,19 @@ private:
     qint64 Chave(int Row) const;
     int Quantidade() const { return FFaixa ? FQuantidade : int(FChaves.size()); }
     void Acrescenta(qint64 Chave);
-    const Pagina& PaginaDe(int Row) const;
+    // The page of Row; null while it is read off the window's thread.
+    const Pagina* PaginaDe(int Row) const;
+    std::vector<qint64> ChavesDaPagina(int Numero) const;
     Pagina LePagina(int Numero) const;
+    Pagina Monta(const std::vector<qint64>& Chaves, std::shared_ptr<const QueryResult> Result) const;
+    Pagina& Guarda(int Numero, Pagina Lida) const;
+    // Reads a page off the window's thread, once however often it is asked meanwhile.
+    void PedePagina(int Numero) const;
+    void PaginaLida(int Numero, quint64 Pedido, const std::vector<qint64>& Chaves,
+                    std::shared_ptr<const QueryResult> Result);
+    void PaginaFalhou(int Numero, quint64 Pedido, const QString& Erro);
+    // The page is read again when next painted; a read of it on its way is dropped.
+    void Esquece(int Numero);
     QString Text(int Row, int Column) const;
     QVariant Value(int Row, int Column) const;
 
@@ -121,6 +138,11 @@ private:
     qint64 FChaveAtual = 0;
     mutable std::unordered_map<int, Pagina> FPaginas;
     mutable quint64 FUso = 0;
+    // The pages being read off the window's thread, each with its read's number: an answer whose page
+    // was dropped since (the list loaded anew, the page forgotten) finds no number of its own.
+    mutable TConexaoEmSegundoPlano FLeitura;
+    mutable std::unordered_map<int, quint64> FLendo;
+    mutable quint64 FPedidos = 0;
     // The grid view's columns, the same on every page, known once a page was read.
     mutable Columns FColumns;
     mutable QVector<FieldDef> FCampos;

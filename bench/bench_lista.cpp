@@ -1,10 +1,12 @@
 // The weighings list at any size, in the real main window: the module shown on a cold list, the
 // list after a weighing was saved, the scroll bar dragged to the middle, a search by plate and
 // "Em aberto", each until the cards are painted, and the memory it all took. Each figure is the
-// best of three rounds.
+// best of three rounds, but the longest the window's thread spent in one call into the list's model
+// while the list was scrolled down a screen at a time.
 #include "BarraBusca.h"
 #include "BenchSupport.h"
 #include "BuscaPesagem.h"
+#include "Frame.CardItemPesagem.h"
 #include "Frame.MenuModuloGrid.h"
 #include "PesagemListModel.h"
 #include "UnitDataLocal.h"
@@ -27,6 +29,23 @@
 namespace {
 // A plate seen on three weighings only: what the search looks for.
 const char* const PlacaRara = "XYZ9W87";
+
+// Paints the cards as the list does, timing first the calls each card makes into the model: the
+// first for a card of a page not read yet reads it.
+class TCartaoCronometrado : public TFrameCardItemPesagem {
+public:
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+               const QModelIndex& Index) const override {
+        QElapsedTimer Relogio;
+        Relogio.start();
+        if (const auto* Model = qobject_cast<const TPesagemListModel*>(Index.model()))
+            Model->Card(Index.row());
+        Index.data(TPesagemListModel::CurrentCardRole);
+        Maior = std::max(Maior, Ms(Relogio));
+        TFrameCardItemPesagem::paint(Painter, Option, Index);
+    }
+    mutable double Maior = 0;
+};
 
 bool Falha(const char* Texto, int Tem, int Esperado) {
     std::fprintf(stderr, "%s: the list holds %d rows, not %d\n", Texto, Tem, Esperado);
@@ -109,6 +128,21 @@ int main(int argc, char** argv) {
                                          Pinta();
                                      });
 
+    // Down the list a screen at a time: the scroll itself, then every card it brings into sight.
+    QAbstractItemDelegate* Cartao = Lista->itemDelegate();
+    TCartaoCronometrado Cronometrado;
+    Lista->setItemDelegate(&Cronometrado);
+    Barra->setValue(0);
+    Pinta();
+    for (int Passo = 0; Passo < 500 && Barra->value() < Barra->maximum(); ++Passo) {
+        QElapsedTimer Relogio;
+        Relogio.start();
+        Barra->setValue(Barra->value() + Barra->pageStep());
+        Cronometrado.Maior = std::max(Cronometrado.Maior, Ms(Relogio));
+        Pinta();
+    }
+    Lista->setItemDelegate(Cartao);
+
     // The bar's typing pause is left out: what is timed is the search and the list it leaves.
     TBarraBusca* Busca = Form.BarraBusca;
     const double Procura = MelhorDeTres([&] { Busca->EditBusca->clear(); },
@@ -130,7 +164,8 @@ int main(int argc, char** argv) {
     if (Abertas < Count / 3) Falhou = Falha("open only", Abertas, Count / 3);
 
     std::printf(
-        "n=%d open_ms=%.1f refresh_ms=%.1f scroll_ms=%.1f search_ms=%.1f open_only_ms=%.1f rss_mb=%.1f\n",
-        Count, Abre, Atualiza, Rola, Procura, SoAbertas, PeakResidentMb());
+        "n=%d open_ms=%.1f refresh_ms=%.1f scroll_ms=%.1f max_stall_ms=%.1f search_ms=%.1f open_only_ms=%.1f "
+        "rss_mb=%.1f\n",
+        Count, Abre, Atualiza, Rola, Cronometrado.Maior, Procura, SoAbertas, PeakResidentMb());
     return Falhou ? 1 : 0;
 }

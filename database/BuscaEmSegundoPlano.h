@@ -1,20 +1,14 @@
 #pragma once
 
 #include "BuscaPesagem.h"
+#include "ConexaoEmSegundoPlano.h"
 
 #include <QObject>
 #include <QString>
 
-#include <atomic>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <optional>
 #include <vector>
 
 class DbConnection;
-struct DbTarget;
-class QThread;
 
 // The weighing search (ChavesPesagem) on a thread of its own over a connection of its own to the
 // same database, for the searches that read every weighing (BuscaVarreTudo): the window goes on
@@ -25,7 +19,6 @@ class TBuscaEmSegundoPlano : public QObject {
 public:
     // Conexao: the program's connection, whose database is searched.
     explicit TBuscaEmSegundoPlano(DbConnection& Conexao, QObject* Parent = nullptr);
-    ~TBuscaEmSegundoPlano() override;
 
     // Starts the search of Filtro; the one asked before is dropped.
     void Busca(const TFiltroPesagem& Filtro);
@@ -39,21 +32,5 @@ signals:
     void Falhou(const QString& Erro);
 
 private:
-    struct TPedido {
-        quint64 Geracao;
-        TFiltroPesagem Filtro;
-    };
-    // On the search's thread.
-    void Executa(const DbTarget& Alvo);
-    void Entrega(quint64 Geracao, const std::vector<qint64>& Chaves, const QString& Erro);
-
-    DbConnection& FConexao;
-    std::unique_ptr<QThread> FThread;
-    std::mutex FTrava;
-    std::condition_variable FAviso;
-    // Guarded by FTrava: the search waiting for the thread, and the thread's end.
-    std::optional<TPedido> FPedido;
-    bool FParar = false;
-    // The search asked last; any other the thread runs is stale.
-    std::atomic<quint64> FGeracao{0};
+    TConexaoEmSegundoPlano FSegundoPlano;
 };

@@ -77,6 +77,8 @@ public:
     std::vector<DbNotification> TakeNotifications();
     qintptr NotificationSocket() const;
 
+    // See DbEngine::ReadsOffWindowThread; false when closed, where a read fails at once.
+    bool ReadsOffWindowThread() const { return FEngine && FEngine->ReadsOffWindowThread(); }
     // A prepared statement on this connection; raises when the connection is closed or the SQL fails.
     StatementPtr Prepare(const QString& Sql);
     // The open engine, for what the SQL the program builds must say its own way; raises when closed.

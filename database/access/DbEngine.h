@@ -49,6 +49,10 @@ public:
     // The socket that becomes readable when one arrives; -1 when the engine has none.
     virtual qintptr NotificationSocket() const = 0;
 
+    // Whether the window reads off its own thread, on a connection of its own: a server answers over
+    // the network, late or not at all; the file answers at once, and is read in place.
+    virtual bool ReadsOffWindowThread() const = 0;
+
     // A table's or column's name in a statement the program builds.
     virtual QString QuoteName(const QString& Name) const = 0;
 

@@ -27,6 +27,7 @@ public:
     bool InTransaction() const override;
     qint64 LastInsertId() const override { return FLastInsertId; }
     int RowsChanged() const override { return FRowsChanged; }
+    bool ReadsOffWindowThread() const override { return true; }
     QString QuoteName(const QString& Name) const override;
     void SerializeTransaction(qint64 Key) override;
     QString RowLockClause() const override { return QStringLiteral(" FOR UPDATE"); }

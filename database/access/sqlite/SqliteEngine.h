@@ -26,6 +26,7 @@ public:
     bool InTransaction() const override;
     qint64 LastInsertId() const override;
     int RowsChanged() const override;
+    bool ReadsOffWindowThread() const override { return false; }
     QString QuoteName(const QString& Name) const override;
     void SerializeTransaction(qint64) override {}
     QString RowLockClause() const override { return {}; }
