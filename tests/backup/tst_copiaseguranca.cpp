@@ -1,5 +1,6 @@
 // Copies of the station's file: made while the program saves, checked, and thinned out without
 // touching anything else in the folder.
+#include "AgendaCopias.h"
 #include "BaseComEsquema.h"
 #include "CopiaSeguranca.h"
 #include "RotacaoCopias.h"
@@ -90,6 +91,66 @@ private slots:
         const TCopiaFeita Feita = Concluida.at(0).at(0).value<TCopiaFeita>();
         QVERIFY(Feita.Verificacao.Ok);
         QCOMPARE(Feita.Verificacao.Pesagens, qint64(220));
+    }
+
+    // At the start a copy is made, unless the file is unchanged since the newest; the status bar
+    // tells the newest copy, its age once it is more than twice the interval, a failure until a
+    // copy succeeds, and a folder on the file's disk.
+    void Agenda() {
+        Recorder Record;
+        Estacao E(5);
+        TConfiguracaoBackup Configuracao;
+        Configuracao.Pasta = QStringLiteral("Copias");
+        QDateTime Agora = QDateTime::currentDateTime().addSecs(60);
+        TAgendaCopias Agenda(
+            E.Db, [&] { return Configuracao; }, [&] { return Agora; }, {1, 0});
+        QSignalSpy Feitas(&Agenda.Copia(), &TCopiaSeguranca::Concluida);
+        const QString MesmoDisco = QStringLiteral(
+            " — Backup no mesmo disco do banco de dados: um defeito no disco perderia os dois. "
+            "Escolha outro disco ou um pendrive em Configuração.");
+
+        // The folder is not there: said, in the warning colour, until a copy succeeds.
+        Agenda.Inicia();
+        QVERIFY(Agenda.Alerta());
+        QVERIFY2(Agenda.Situacao().startsWith(
+                     QStringLiteral("Backup não realizado: a pasta Copias não está "
+                                    "acessível. Verifique o pendrive/rede em Configuração.")),
+                 qPrintable(Agenda.Situacao()));
+        QDir().mkpath(QStringLiteral("Copias"));
+        Agenda.FazAgora();
+        QTRY_COMPARE_WITH_TIMEOUT(Feitas.size(), 1, 30000);
+        QVERIFY(!Agenda.Alerta());
+        QCOMPARE(Agenda.Situacao(),
+                 QStringLiteral("Último backup: %1").arg(Agora.toString(QStringLiteral("dd/MM/yyyy HH:mm"))) +
+                     MesmoDisco);
+
+        // Started again three days later with nothing written since: no new copy, and its age is said.
+        Agora = Agora.addDays(3);
+        Agenda.Inicia();
+        QVERIFY(!Agenda.Copia().Copiando());
+        QCOMPARE(CopiasNaPasta(QStringLiteral("Copias")).size(), std::size_t(1));
+        QVERIFY(Agenda.Alerta());
+        QCOMPARE(Agenda.Situacao(), QStringLiteral("Último backup: há 3 dias") + MesmoDisco);
+
+        // A weighing saved since: the next start copies.
+        NovaPesagem(E.Db, 5);
+        {
+            QFile Arquivo(E.Db.Database);
+            QVERIFY(Arquivo.open(QIODevice::ReadWrite));
+            QVERIFY(Arquivo.setFileTime(Agora, QFileDevice::FileModificationTime));
+        }
+        Agora = Agora.addSecs(60);
+        Agenda.Inicia();
+        QTRY_COMPARE_WITH_TIMEOUT(Feitas.size(), 2, 30000);
+        QCOMPARE(CopiasNaPasta(QStringLiteral("Copias")).size(), std::size_t(2));
+        QVERIFY(!Agenda.Alerta());
+
+        // Automatic copies turned off: none at the start, and the status bar says so.
+        Configuracao.IntervaloH = 0;
+        NovaPesagem(E.Db, 6);
+        Agenda.Inicia();
+        QVERIFY(!Agenda.Copia().Copiando());
+        QCOMPARE(Feitas.size(), 2);
     }
 
     // A folder that is not there, or a file where the folder should be: the message says what to
