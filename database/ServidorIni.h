@@ -20,3 +20,6 @@ QString ArquivoServidorIni();
 // The file's settings; nothing when there is no such file. Raises EVtmError, saying what to do, when
 // the file cannot be used: no connection, a password in it, a connection libpq cannot read.
 std::optional<TServidorIni> LeServidorIni(const QString& Arquivo);
+
+// The name a station goes by when none is given: this machine's name.
+QString EstacaoPadrao();

@@ -5,43 +5,21 @@
 // file; the last line on standard output is "importados=<added> atualizados=<updated> rejeitados=<n>".
 // Exits 0 when the file was read, even with lines left out; 2 on a usage error; 1 when the file or
 // the database cannot be used. It never creates a database.
+#include "ArquivoEstacao.h"
 #include "DbConnection.h"
-#include "DbQuery.h"
 #include "ImportacaoCadastro.h"
 #include "LeitorCsv.h"
-#include "LocalSchema.h"
-#include "UnitDataLocal.h"
 #include "uAux.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
 
 namespace {
 void Erro(const QString& Texto) { std::fprintf(stderr, "%s\n", qPrintable(Texto)); }
-
-// Opens the file at Caminho, refusing one that is not a database of this program.
-void Abre(DbConnection& Conexao, const QString& Caminho) {
-    // Opening a missing file would create it.
-    if (!QFileInfo(Caminho).isFile())
-        throw EVtmError(QStringLiteral("Banco de dados não encontrado: %1").arg(Caminho));
-    Conexao.Database = Caminho;
-    Conexao.Open();
-    DbQuery Tabelas(&Conexao);
-    Tabelas.SQL = QStringList{QStringLiteral(
-        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('PESAGEM', 'PESSOA')")};
-    Tabelas.Open();
-    if (Tabelas.Fields(0).AsInteger() != 2)
-        throw EVtmError(QStringLiteral("%1 não é um banco de dados do VortimBalanca: informe o arquivo "
-                                       "Base/LOCAL.DB da estação.")
-                            .arg(Caminho));
-    // The lookups of the import go through the indexes the program makes at its start.
-    ExecutaTolerante(Conexao, LocalIndexStatements());
-}
 
 std::optional<TDecimalCsv> Decimal(const QString& Nome) {
     if (Nome == QLatin1String("virgula") || Nome == QStringLiteral("vírgula")) return TDecimalCsv::Virgula;
@@ -107,7 +85,7 @@ int main(int argc, char** argv) {
     TResultadoImportacao Resultado;
     try {
         DbConnection Conexao;
-        Abre(Conexao, Parser.value(Base));
+        AbreArquivoEstacao(Conexao, Parser.value(Base));
         Resultado = ImportaCadastro(Conexao, Definicao->Tipo, Arquivo, *Convencao);
     } catch (const std::exception& E) {
         Erro(QStringLiteral("Nada foi importado: %1").arg(ExceptionText(E)));
