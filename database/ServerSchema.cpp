@@ -266,10 +266,12 @@ const QStringList& ServerSchemaStatements() {
             QStringLiteral("CREATE TABLE IF NOT EXISTS MIGRACAO_CHAVE (ESTACAO varchar(64) NOT NULL,"
                            " TABELA varchar(64) NOT NULL, CHAVE_ARQUIVO bigint NOT NULL,"
                            " CHAVE_SERVIDOR bigint NOT NULL, PRIMARY KEY (ESTACAO, TABELA, CHAVE_ARQUIVO))"),
-            // The number a copied weighing had at its station, when another weighing had it here.
-            QStringLiteral("CREATE TABLE IF NOT EXISTS PESAGEM_NUMERO_ANTERIOR (IDC_PESAGEM integer NOT NULL"
-                           " REFERENCES PESAGEM (IDC_PESAGEM), ESTACAO varchar(64) NOT NULL,"
-                           " NUMERO integer NOT NULL)"),
+            // The number a copied weighing had at its station, when another weighing had it here; it
+            // goes with its weighing.
+            QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS PESAGEM_NUMERO_ANTERIOR (IDC_PESAGEM integer NOT NULL"
+                " REFERENCES PESAGEM (IDC_PESAGEM) ON DELETE CASCADE, ESTACAO varchar(64) NOT NULL,"
+                " NUMERO integer NOT NULL)"),
             QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_NUMERO_ANTERIOR_PESAGEM ON"
                            " PESAGEM_NUMERO_ANTERIOR (IDC_PESAGEM)"),
             QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_NUMERO_ANTERIOR_NUMERO ON"

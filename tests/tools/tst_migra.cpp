@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 namespace {
 struct Execucao {
@@ -159,25 +160,51 @@ private slots:
         QCOMPARE(Numeros, (QStringList{QStringLiteral("101"), QStringLiteral("556")}));
     }
 
-    // A copy stopped after some weighings goes on where it stopped when run again.
+    // A copy stopped part of the way, by --limite or by a weighing the server refuses (a note longer
+    // than its column), leaves whole weighings only, and goes on where it stopped when run again,
+    // under the station's default name, the computer's.
+    void StoppedAndResumed_data() {
+        QTest::addColumn<QStringList>("Parada");
+        QTest::addColumn<QString>("Recusada");
+        QTest::addColumn<int>("Copiadas");
+        QTest::newRow("--limite") << QStringList{QStringLiteral("--limite"), QStringLiteral("70")}
+                                  << QString() << 70;
+        // The weighing is the tenth of the second transaction of fifty.
+        QTest::newRow("a weighing refused")
+            << QStringList() << QStringLiteral("A migração não terminou: pesagem 60 ...") << 50;
+    }
     void StoppedAndResumed() {
+        QFETCH(QStringList, Parada);
+        QFETCH(QString, Recusada);
+        QFETCH(int, Copiadas);
         PULA_SEM_SERVIDOR(TMotor::Servidor);
         BaseVazia Servidor(TMotor::Servidor);
-        Estacao(QStringLiteral("Base/A.DB"), SqlPesagensEmSerie(120));
-        const QString A = QStringLiteral("A"), Arquivo = QStringLiteral("Base/A.DB");
-        const Execucao Parada =
-            Migra(Arquivo, Servidor, A, {QStringLiteral("--limite"), QStringLiteral("70")});
-        QCOMPARE(Parada.Status, 1);
-        QCOMPARE(Parada.Saida, Linha("pesagens=70 cadastros=0 renumeradas=0"));
-        QCOMPARE(LinhasDe(Servidor, QStringLiteral("SELECT count(*), max(NUMERO) FROM PESAGEM")),
-                 QStringList{QStringLiteral("70|70")});
-        const Execucao Retomada = Migra(Arquivo, Servidor, A);
+        const QString Arquivo = QStringLiteral("Base/A.DB");
+        Estacao(Arquivo, SqlPesagensEmSerie(120));
+        if (!Recusada.isEmpty())
+            ExecOnFile(Arquivo, QStringLiteral("UPDATE PESAGEM SET OBS = '%1' WHERE NUMERO = 60")
+                                    .arg(QString(600, QLatin1Char('x'))));
+        const Execucao Primeira = Migra(Arquivo, Servidor, QSysInfo::machineHostName(), Parada);
+        QCOMPARE(Primeira.Status, 1);
+        if (Recusada.isEmpty())
+            QCOMPARE(Primeira.Saida,
+                     QStringList{QStringLiteral("pesagens=%1 cadastros=0 renumeradas=0").arg(Copiadas)});
+        else
+            QVERIFY2(Primeira.Erros.constLast().startsWith(Recusada.chopped(3)),
+                     qPrintable(Primeira.Erros.join(QLatin1Char('\n'))));
+        const QString Contagem =
+            QStringLiteral("SELECT count(*), count(DISTINCT NUMERO), max(NUMERO), (SELECT count(*) FROM"
+                           " PESAGEM_VEICULO), (SELECT count(*) FROM PESAGEM_MOTORISTA) FROM PESAGEM");
+        QCOMPARE(LinhasDe(Servidor, Contagem), QStringList{QStringLiteral("%1|%1|%1|%1|%1").arg(Copiadas)});
+        ExecOnFile(Arquivo, QStringLiteral("UPDATE PESAGEM SET OBS = NULL"));
+        const QStringList Padrao{QStringLiteral("--de"), Arquivo, QStringLiteral("--para"),
+                                 Servidor.Db.Server};
+        const Execucao Retomada = Migra(Padrao);
         QCOMPARE(Retomada.Status, 0);
-        QCOMPARE(Retomada.Saida, Linha("pesagens=50 cadastros=0 renumeradas=0"));
-        QCOMPARE(LinhasDe(Servidor, QStringLiteral("SELECT count(*), count(DISTINCT NUMERO), max(NUMERO),"
-                                                   " (SELECT count(*) FROM PESAGEM_VEICULO) FROM PESAGEM")),
-                 QStringList{QStringLiteral("120|120|120|120")});
-        QCOMPARE(Migra(Arquivo, Servidor, A).Saida, Linha("pesagens=0 cadastros=0 renumeradas=0"));
+        QCOMPARE(Retomada.Saida,
+                 QStringList{QStringLiteral("pesagens=%1 cadastros=0 renumeradas=0").arg(120 - Copiadas)});
+        QCOMPARE(LinhasDe(Servidor, Contagem), QStringList{QStringLiteral("120|120|120|120|120")});
+        QCOMPARE(Migra(Padrao).Saida, Linha("pesagens=0 cadastros=0 renumeradas=0"));
     }
 
     // The runs refused, with their exit status and the beginning of each line of standard error
