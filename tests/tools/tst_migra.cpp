@@ -171,7 +171,8 @@ private slots:
                                   << QString() << 70;
         // The weighing is the tenth of the second transaction of fifty.
         QTest::newRow("a weighing refused")
-            << QStringList() << QStringLiteral("A migração não terminou: pesagem 60 ...") << 50;
+            << QStringList()
+            << QStringLiteral("A migração não terminou: pesagem 60, chave 60 do arquivo: ...") << 50;
     }
     void StoppedAndResumed() {
         QFETCH(QStringList, Parada);

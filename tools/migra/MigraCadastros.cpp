@@ -3,6 +3,7 @@
 #include "ChavesMigradas.h"
 #include "DbConnection.h"
 #include "TabelaCopiada.h"
+#include "uAux.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -77,6 +78,19 @@ QHash<QString, qint64> NoServidor(DbConnection& Servidor, const TCadastro& Cadas
     return Chaves;
 }
 
+// Inserts the file's row DoArquivo; a row the server refuses is named, for the operator to correct it
+// in the station's program.
+qint64 Insere(TTabelaCopiada& Copia, const TLinha& Linha, qint64 DoArquivo) {
+    try {
+        return Copia.Insere(Linha);
+    } catch (const std::exception& E) {
+        throw EVtmError(QStringLiteral("cadastro %1, chave %2 do arquivo: %3")
+                            .arg(Copia.Tabela())
+                            .arg(DoArquivo)
+                            .arg(ExceptionText(E)));
+    }
+}
+
 int Migra(DbConnection& Arquivo, DbConnection& Servidor, TChavesMigradas& Chaves, const TCadastro& Cadastro) {
     const QString Tabela = QLatin1String(Cadastro.Tabela), Chave = QLatin1String(Cadastro.Chave);
     TTabelaCopiada Copia(Arquivo, Servidor, Tabela, Chave, {});
@@ -91,7 +105,7 @@ int Migra(DbConnection& Arquivo, DbConnection& Servidor, TChavesMigradas& Chaves
         const QStringList DaLinha = Cadastro.Naturais(Valores);
         qint64 DoServidor = DaLinha.isEmpty() ? 0 : Naturais.value(DaLinha.constFirst());
         if (!DoServidor) {
-            DoServidor = Copia.Insere(Linha);
+            DoServidor = Insere(Copia, Linha, DoArquivo);
             for (const QString& Natural : DaLinha)
                 Naturais.insert(Natural, DoServidor);
         }
@@ -108,11 +122,11 @@ void MigraPapel(DbConnection& Arquivo, DbConnection& Servidor, const TChavesMigr
     QSet<qint64> Tem = PessoasNoPapel(Servidor, Tabela);
     const QString Pessoa = QStringLiteral("IDC_PESSOA");
     for (TLinha& Linha : Copia.Le()) {
-        const std::optional<qint64> DoServidor =
-            Chaves.DoServidor(QStringLiteral("PESSOA"), Linha[Pessoa].toLongLong());
+        const qint64 DoArquivo = Linha[Pessoa].toLongLong();
+        const std::optional<qint64> DoServidor = Chaves.DoServidor(QStringLiteral("PESSOA"), DoArquivo);
         if (!DoServidor || Tem.contains(*DoServidor)) continue;
         Linha[Pessoa] = *DoServidor;
-        Copia.Insere(Linha);
+        Insere(Copia, Linha, DoArquivo);
         Tem.insert(*DoServidor);
     }
 }

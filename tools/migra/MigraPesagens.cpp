@@ -228,7 +228,7 @@ TResultadoPesagens MigraPesagens(DbConnection& Arquivo, DbConnection& Servidor, 
                 try {
                     Copiada = Copia.Copia(Pesagem, Renumera);
                 } catch (const std::exception& E) {
-                    throw EVtmError(QStringLiteral("pesagem %1 do arquivo (chave %2): %3")
+                    throw EVtmError(QStringLiteral("pesagem %1, chave %2 do arquivo: %3")
                                         .arg(Pesagem.Numero)
                                         .arg(Pesagem.Chave)
                                         .arg(ExceptionText(E)));
