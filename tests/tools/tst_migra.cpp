@@ -209,52 +209,64 @@ private slots:
     }
 
     // The runs refused, with their exit status and the beginning of each line of standard error
-    // ("..." leaves the rest out). @de is station A's file, @para the server.
+    // ("..." leaves the rest out). @de is station A's file, @para the server; before the run, the file
+    // may have been copied as station A (CopiadaComoA), and Sql is run on the server.
     void Refused_data() {
         QTest::addColumn<QStringList>("Argumentos");
-        QTest::addColumn<QString>("Preparo");
+        QTest::addColumn<bool>("CopiadaComoA");
+        QTest::addColumn<QString>("Sql");
         QTest::addColumn<int>("Status");
         QTest::addColumn<QStringList>("Erros");
         const QString De = QStringLiteral("--de"), Para = QStringLiteral("--para"),
-                      Arquivo = QStringLiteral("@de"), Servidor = QStringLiteral("@para");
+                      Arquivo = QStringLiteral("@de"), Servidor = QStringLiteral("@para"),
+                      Estacao = QStringLiteral("--estacao");
         const QStringList Uso{
             QStringLiteral("Uso: vortim-migra --de Base/LOCAL.DB --para \"<conexão do servidor>\" "
                            "[--estacao NOME]")};
-        QTest::newRow("no arguments") << QStringList() << QString() << 2 << Uso;
-        QTest::newRow("no server") << QStringList{De, Arquivo} << QString() << 2 << Uso;
+        QTest::newRow("no arguments") << QStringList() << false << QString() << 2 << Uso;
+        QTest::newRow("no server") << QStringList{De, Arquivo} << false << QString() << 2 << Uso;
         QTest::newRow("unknown option")
-            << QStringList{De, Arquivo, Para, Servidor, QStringLiteral("--rapido")} << QString() << 2
+            << QStringList{De, Arquivo, Para, Servidor, QStringLiteral("--rapido")} << false << QString() << 2
             << (QStringList{QStringLiteral("Unknown option ...")} + Uso);
         QTest::newRow("a password on the command line")
-            << QStringList{De, Arquivo, Para, QStringLiteral("host=servidor password=segredo")} << QString()
-            << 2 << QStringList{QStringLiteral("A conexão não pode levar a senha, ...")};
+            << QStringList{De, Arquivo, Para, QStringLiteral("host=servidor password=segredo")} << false
+            << QString() << 2 << QStringList{QStringLiteral("A conexão não pode levar a senha, ...")};
         QTest::newRow("an empty station name")
-            << QStringList{De, Arquivo, Para, Servidor, QStringLiteral("--estacao"), QStringLiteral(" ")}
-            << QString() << 2
+            << QStringList{De, Arquivo, Para, Servidor, Estacao, QStringLiteral(" ")} << false << QString()
+            << 2
             << QStringList{QStringLiteral("Informe em --estacao o nome da estação, de 1 a 64 caracteres.")};
         QTest::newRow("missing file")
-            << QStringList{De, QStringLiteral("Base/OUTRO.DB"), Para, Servidor} << QString() << 1
+            << QStringList{De, QStringLiteral("Base/OUTRO.DB"), Para, Servidor} << false << QString() << 1
             << QStringList{
                    QStringLiteral("A migração não terminou: Banco de dados não encontrado: Base/OUTRO.DB. "
                                   "O que já foi copiado fica no servidor; corrija o problema e rode o "
                                   "comando de novo para continuar.")};
         QTest::newRow("another program's server database")
-            << QStringList{De, Arquivo, Para, Servidor} << QStringLiteral("CREATE TABLE CLIENTE (NOME text)")
-            << 1
+            << QStringList{De, Arquivo, Para, Servidor} << false
+            << QStringLiteral("CREATE TABLE CLIENTE (NOME text)") << 1
             << QStringList{
                    QStringLiteral("A migração não terminou: O banco de dados do servidor já tem tabelas de "
                                   "outro programa: ...")};
         // A weighing copied and then changed on the server: the run copies nothing, and says so.
         QTest::newRow("the comparison fails")
-            << QStringList{De, Arquivo, Para, Servidor}
+            << QStringList{De, Arquivo, Para, Servidor, Estacao, QStringLiteral("A")} << true
             << QStringLiteral("UPDATE PESAGEM SET ENTRADA_PESO = 1") << 1
             << QStringList{QStringLiteral("Cadastros: 0 ..."),
                            QStringLiteral("A migração não terminou: A conferência não fecha: o arquivo tem 3 "
                                           "pesagens, 4 leituras, entrada 55000 kg, ...")};
+        // Every weighing would be there twice.
+        QTest::newRow("the file copied as another station")
+            << QStringList{De, Arquivo, Para, Servidor, Estacao, QStringLiteral("B")} << true << QString()
+            << 1
+            << QStringList{
+                   QStringLiteral("A migração não terminou: Este arquivo já foi copiado para o servidor "
+                                  "como a estação \"A\": rode o comando com --estacao \"A\" para "
+                                  "continuar a cópia. ...")};
     }
     void Refused() {
         QFETCH(QStringList, Argumentos);
-        QFETCH(QString, Preparo);
+        QFETCH(bool, CopiadaComoA);
+        QFETCH(QString, Sql);
         QFETCH(int, Status);
         QFETCH(QStringList, Erros);
         PULA_SEM_SERVIDOR(TMotor::Servidor);
@@ -264,11 +276,9 @@ private slots:
             if (Argumento == QLatin1String("@de")) Argumento = QStringLiteral("Base/A.DB");
             if (Argumento == QLatin1String("@para")) Argumento = Servidor.Db.Server;
         }
-        if (Preparo.startsWith(QLatin1String("UPDATE"))) {
+        if (CopiadaComoA)
             QCOMPARE(Migra(QStringLiteral("Base/A.DB"), Servidor, QStringLiteral("A")).Status, 0);
-            Argumentos << QStringLiteral("--estacao") << QStringLiteral("A");
-        }
-        if (!Preparo.isEmpty()) Servidor.Db.ExecSQL(Preparo);
+        if (!Sql.isEmpty()) Servidor.Db.ExecSQL(Sql);
         const Execucao Resultado = Migra(Argumentos);
         QCOMPARE(Resultado.Status, Status);
         QCOMPARE(Resultado.Saida, QStringList());
@@ -282,6 +292,9 @@ private slots:
             }
             if (!Erros[Linha].endsWith(QStringLiteral("..."))) QCOMPARE(Desde, Resultado.Erros[Linha].size());
         }
+        if (CopiadaComoA)
+            QCOMPARE(LinhasDe(Servidor, QStringLiteral("SELECT count(*) FROM PESAGEM")),
+                     QStringList{QStringLiteral("3")});
     }
 };
 

@@ -4,7 +4,8 @@
 // are merged into the server's by their natural keys (MigraCadastros.h), then the weighings are
 // copied a few per transaction (MigraPesagens.h), and at the end the file and what of it is on the
 // server are compared (ConfereMigracao.h). Every row copied is recorded on the server
-// (MIGRACAO_CHAVE), so a copy stopped anywhere is run again to go on, and nothing is copied twice.
+// (MIGRACAO_CHAVE), so a copy stopped anywhere is run again to go on, and nothing is copied twice;
+// the same file under another station's name is refused (EstacaoDoArquivo.h).
 //
 // Progress and the comparison go to standard error; the last line on standard output is
 // "pesagens=<weighings copied by this run> cadastros=<register rows of the file recorded by this run,
@@ -20,6 +21,7 @@
 #include "ChavesMigradas.h"
 #include "ConfereMigracao.h"
 #include "DbConnection.h"
+#include "EstacaoDoArquivo.h"
 #include "MigraCadastros.h"
 #include "MigraPesagens.h"
 #include "ServerSchema.h"
@@ -118,6 +120,11 @@ int main(int argc, char** argv) {
         Servidor.Open();
         PreparaEsquemaServidor(Servidor);
 
+        if (const QString Copiada = EstacaoDoArquivo(Arquivo, Servidor, NomeEstacao); !Copiada.isEmpty())
+            throw EVtmError(
+                QStringLiteral("Este arquivo já foi copiado para o servidor como a estação \"%1\": "
+                               "rode o comando com --estacao \"%1\" para continuar a cópia.")
+                    .arg(Copiada));
         TChavesMigradas Chaves(Servidor, NomeEstacao);
         const int Cadastros = MigraCadastros(Arquivo, Servidor, Chaves);
         Erro(QStringLiteral("Cadastros: %1 registros da estação levados ao servidor.").arg(Cadastros));
