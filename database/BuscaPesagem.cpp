@@ -29,11 +29,16 @@ constexpr int ChavesPorLeitura = 100;
 // The texts a weighing is found by, in the index's column order.
 using TTextos = std::array<QString, 5>;
 
-// The texts of the weighing whose key is Chave, from its snapshots; several rows of one snapshot
-// come joined by a control character nobody types, so that no search runs from one into the next.
+// Separates several rows of one snapshot joined into a text: a control character nobody types, so
+// that no search runs from one into the next.
+const QChar Separador = QChar(0x1f);
+
+// The texts of the weighing whose key is Chave, from its snapshots, then the numbers it had at a
+// station before it was copied to the server (PESAGEM_NUMERO_ANTERIOR; null where there is no
+// such table).
 QString ColunasTextos(DbConnection& Conexao, const QString& Chave) {
     const DbEngine& Motor = Conexao.Engine();
-    const QString Separador = QStringLiteral("'\x1f'");
+    const QString Juncao = QStringLiteral("'\x1f'");
     const char* const Origens[][2] = {{"PESAGEM_VEICULO", "PLACA"},
                                       {"PESAGEM_MOTORISTA", "NOME"},
                                       {"PESAGEM_PESSOA", "NOME"},
@@ -41,19 +46,27 @@ QString ColunasTextos(DbConnection& Conexao, const QString& Chave) {
     QStringList Colunas;
     for (const auto& [Tabela, Coluna] : Origens)
         Colunas << QStringLiteral("(SELECT %1 FROM %2 WHERE IDC_PESAGEM = %3)")
-                       .arg(Motor.GroupConcat(QLatin1String(Coluna), Separador), QLatin1String(Tabela),
-                            Chave);
+                       .arg(Motor.GroupConcat(QLatin1String(Coluna), Juncao), QLatin1String(Tabela), Chave);
+    Colunas << (Conexao.HasTable(QStringLiteral("PESAGEM_NUMERO_ANTERIOR"))
+                    ? QStringLiteral("(SELECT %1 FROM PESAGEM_NUMERO_ANTERIOR WHERE IDC_PESAGEM = %2)")
+                          .arg(Motor.GroupConcat(QStringLiteral("CAST(NUMERO AS varchar(12))"), Juncao),
+                               Chave)
+                    : QStringLiteral("NULL"));
     return Colunas.join(QStringLiteral(", "));
 }
 
-// From the columns NUMERO and ColunasTextos onwards: the number as the list shows it (at least nine
-// digits, zero-filled), the names folded as searches compare them.
+// From the columns NUMERO and ColunasTextos onwards: the numbers as the list shows them (at least
+// nine digits, zero-filled), the current one first, the names folded as searches compare them.
 TTextos TextosDe(const DbStatement& Consulta, int Primeira) {
     const qint64 Numero = Consulta.Int64(Primeira);
     TTextos Textos;
     Textos[0] = NumeroPesagem(Numero);
     for (int Campo = 1; Campo < int(Textos.size()); ++Campo)
         Textos[Campo] = FoldForSearch(Consulta.Text(Primeira + Campo));
+    const int Anteriores = Primeira + int(Textos.size());
+    if (!Consulta.IsNull(Anteriores))
+        for (const QString& Anterior : Consulta.Text(Anteriores).split(Separador))
+            Textos[0] += Separador + NumeroPesagem(Anterior.toLongLong());
     return Textos;
 }
 

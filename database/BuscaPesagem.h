@@ -10,8 +10,9 @@
 
 // What the operator asks of the weighing list.
 struct TFiltroPesagem {
-    // Contained in the plate, the ticket number, the driver's, the supplier/customer's or the
-    // product's name; case and accents ignored.
+    // Contained in the plate, the ticket number (or one the weighing had at its station before it
+    // was copied to the server), the driver's, the supplier/customer's or the product's name; case
+    // and accents ignored.
     QString Texto;
     // Period on the weighing's date (PESAGEM.DATAHORA), both days included; a null date leaves
     // that side open.

@@ -180,10 +180,13 @@ const QStringList& ServerSchemaStatements() {
             QStringLiteral("CREATE TRIGGER TR_PESAGEM_BI BEFORE INSERT ON PESAGEM FOR EACH ROW"
                            " EXECUTE FUNCTION FN_PESAGEM_NUMERO()"),
             QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UQ_PESAGEM_NUMERO ON PESAGEM (NUMERO)"),
-            // A reading copies its weight and time into its weighing, and the net weight follows.
+            // A reading copies its weight and time into its weighing, and the net weight follows; not
+            // in a transaction copying a station's history (CopiaHistoricoNaTransacao), whose weighings
+            // come with their weights as the station recorded them.
             QStringLiteral(
                 "CREATE OR REPLACE FUNCTION FN_PESAGLEITURA_TIPO0_AI() RETURNS trigger LANGUAGE plpgsql"
                 " AS $$ BEGIN"
+                " IF current_setting('vortim.copia_historico', true) = 'on' THEN RETURN NULL; END IF;"
                 " UPDATE PESAGEM SET ENTRADA_PESO = NEW.PESO, ENTRADA_DATAHORA = NEW.DATAHORA,"
                 " PESO_LIQUIDO = NEW.PESO - SAIDA_PESO WHERE IDC_PESAGEM = NEW.IDC_PESAGEM;"
                 " RETURN NULL; END $$"),
@@ -193,6 +196,7 @@ const QStringList& ServerSchemaStatements() {
             QStringLiteral(
                 "CREATE OR REPLACE FUNCTION FN_PESAGLEITURA_TIPO1_AI() RETURNS trigger LANGUAGE plpgsql"
                 " AS $$ BEGIN"
+                " IF current_setting('vortim.copia_historico', true) = 'on' THEN RETURN NULL; END IF;"
                 " UPDATE PESAGEM SET SAIDA_PESO = NEW.PESO, SAIDA_DATAHORA = NEW.DATAHORA,"
                 " PESO_LIQUIDO = NEW.PESO - ENTRADA_PESO WHERE IDC_PESAGEM = NEW.IDC_PESAGEM;"
                 " RETURN NULL; END $$"),
@@ -201,9 +205,11 @@ const QStringList& ServerSchemaStatements() {
                 " WHEN (NEW.TIPO = 1) EXECUTE FUNCTION FN_PESAGLEITURA_TIPO1_AI()"),
             // The guard: the weighing's row is locked first, so that two stations reading the same
             // weighing at once are taken one after the other, the second seeing the first's reading.
+            // A station's history is copied as it is, readings of completed weighings included.
             QStringLiteral(
                 "CREATE OR REPLACE FUNCTION FN_PESAGLEITURA_BI() RETURNS trigger LANGUAGE plpgsql AS $$"
                 " BEGIN"
+                " IF current_setting('vortim.copia_historico', true) = 'on' THEN RETURN NEW; END IF;"
                 " PERFORM 1 FROM PESAGEM WHERE IDC_PESAGEM = NEW.IDC_PESAGEM FOR UPDATE;"
                 " IF EXISTS (SELECT 1 FROM PESAGEM_LEITURA lei WHERE lei.IDC_PESAGEM = NEW.IDC_PESAGEM"
                 " AND (lei.TIPO = NEW.TIPO"
@@ -255,6 +261,21 @@ const QStringList& ServerSchemaStatements() {
             // The settings that belong to one station (its scale): the rest are the company's.
             QStringLiteral("CREATE TABLE IF NOT EXISTS CONFIGURACAO_ESTACAO (ESTACAO varchar(64) NOT NULL,"
                            " CHAVE varchar(64) NOT NULL, VALOR varchar(1024), PRIMARY KEY (ESTACAO, CHAVE))"),
+            // A station's file copied in (vortim-migra): what each row of the file became here, by
+            // station, table and the file's key, so that a copy run again goes on where it stopped.
+            QStringLiteral("CREATE TABLE IF NOT EXISTS MIGRACAO_CHAVE (ESTACAO varchar(64) NOT NULL,"
+                           " TABELA varchar(64) NOT NULL, CHAVE_ARQUIVO bigint NOT NULL,"
+                           " CHAVE_SERVIDOR bigint NOT NULL, PRIMARY KEY (ESTACAO, TABELA, CHAVE_ARQUIVO))"),
+            // The number a copied weighing had at its station, when another weighing had it here; it
+            // goes with its weighing.
+            QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS PESAGEM_NUMERO_ANTERIOR (IDC_PESAGEM integer NOT NULL"
+                " REFERENCES PESAGEM (IDC_PESAGEM) ON DELETE CASCADE, ESTACAO varchar(64) NOT NULL,"
+                " NUMERO integer NOT NULL)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_NUMERO_ANTERIOR_PESAGEM ON"
+                           " PESAGEM_NUMERO_ANTERIOR (IDC_PESAGEM)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_NUMERO_ANTERIOR_NUMERO ON"
+                           " PESAGEM_NUMERO_ANTERIOR (NUMERO)"),
         };
         // The file's indexes serve the same queries here; the numbers' own is the unique one above.
         for (const QString& Index : LocalIndexStatements())
@@ -282,11 +303,9 @@ const QStringList& ServerSchemaStatements() {
                                " END IF;"
                                " RETURN NULL; END $$");
         // Each table with the column the search reads from it.
-        const char* const Origens[][2] = {{"PESAGEM", "NUMERO"},
-                                          {"PESAGEM_VEICULO", "PLACA"},
-                                          {"PESAGEM_MOTORISTA", "NOME"},
-                                          {"PESAGEM_PESSOA", "NOME"},
-                                          {"PESAGEM_PRODUTO", "NOME"}};
+        const char* const Origens[][2] = {
+            {"PESAGEM", "NUMERO"},      {"PESAGEM_VEICULO", "PLACA"}, {"PESAGEM_MOTORISTA", "NOME"},
+            {"PESAGEM_PESSOA", "NOME"}, {"PESAGEM_PRODUTO", "NOME"},  {"PESAGEM_NUMERO_ANTERIOR", "NUMERO"}};
         for (const auto& [Tabela, Coluna] : Origens)
             List << QStringLiteral(
                         "CREATE TRIGGER TR_BUSCA_%1 AFTER INSERT OR DELETE OR UPDATE OF IDC_PESAGEM, %2"
@@ -347,4 +366,8 @@ void PreparaEsquemaServidor(DbConnection& Conexao) {
     Conexao.ExecSQL(
         QStringLiteral("INSERT INTO VERSAO_ESQUEMA (VERSAO) VALUES (%1)").arg(ServerSchemaVersion));
     Transacao.Commit();
+}
+
+void CopiaHistoricoNaTransacao(DbConnection& Conexao) {
+    Conexao.ExecSQL(QStringLiteral("SELECT set_config('vortim.copia_historico', 'on', true)"));
 }

@@ -19,3 +19,10 @@ const QStringList& ServerSchemaStatements();
 // Creates the schema on an empty database, in one transaction, or checks the one there: raises
 // EVtmError with what to do when the database is another program's, or of a newer version.
 void PreparaEsquemaServidor(DbConnection& Conexao);
+
+// Until the open transaction ends, readings go in as they are given: the reading triggers neither
+// refuse a reading nor copy its weight into its weighing. For copying a station's history, whose
+// weighings come with the weights the station recorded (a completed weighing's readings too, which
+// the guard would refuse); the setting is the transaction's own, and other connections keep the
+// triggers as they are.
+void CopiaHistoricoNaTransacao(DbConnection& Conexao);

@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QSysInfo>
 
+QString EstacaoPadrao() { return QSysInfo::machineHostName(); }
+
 QString ArquivoServidorIni() { return QDir::current().filePath(QStringLiteral("Base/SERVIDOR.ini")); }
 
 std::optional<TServidorIni> LeServidorIni(const QString& Arquivo) {
@@ -45,7 +47,7 @@ std::optional<TServidorIni> LeServidorIni(const QString& Arquivo) {
                            "de \"conexao=\" (por exemplo host=servidor dbname=vortim user=estacao).")
                 .arg(Nome));
     }
-    if (Servidor.Estacao.isEmpty()) Servidor.Estacao = QSysInfo::machineHostName();
+    if (Servidor.Estacao.isEmpty()) Servidor.Estacao = EstacaoPadrao();
     return Servidor;
 }
 

@@ -25,3 +25,6 @@ std::optional<TServidorIni> LeServidorIni(const QString& Arquivo);
 // raises EVtmError, saying what to do, when it holds a password (a command line is seen by every
 // user of the PC) or libpq cannot read it.
 void ConfereConexaoDeComando(const QString& Conexao);
+
+// The name a station goes by when none is given: this machine's name.
+QString EstacaoPadrao();

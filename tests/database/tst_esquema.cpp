@@ -128,6 +128,36 @@ private slots:
                  QStringList{QStringLiteral("12000.5")});
     }
 
+    // A station's history copied in goes as it was recorded: the readings of a completed weighing are
+    // taken and leave its weights alone, in the copy's transaction only.
+    void CopiaDeHistorico() {
+        PULA_SEM_SERVIDOR(TMotor::Servidor);
+        BaseComEsquema Base(TMotor::Servidor);
+        DbConnection& Db = Base.Db;
+        {
+            TransactionGuard Transacao(Db);
+            CopiaHistoricoNaTransacao(Db);
+            Db.ExecSQL(
+                QStringLiteral("INSERT INTO PESAGEM (TIPO, NUMERO, ENTRADA_PESO, SAIDA_PESO, PESO_LIQUIDO)"
+                               " VALUES (1, 7, 30000, 12000, 17900)"));
+            for (const char* Leitura : {"(1, 0, 30000)", "(1, 1, 12000)", "(1, 1, 12100)"})
+                Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES ") +
+                           QLatin1String(Leitura));
+            Transacao.Commit();
+        }
+        QCOMPARE(
+            LinhasDe(Base, QStringLiteral("SELECT ENTRADA_PESO, SAIDA_PESO, PESO_LIQUIDO, (SELECT count(*)"
+                                          " FROM PESAGEM_LEITURA) FROM PESAGEM")),
+            QStringList{QStringLiteral("30000|12000|17900|3")});
+        try {
+            Db.ExecSQL(
+                QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES (1, 1, 5)"));
+            QFAIL("a reading was taken after the copy's transaction");
+        } catch (const EVtmError& E) {
+            QCOMPARE(E.Message(), ReadingRefusedMessage());
+        }
+    }
+
     // A station hears of a weighing another wrote once that one committed, within two seconds; the
     // file, which no other station writes, has nothing to tell.
     void AvisoDePesagem_data() { LinhasPorMotor(); }

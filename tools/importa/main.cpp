@@ -5,18 +5,16 @@
 // file; the last line on standard output is "importados=<added> atualizados=<updated> rejeitados=<n>".
 // Exits 0 when the file was read, even with lines left out; 2 on a usage error; 1 when the file or
 // the database cannot be used. It never creates a database.
+#include "ArquivoEstacao.h"
 #include "DbConnection.h"
 #include "ImportacaoCadastro.h"
 #include "LeitorCsv.h"
-#include "LocalSchema.h"
 #include "ServidorIni.h"
-#include "UnitDataLocal.h"
 #include "uAux.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
@@ -24,34 +22,15 @@
 namespace {
 void Erro(const QString& Texto) { std::fprintf(stderr, "%s\n", qPrintable(Texto)); }
 
-// Refuses a database that is not this program's, with Recusa.
-void ConfereBase(DbConnection& Conexao, const QString& Recusa) {
-    if (!Conexao.HasTable(QStringLiteral("PESAGEM")) || !Conexao.HasTable(QStringLiteral("PESSOA")))
-        throw EVtmError(Recusa);
-}
-
-// Opens the station's file at Caminho.
-void AbreArquivo(DbConnection& Conexao, const QString& Caminho) {
-    // Opening a missing file would create it.
-    if (!QFileInfo(Caminho).isFile())
-        throw EVtmError(QStringLiteral("Banco de dados não encontrado: %1").arg(Caminho));
-    Conexao.Database = Caminho;
-    Conexao.Open();
-    ConfereBase(Conexao, QStringLiteral("%1 não é um banco de dados do VortimBalanca: informe o arquivo "
-                                        "Base/LOCAL.DB da estação.")
-                             .arg(Caminho));
-    // The lookups of the import go through the indexes the program makes at its start.
-    ExecutaTolerante(Conexao, LocalIndexStatements());
-}
-
 // Opens the company's server, whose schema the program made with its indexes.
 void AbreServidor(DbConnection& Conexao, const QString& Servidor) {
     ConfereConexaoDeComando(Servidor);
     Conexao.Server = Servidor;
     Conexao.Open();
-    ConfereBase(Conexao,
-                QStringLiteral("O banco de dados da conexão informada não é do VortimBalanca: informe "
-                               "o banco de dados que as estações usam."));
+    if (!Conexao.HasTable(QStringLiteral("PESAGEM")) || !Conexao.HasTable(QStringLiteral("PESSOA")))
+        throw EVtmError(
+            QStringLiteral("O banco de dados da conexão informada não é do VortimBalanca: informe o "
+                           "banco de dados que as estações usam."));
 }
 
 std::optional<TDecimalCsv> Decimal(const QString& Nome) {
@@ -125,7 +104,7 @@ int main(int argc, char** argv) {
     try {
         DbConnection Conexao;
         if (Parser.isSet(Base))
-            AbreArquivo(Conexao, Parser.value(Base));
+            AbreArquivoEstacao(Conexao, Parser.value(Base));
         else
             AbreServidor(Conexao, Parser.value(Servidor));
         Resultado = ImportaCadastro(Conexao, Definicao->Tipo, Arquivo, *Convencao);

@@ -1,0 +1,20 @@
+#include "ArquivoEstacao.h"
+
+#include "DbConnection.h"
+#include "LocalSchema.h"
+#include "UnitDataLocal.h"
+#include "uAux.h"
+
+#include <QFileInfo>
+
+void AbreArquivoEstacao(DbConnection& Conexao, const QString& Caminho) {
+    if (!QFileInfo(Caminho).isFile())
+        throw EVtmError(QStringLiteral("Banco de dados não encontrado: %1").arg(Caminho));
+    Conexao.Database = Caminho;
+    Conexao.Open();
+    if (!Conexao.HasTable(QStringLiteral("PESAGEM")) || !Conexao.HasTable(QStringLiteral("PESSOA")))
+        throw EVtmError(QStringLiteral("%1 não é um banco de dados do VortimBalanca: informe o arquivo "
+                                       "Base/LOCAL.DB da estação.")
+                            .arg(Caminho));
+    ExecutaTolerante(Conexao, LocalIndexStatements());
+}

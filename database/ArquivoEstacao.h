@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+class DbConnection;
+
+// Opens a station's file (Base/LOCAL.DB) for a tool that works on it: raises EVtmError, saying
+// what to do, for a missing file (opening it would create one) or a database of another program.
+// The indexes the program makes at its start are made too, for the tool's lookups.
+void AbreArquivoEstacao(DbConnection& Conexao, const QString& Caminho);
