@@ -564,7 +564,7 @@ void TFormPrincipal::MenuItemConfiguracaoClick() {
     // The scale in use lets go of its port, which the window's test may need; the next "+" takes
     // the settings stored here.
     FDataBalanca->Desativar();
-    TFormConfiguracao Janela(FDataLocal->Conexao, FDataBalanca->ThreadBalanca(), this);
+    TFormConfiguracao Janela(FDataLocal->Conexao, FDataBalanca->ThreadBalanca(), nullptr, this);
     Janela.ShowModal();
     ConfereDadosIniciais();
 }

@@ -95,4 +95,6 @@ public:
     // A copy of the database into the file File, made step by step on this connection (DbBackup.h);
     // none on the server, whose copies are the server's own (pg_dump).
     virtual std::unique_ptr<DbBackup> BackupTo(const QString& File) = 0;
+    // Whether the database's copies are the server's own business rather than the program's.
+    virtual bool BackedUpByServer() const = 0;
 };

@@ -4,6 +4,7 @@
 #include "Configuracao.h"
 #include "DbConnection.h"
 #include "EnterPressionaBotao.h"
+#include "GrupoBackup.h"
 #include "Protegido.h"
 #include "UnitDataBalanca.h"
 #include "VtmBAL.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -58,7 +60,8 @@ QStringList PortasSeriais() {
 }
 } // namespace
 
-TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalanca, QWidget* Parent)
+TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalanca, TAgendaCopias* Agenda,
+                                     QWidget* Parent)
     : ModalForm(Parent), FConexao(Conexao), FTeste(new TLeitorBalanca) {
     setWindowTitle(QStringLiteral("Configuração"));
     EnterPressionaBotoes();
@@ -76,7 +79,9 @@ TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalan
     Esquerda->addWidget(CriaGrupoTeste(), 1);
     auto* Direita = new QVBoxLayout;
     Direita->addWidget(CriaGrupoLeitura());
-    Direita->addWidget(CriaGrupoObrigatorios(), 1);
+    Direita->addWidget(CriaGrupoObrigatorios());
+    GrupoBackup = new TGrupoBackup(Conexao, Agenda, this);
+    Direita->addWidget(GrupoBackup, 1);
     Colunas->addLayout(Esquerda, 1);
     Colunas->addLayout(Direita, 0);
     Layout->addLayout(Colunas, 1);
@@ -215,16 +220,18 @@ QWidget* TFormConfiguracao::CriaGrupoLeitura() {
 
 QWidget* TFormConfiguracao::CriaGrupoObrigatorios() {
     auto* Grupo = new QGroupBox(QStringLiteral("Campos obrigatórios na pesagem"), this);
-    auto* Lista = new QVBoxLayout(Grupo);
+    // Two columns of boxes, in the weighing window's order down each.
+    auto* Lista = new QGridLayout(Grupo);
     const QString Exigidos = TextoCamposObrigatorios(LeCamposObrigatorios(TConfiguracao(FConexao)));
+    const int Linhas = int(CamposPesagem().size() + 1) / 2;
     for (const TCampoObrigatorio& Campo : CamposPesagem()) {
         auto* Check = new QCheckBox(Campo.Rotulo, Grupo);
         Check->setObjectName(QStringLiteral("CheckObrigatorio_") + Campo.Chave);
         Check->setChecked(Exigidos.split(QLatin1Char(',')).contains(Campo.Chave));
-        Lista->addWidget(Check);
+        const int Indice = int(CheckObrigatorios.size());
+        Lista->addWidget(Check, Indice % Linhas, Indice / Linhas);
         CheckObrigatorios << Check;
     }
-    Lista->addStretch(1);
     return Grupo;
 }
 
@@ -386,6 +393,7 @@ void TFormConfiguracao::BtnGravarClick() {
     ConfigNaTela().Grava(Configuracao);
     Configuracao.Grava({{ChaveConfig::PesagemObrigatorios,
                          Obrigatorios.isEmpty() ? std::nullopt : std::optional<QString>(Obrigatorios)}});
+    GravaConfiguracaoBackup(Configuracao, GrupoBackup->ConfigNaTela());
     Transacao.Commit();
     SetModalResult(mrOk);
 }

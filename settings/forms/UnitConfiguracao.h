@@ -7,6 +7,8 @@
 #include <QTimer>
 
 class DbConnection;
+class TAgendaCopias;
+class TGrupoBackup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,11 +23,13 @@ class QWidget;
 // activates a scale of its own with the settings on screen, on the scale's thread (ThreadBalanca)
 // so that a scale that never answers holds no window, and shows each reading as it comes and the
 // link's state; nothing is stored until "Gravar", which refuses a setting that cannot be used and
-// says why. The entries every weighing must have are set here too.
+// says why. The entries every weighing must have, and the station's backups, are set here too.
 class TFormConfiguracao : public ModalForm {
     Q_OBJECT
 public:
-    TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalanca, QWidget* Parent = nullptr);
+    // Agenda: the station's copies, for "Fazer backup agora"; none where the program makes none.
+    TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalanca, TAgendaCopias* Agenda = nullptr,
+                      QWidget* Parent = nullptr);
     ~TFormConfiguracao() override;
 
     // The settings as the screen shows them.
@@ -53,6 +57,7 @@ public:
     QCheckBox* CheckPesoManual;
     // "Campos obrigatórios na pesagem": one box for each of CamposPesagem(), in its order.
     QList<QCheckBox*> CheckObrigatorios;
+    TGrupoBackup* GrupoBackup;
     QLineEdit* EditSilencioS;
     QLineEdit* EditLogMb;
     QLineEdit* EditLogArquivos;

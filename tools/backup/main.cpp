@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     QCommandLineParser Parser;
     Parser.setApplicationDescription(
         QStringLiteral("Faz ou confere cópias de segurança do banco de dados da estação."));
-    Parser.addHelpOption();
+    const QCommandLineOption Ajuda = Parser.addHelpOption();
     const QCommandLineOption Base(QStringLiteral("base"),
                                   QStringLiteral("Banco de dados da estação (Base/LOCAL.DB)."),
                                   QStringLiteral("arquivo"));
@@ -52,8 +52,10 @@ int main(int argc, char** argv) {
     Parser.addOptions({Base, Copiar, Verificar});
     const QString Uso =
         QStringLiteral("Uso: vortim-backup --base Base/LOCAL.DB (--copiar PASTA | --verificar ARQUIVO)");
-    if (!Parser.parse(QCoreApplication::arguments()) || !Parser.positionalArguments().isEmpty() ||
-        !Parser.isSet(Base) || Parser.isSet(Copiar) == Parser.isSet(Verificar)) {
+    const bool Lidos = Parser.parse(QCoreApplication::arguments());
+    if (Lidos && Parser.isSet(Ajuda)) Parser.showHelp(0);
+    if (!Lidos || !Parser.positionalArguments().isEmpty() || !Parser.isSet(Base) ||
+        Parser.isSet(Copiar) == Parser.isSet(Verificar)) {
         if (!Parser.errorText().isEmpty()) Erro(Parser.errorText());
         Erro(Uso);
         return 2;

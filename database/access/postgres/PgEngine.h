@@ -41,6 +41,7 @@ public:
     bool ClaimStation(const QString& Name, const QString& Token) override;
     std::optional<QDateTime> ServerClock() override;
     std::unique_ptr<DbBackup> BackupTo(const QString&) override { return nullptr; }
+    bool BackedUpByServer() const override { return true; }
     // Looked at before each statement runs.
     void SetInterruptCheck(std::function<bool()> Check) override { FInterruptCheck = std::move(Check); }
     bool Interrupted() const { return FInterruptCheck && FInterruptCheck(); }

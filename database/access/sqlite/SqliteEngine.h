@@ -43,6 +43,7 @@ public:
     bool ClaimStation(const QString&, const QString&) override { return true; }
     std::optional<QDateTime> ServerClock() override { return std::nullopt; }
     std::unique_ptr<DbBackup> BackupTo(const QString& File) override;
+    bool BackedUpByServer() const override { return false; }
 
     // The engine's handle, for the statements of this engine only.
     sqlite3* Handle() const { return FHandle; }

@@ -1,0 +1,95 @@
+#include "GrupoBackup.h"
+
+#include "AgendaCopias.h"
+#include "Configuracao.h"
+#include "DbConnection.h"
+#include "Protegido.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+TGrupoBackup::TGrupoBackup(DbConnection& Conexao, TAgendaCopias* Agenda, QWidget* Parent)
+    : QGroupBox(QStringLiteral("Backup"), Parent), FAgenda(Agenda),
+      FGravada(LeConfiguracaoBackup(TConfiguracao(Conexao))) {
+    auto* Form = new QFormLayout(this);
+    TextSituacao = new QLabel(this);
+    TextSituacao->setObjectName(QStringLiteral("TextSituacaoBackup"));
+    TextSituacao->setWordWrap(true);
+    if (Conexao.Engine().BackedUpByServer()) {
+        TextSituacao->setText(
+            QStringLiteral("Com o servidor da empresa, as cópias de segurança são as do próprio "
+                           "servidor (pg_dump), feitas pelo seu administrador."));
+        Form->addRow(TextSituacao);
+        return;
+    }
+    auto* Pasta = new QHBoxLayout;
+    EditPasta = new QLineEdit(QDir::toNativeSeparators(FGravada.Pasta), this);
+    BtnPasta = new QPushButton(QStringLiteral("…"), this);
+    BtnPasta->setToolTip(QStringLiteral("Escolher a pasta das cópias"));
+    BtnPasta->setAutoDefault(false);
+    BtnPasta->setFixedWidth(BtnPasta->sizeHint().height() + 8);
+    Pasta->addWidget(EditPasta, 1);
+    Pasta->addWidget(BtnPasta);
+    Form->addRow(QStringLiteral("&Pasta das cópias:"), Pasta);
+    qobject_cast<QLabel*>(Form->labelForField(Pasta))->setBuddy(EditPasta);
+    SpinIntervalo = new QSpinBox(this);
+    SpinIntervalo->setRange(0, 24 * 30);
+    SpinIntervalo->setSuffix(QStringLiteral(" h"));
+    SpinIntervalo->setSpecialValueText(QStringLiteral("desligado"));
+    SpinIntervalo->setValue(FGravada.IntervaloH);
+    SpinIntervalo->setMaximumWidth(110);
+    Form->addRow(QStringLiteral("Backup a cada:"), SpinIntervalo);
+    SpinManter = new QSpinBox(this);
+    SpinManter->setRange(1, 1000);
+    SpinManter->setValue(FGravada.Manter);
+    SpinManter->setMaximumWidth(110);
+    SpinManter->setToolTip(QStringLiteral("Além destas, fica a mais nova de cada um dos últimos 12 meses."));
+    Form->addRow(QStringLiteral("Cópias &guardadas:"), SpinManter);
+    BtnFazerAgora = new QPushButton(QStringLiteral("Fazer &backup agora"), this);
+    BtnFazerAgora->setAutoDefault(false);
+    BtnFazerAgora->setVisible(FAgenda != nullptr);
+    Form->addRow(BtnFazerAgora);
+    Form->addRow(TextSituacao);
+    connect(BtnPasta, &QPushButton::clicked, this, Protegido(this, &TGrupoBackup::EscolhePasta));
+    if (!FAgenda) return;
+    connect(BtnFazerAgora, &QPushButton::clicked, this, [this] {
+        FAgenda->FazAgora();
+        MostraSituacao();
+    });
+    connect(FAgenda, &TAgendaCopias::SituacaoMudou, this, &TGrupoBackup::MostraSituacao);
+    connect(&FAgenda->Copia(), &TCopiaSeguranca::Progresso, this, [this](int Copiadas, int Total) {
+        TextSituacao->setText(
+            QStringLiteral("Fazendo o backup… %1%").arg(Total ? Copiadas * 100 / Total : 0));
+    });
+    MostraSituacao();
+}
+
+TConfiguracaoBackup TGrupoBackup::ConfigNaTela() const {
+    if (!EditPasta) return FGravada;
+    TConfiguracaoBackup Config;
+    Config.Pasta = QDir::fromNativeSeparators(EditPasta->text().trimmed());
+    if (Config.Pasta.isEmpty()) Config.Pasta = TConfiguracaoBackup().Pasta;
+    Config.IntervaloH = SpinIntervalo->value();
+    Config.Manter = SpinManter->value();
+    return Config;
+}
+
+void TGrupoBackup::EscolhePasta() {
+    const QString Escolhida = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Pasta das cópias de segurança"), EditPasta->text());
+    if (!Escolhida.isEmpty()) EditPasta->setText(QDir::toNativeSeparators(Escolhida));
+}
+
+void TGrupoBackup::MostraSituacao() {
+    BtnFazerAgora->setEnabled(!FAgenda->Copia().Copiando());
+    if (FAgenda->Copia().Copiando()) return;
+    TextSituacao->setText(FAgenda->Situacao().isEmpty() ? QStringLiteral("Nenhuma cópia feita ainda.")
+                                                        : FAgenda->Situacao());
+    TextSituacao->setStyleSheet(FAgenda->Alerta() ? QStringLiteral("color: #b00020;") : QString());
+}
