@@ -1,9 +1,11 @@
 #include "TestSupportUi.h"
 
 #include "ModalForm.h"
+#include "ServidorIni.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -11,6 +13,12 @@ void TypeText(QWidget* Widget, const QString& Text) {
     for (const QChar Character : Text)
         QTest::sendKeyEvent(QTest::Click, Widget, Qt::Key(Character.toUpper().unicode()), QString(Character),
                             Qt::NoModifier);
+}
+
+void EscreveServidorIni(const QString& Conexao) {
+    QFile Ini(ArquivoServidorIni());
+    QVERIFY(Ini.open(QIODevice::WriteOnly));
+    Ini.write(QStringLiteral("[servidor]\nconexao=%1\nestacao=PORTARIA-A\n").arg(Conexao).toUtf8());
 }
 
 void NaJanelaModal(const QMetaObject& Tipo, const std::function<void()>& Abre,

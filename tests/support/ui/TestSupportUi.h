@@ -13,6 +13,10 @@ class QWidget;
 // character: Qt's key codes of Latin-1 letters are their capitals).
 void TypeText(QWidget* Widget, const QString& Text);
 
+// Base/SERVIDOR.ini in the working folder, naming the server Conexao for the station PORTARIA-A: the
+// program started there works on that server.
+void EscreveServidorIni(const QString& Conexao);
+
 // Runs Work in the modal window of class Tipo (a dialog: a message box too) that Abre opens, once it
 // is there and active (looked for during five seconds at most); closes it afterwards when Work left
 // it open, so that a failed check never hangs the test.
