@@ -33,7 +33,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSvgWidget>
@@ -460,7 +459,7 @@ void TFormPrincipal::ExibeDados(int FIdentificador) {
     // The reports module (801) has no list of its own yet: it stays empty.
     if (FModulo != ModServicoAgroPesagem) return;
     // The operator's own listing goes where it goes.
-    FVistaMantida.reset();
+    FMantemVista = false;
     if (FIdentificador > 0) {
         const int Row = FListaPesagem->AtualizaPesagem(FIdentificador);
         if (Row >= 0) ModuloPesagem->ListGrid->setCurrentIndex(FListaPesagem->index(Row));
@@ -478,17 +477,13 @@ void TFormPrincipal::ListaPesagemMudou() {
     MostraTotal();
     // A search running leaves the list as it was.
     if (FListaPesagem->Pesquisando()) return;
-    const std::optional<int> Vista = std::exchange(FVistaMantida, std::nullopt);
+    const bool MantemVista = std::exchange(FMantemVista, false);
     QListView* Lista = ModuloPesagem->ListGrid;
     const int Atual = FListaPesagem->CurrentCard();
     if (Atual >= 0)
         Lista->setCurrentIndex(FListaPesagem->index(Atual));
-    else if (!Vista)
+    else if (!MantemVista)
         Lista->scrollToBottom(); // the newest weighings are at the end
-    if (Vista) {
-        Lista->doItemsLayout();
-        Lista->verticalScrollBar()->setValue(*Vista);
-    }
 }
 
 void TFormPrincipal::PesagemMudou(qint64 Chave) {
@@ -518,12 +513,12 @@ void TFormPrincipal::AtualizaPesagensMudadas() {
 
 void TFormPrincipal::RecarregaMantendoVista() {
     if (FModulo != ModServicoAgroPesagem) return;
-    FVistaMantida = ModuloPesagem->ListGrid->verticalScrollBar()->value();
+    FMantemVista = true;
     try {
         FListaPesagem->Carrega(BarraBusca->Filtro(), FListaPesagem->Tag(FListaPesagem->CurrentCard()));
     } catch (const std::exception& E) {
         // Nobody asked: the list stays as it was until the next change or the operator's own reading.
-        FVistaMantida.reset();
+        FMantemVista = false;
         AdicionaLog(ExceptionText(E));
     }
 }

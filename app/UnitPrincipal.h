@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 class ElidedLabel;
 class QLabel;
@@ -147,8 +146,8 @@ private:
     std::unique_ptr<TAvisosServidor> FAvisos;
     QSet<qint64> FMudadas;
     QTimer FAtualizacao;
-    // Where the list was scrolled to, kept through a listing nobody asked for.
-    std::optional<int> FVistaMantida;
+    // A listing nobody asked for leaves the list scrolled where it was.
+    bool FMantemVista = false;
 };
 
 extern TFormPrincipal* FormPrincipal;

@@ -133,23 +133,25 @@ private slots:
     // scrolled to.
     void OtherStationsSaveReachesTheList_data() {
         QTest::addColumn<bool>("EmAberto"); // the filter "Em aberto"
+        QTest::addColumn<bool>("Escolhe");  // the operator chose a card
         QTest::addColumn<QString>("Sql");   // what the other station saves
         QTest::addColumn<int>("Total");
         QTest::addColumn<int>("Chave"); // a card whose exit weight must show; 0 none
-        QTest::newRow("a new weighing")
-            << false << "INSERT INTO PESAGEM (TIPO, ENTRADA_PESO) VALUES (1, 31000)" << 61 << 0;
+        const QString Nova = QStringLiteral("INSERT INTO PESAGEM (TIPO, ENTRADA_PESO) VALUES (1, 31000)");
+        const QString Saida = QStringLiteral("UPDATE PESAGEM SET SAIDA_PESO = 12000 WHERE IDC_PESAGEM = 50");
+        QTest::newRow("a new weighing") << false << true << Nova << 61 << 0;
+        QTest::newRow("a new weighing, no card chosen") << false << false << Nova << 61 << 0;
         QTest::newRow("a burst of new weighings")
-            << false << "INSERT INTO PESAGEM (TIPO, ENTRADA_PESO) SELECT 1, 31000 FROM generate_series(1, 5)"
-            << 65 << 0;
-        QTest::newRow("a listed weighing's exit")
-            << false << "UPDATE PESAGEM SET SAIDA_PESO = 12000 WHERE IDC_PESAGEM = 50" << 60 << 50;
-        QTest::newRow("open only: one completed")
-            << true << "UPDATE PESAGEM SET SAIDA_PESO = 12000 WHERE IDC_PESAGEM = 50" << 59 << 0;
-        QTest::newRow("open only: a new weighing")
-            << true << "INSERT INTO PESAGEM (TIPO, ENTRADA_PESO) VALUES (1, 31000)" << 61 << 0;
+            << false << true
+            << "INSERT INTO PESAGEM (TIPO, ENTRADA_PESO) SELECT 1, 31000 FROM generate_series(1, 5)" << 65
+            << 0;
+        QTest::newRow("a listed weighing's exit") << false << true << Saida << 60 << 50;
+        QTest::newRow("open only: one completed") << true << true << Saida << 59 << 0;
+        QTest::newRow("open only: a new weighing") << true << true << Nova << 61 << 0;
     }
     void OtherStationsSaveReachesTheList() {
         QFETCH(bool, EmAberto);
+        QFETCH(bool, Escolhe);
         QFETCH(QString, Sql);
         QFETCH(int, Total);
         QFETCH(int, Chave);
@@ -170,9 +172,11 @@ private slots:
         Rolagem->setValue(Rolagem->maximum() / 2);
         const QModelIndex Meio = E.Lista()->indexAt(E.Lista()->viewport()->rect().center());
         QVERIFY(Meio.isValid());
-        QTest::mouseClick(E.Lista()->viewport(), Qt::LeftButton, {}, E.Lista()->visualRect(Meio).center());
+        if (Escolhe)
+            QTest::mouseClick(E.Lista()->viewport(), Qt::LeftButton, {},
+                              E.Lista()->visualRect(Meio).center());
         const int Atual = Modelo->Tag(Modelo->CurrentCard());
-        QVERIFY(Atual > 0 && Atual != 50);
+        QVERIFY(Escolhe ? Atual > 0 && Atual != 50 : Atual == 0);
         const int Posicao = Rolagem->value();
 
         E.Outra(Sql);
@@ -182,7 +186,7 @@ private slots:
         QCOMPARE(Modelo->Filtro().EmAberto, EmAberto);
         QCOMPARE(E.Form->BarraBusca->CheckAberto->isChecked(), EmAberto);
         QCOMPARE(Modelo->Tag(Modelo->CurrentCard()), Atual);
-        QCOMPARE(Modelo->Tag(E.Lista()->currentIndex().row()), Atual);
+        if (Escolhe) QCOMPARE(Modelo->Tag(E.Lista()->currentIndex().row()), Atual);
         QCOMPARE(Rolagem->value(), Posicao);
         QVERIFY(E.Record.Messages.isEmpty());
     }
