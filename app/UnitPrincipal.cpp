@@ -605,6 +605,9 @@ int TFormPrincipal::TagCardAtual() {
 }
 
 void TFormPrincipal::AbrePesagem(int FIdcPesagem, TPsgLeituraTipo FTipoLeitura) {
+    // The server may be back before its notice says so: the window starts on a live connection, or
+    // says why not.
+    FDataLocal->Conexao.ReopenIfDropped();
     // The window is freed also when showing it fails; the list is rebuilt only after it closed.
     auto Janela = std::make_unique<TFormPesagem>(*FDataLocal, *FDataBalanca, this);
     Janela->IdcPesagem = FIdcPesagem;

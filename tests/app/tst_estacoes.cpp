@@ -233,6 +233,20 @@ private slots:
         QCOMPARE(E.Form->ListaPesagem()->rowCount(), 1);
     }
 
+    // The server dropped the program's connection alone, the listening one still up: a weighing
+    // window opens all the same, on a connection opened anew.
+    void DroppedConnectionOpensAgain() {
+        PULA_SEM_SERVIDOR(TMotor::Servidor);
+        Estacao E(TMotor::Servidor);
+        E.Mostra();
+        E.Outra(
+            QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname ="
+                           " current_database() AND pid <> pg_backend_pid() AND query NOT LIKE 'LISTEN%'"));
+        NaJanelaPesagem(E.Form->BtnModNovo, [&](TFormPesagem& J) { QVERIFY(J.BtnGravar->isEnabled()); });
+        QVERIFY2(E.Record.Messages.isEmpty(), qPrintable(E.Record.Messages.join(QLatin1Char('\n'))));
+        QVERIFY(!E.Aviso()->isVisible());
+    }
+
     // The server dies in the middle of a save, its rows partly written: nothing of it stays, the
     // window says that nothing was saved and keeps it; once the server is back the operator saves it
     // again, and it is there once.
