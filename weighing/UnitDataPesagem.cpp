@@ -293,7 +293,6 @@ bool TDataPesagem::PesagemGravaDados() {
     if (!CdsPesagem.Active()) return false;
     bool Confirmando = false;
     try {
-        FLocal.Conexao.ReopenIfDropped();
         // A failed save rolls the file back and, with it, the keys and saved marks the attempt
         // left in the sets, so that the next attempt starts from what the operator entered.
         TransactionGuard Transacao(FLocal.Conexao);

@@ -75,8 +75,7 @@ public:
     bool VeiculoDaPlaca();
     // Writes the weighing in one transaction. A weighing the file holds complete, or holding the
     // reading's type already, is refused there as a whole, whoever completed it meanwhile. A
-    // connection the server dropped is opened anew first. A failure is told to the operator, and
-    // FalhaGravacao says what kind it was.
+    // failure is told to the operator, and FalhaGravacao says what kind it was.
     bool PesagemGravaDados();
     TFalhaGravacao FalhaGravacao() const { return FFalha; }
     // The weighing in memory as the file holds it now (not stored while it is new).
