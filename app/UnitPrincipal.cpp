@@ -2,6 +2,7 @@
 
 #include "AreaClicavel.h"
 #include "AvisoListaVazia.h"
+#include "AvisosServidor.h"
 #include "BarraBusca.h"
 #include "Configuracao.h"
 #include "ConfiguracaoBalanca.h"
@@ -36,6 +37,9 @@
 #include <QShowEvent>
 #include <QSvgWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 TFormPrincipal* FormPrincipal = nullptr;
 
@@ -215,6 +219,10 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     auto* RodapeLayout = new QHBoxLayout(Rodape);
     RodapeLayout->setContentsMargins(8, 2, 6, 2);
     // A notice stays until the next one: each is given once.
+    TextAvisoServidor = new QLabel(Rodape);
+    TextAvisoServidor->setObjectName(QStringLiteral("AvisoServidor"));
+    TextAvisoServidor->setVisible(false);
+    RodapeLayout->addWidget(TextAvisoServidor);
     TextAvisoBalanca = new ElidedLabel(Rodape);
     TextAvisoBalanca->setObjectName(QStringLiteral("LegendaEscura"));
     RodapeLayout->addWidget(TextAvisoBalanca, 4);
@@ -320,6 +328,16 @@ void TFormPrincipal::FormCreate() {
     connect(FListaPesagem, &TPesagemListModel::BuscaFalhou, this,
             Protegido(this, &TFormPrincipal::ConsultaFalhou));
     ModuloPesagem->ListGrid->setModel(FListaPesagem);
+    // What other stations save, and the server's absences; on the file nothing ever comes.
+    FAvisos = std::make_unique<TAvisosServidor>(FDataLocal->Conexao.Target());
+    connect(FAvisos.get(), &TAvisosServidor::PesagemMudou, this,
+            Protegido(this, &TFormPrincipal::PesagemMudou));
+    connect(FAvisos.get(), &TAvisosServidor::Indisponivel, this,
+            Protegido(this, &TFormPrincipal::ServidorIndisponivel));
+    connect(FAvisos.get(), &TAvisosServidor::Voltou, this, Protegido(this, &TFormPrincipal::ServidorVoltou));
+    FAtualizacao.setSingleShot(true);
+    FAtualizacao.setInterval(300);
+    connect(&FAtualizacao, &QTimer::timeout, this, Protegido(this, &TFormPrincipal::AtualizaPesagensMudadas));
     CriaAtalhos();
     // A card made current from the keyboard is current as if clicked, and stays in sight.
     connect(ModuloPesagem->ListGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -327,6 +345,7 @@ void TFormPrincipal::FormCreate() {
 }
 
 void TFormPrincipal::FormDestroy() {
+    FAvisos.reset();
     FPreparoBusca.reset();
     if (DataBalanca == FDataBalanca.get()) DataBalanca = nullptr;
     FDataBalanca.reset();
@@ -347,6 +366,7 @@ void TFormPrincipal::FormShow() {
     ConfereDadosIniciais();
     PreparaBusca();
     SetModulo(MenuItemPesagem->Tag());
+    FAvisos->Inicia();
 }
 
 QString TFormPrincipal::ErroBase() const { return FDataLocal->ErroConexao(); }
@@ -438,6 +458,8 @@ void TFormPrincipal::ExibeModulo() {
 void TFormPrincipal::ExibeDados(int FIdentificador) {
     // The reports module (801) has no list of its own yet: it stays empty.
     if (FModulo != ModServicoAgroPesagem) return;
+    // The operator's own listing goes where it goes.
+    FMantemVista = false;
     if (FIdentificador > 0) {
         const int Row = FListaPesagem->AtualizaPesagem(FIdentificador);
         if (Row >= 0) ModuloPesagem->ListGrid->setCurrentIndex(FListaPesagem->index(Row));
@@ -455,12 +477,74 @@ void TFormPrincipal::ListaPesagemMudou() {
     MostraTotal();
     // A search running leaves the list as it was.
     if (FListaPesagem->Pesquisando()) return;
+    const bool MantemVista = std::exchange(FMantemVista, false);
     QListView* Lista = ModuloPesagem->ListGrid;
     const int Atual = FListaPesagem->CurrentCard();
     if (Atual >= 0)
         Lista->setCurrentIndex(FListaPesagem->index(Atual));
-    else
+    else if (!MantemVista)
         Lista->scrollToBottom(); // the newest weighings are at the end
+}
+
+void TFormPrincipal::PesagemMudou(qint64 Chave) {
+    FMudadas.insert(Chave);
+    if (!FAtualizacao.isActive()) FAtualizacao.start();
+}
+
+void TFormPrincipal::AtualizaPesagensMudadas() {
+    const QSet<qint64> Chaves = std::exchange(FMudadas, {});
+    // Another module shows no weighings; the list is read anew when it comes back.
+    if (FModulo != ModServicoAgroPesagem) return;
+    const bool NoLugar = BarraBusca->Filtro().Vazio() && FListaPesagem->Filtro().Vazio() &&
+                         !FListaPesagem->Pesquisando() && !FListaPesagem->Aguardando() &&
+                         std::all_of(Chaves.begin(), Chaves.end(),
+                                     [this](qint64 Chave) { return FListaPesagem->Linha(Chave) >= 0; });
+    if (!NoLugar) {
+        RecarregaMantendoVista();
+        return;
+    }
+    // Reading a card again makes it current: the operator's stays.
+    const qint64 Atual = FListaPesagem->Tag(FListaPesagem->CurrentCard());
+    for (const qint64 Chave : Chaves)
+        FListaPesagem->AtualizaPesagem(Chave);
+    FListaPesagem->SetCurrentCard(FListaPesagem->Linha(Atual));
+    MostraTotal();
+}
+
+void TFormPrincipal::RecarregaMantendoVista() {
+    if (FModulo != ModServicoAgroPesagem) return;
+    FMantemVista = true;
+    try {
+        FListaPesagem->Carrega(BarraBusca->Filtro(), FListaPesagem->Tag(FListaPesagem->CurrentCard()));
+    } catch (const std::exception& E) {
+        // Nobody asked: the list stays as it was until the next change or the operator's own reading.
+        FMantemVista = false;
+        AdicionaLog(ExceptionText(E));
+    }
+}
+
+void TFormPrincipal::ServidorIndisponivel(int Segundos) {
+    MostraAvisoServidor(QStringLiteral("Servidor indisponível — nova tentativa em %1 s").arg(Segundos));
+}
+
+void TFormPrincipal::ServidorVoltou() {
+    MostraAvisoServidor({});
+    try {
+        FDataLocal->Conexao.ReopenIfDropped();
+    } catch (const std::exception& E) {
+        // Tried again at the next save.
+        AdicionaLog(ExceptionText(E));
+        return;
+    }
+    FMudadas.clear();
+    FAtualizacao.stop();
+    RecarregaMantendoVista();
+}
+
+void TFormPrincipal::MostraAvisoServidor(const QString& Aviso) {
+    TextAvisoServidor->setText(Aviso);
+    TextAvisoServidor->setToolTip(Aviso);
+    TextAvisoServidor->setVisible(!Aviso.isEmpty());
 }
 
 void TFormPrincipal::ConsultaFalhou(const QString& Erro) {
@@ -521,6 +605,9 @@ int TFormPrincipal::TagCardAtual() {
 }
 
 void TFormPrincipal::AbrePesagem(int FIdcPesagem, TPsgLeituraTipo FTipoLeitura) {
+    // The server may be back before its notice says so: the window starts on a live connection, or
+    // says why not.
+    FDataLocal->Conexao.ReopenIfDropped();
     // The window is freed also when showing it fails; the list is rebuilt only after it closed.
     auto Janela = std::make_unique<TFormPesagem>(*FDataLocal, *FDataBalanca, this);
     Janela->IdcPesagem = FIdcPesagem;

@@ -3,11 +3,14 @@
 #include "ContextoTrabalho.h"
 #include "uAux.h"
 
+#include <QSet>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 
 class ElidedLabel;
+class QLabel;
 class QPushButton;
 class TFrameMenuItem;
 class TFrameModuloGrid;
@@ -16,6 +19,7 @@ class TPesagemListModel;
 class TPreparoBusca;
 class TDataLocal;
 class TDataBalanca;
+class TAvisosServidor;
 class QModelIndex;
 
 // The main window: the working context (equipment, company, user), the module menu on the
@@ -67,6 +71,8 @@ public:
     TFrameModuloGrid* ModuloRelatorio;
     TFrameModuloGrid* ModuloInicio;
     ElidedLabel* TextAvisoBalanca; // the scale's notices, in the status bar
+    // In the status bar while the server is away, whole, before the scale's; hidden otherwise.
+    QLabel* TextAvisoServidor;
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -107,6 +113,18 @@ private:
     void ConsultaFalhou(const QString& Erro);
     void PreparaBusca();
     void BuscaPreparada();
+    // Another station saved a weighing: the list follows shortly, a burst of saves read at once.
+    void PesagemMudou(qint64 Chave);
+    // The weighings saved elsewhere since the last time: a card listed under no filter is read again
+    // where it is; anything else lists again.
+    void AtualizaPesagensMudadas();
+    // Lists again what the list shows, keeping the current card and where the list was scrolled to.
+    void RecarregaMantendoVista();
+    void ServidorIndisponivel(int Segundos);
+    // The server is back: the program's connection is opened anew if it was dropped, and what was
+    // saved meanwhile, whose notices were lost, is listed again.
+    void ServidorVoltou();
+    void MostraAvisoServidor(const QString& Aviso);
     // The Tag (weighing key) of the current card; shows why not and returns 0 when none is current.
     int TagCardAtual();
     QWidget* CriaColunaEsquerda();
@@ -125,6 +143,11 @@ private:
     std::unique_ptr<TDataLocal> FDataLocal;
     std::unique_ptr<TPreparoBusca> FPreparoBusca;
     std::unique_ptr<TDataBalanca> FDataBalanca;
+    std::unique_ptr<TAvisosServidor> FAvisos;
+    QSet<qint64> FMudadas;
+    QTimer FAtualizacao;
+    // A listing nobody asked for leaves the list scrolled where it was.
+    bool FMantemVista = false;
 };
 
 extern TFormPrincipal* FormPrincipal;

@@ -13,6 +13,7 @@
 
 #include "CamposObrigatorios.h"
 #include "Configuracao.h"
+#include "DbError.h"
 #include "Protegido.h"
 #include "UnitDataLocal.h"
 
@@ -222,10 +223,33 @@ void TFormPesagem::BtnGravarClick() {
         BtnGravar->setEnabled(false);
         return;
     }
-    if (!ConfereObrigatorios()) return;
+    bool Pronta = false;
+    try {
+        Pronta = ProntaParaGravar();
+    } catch (const EDbError& E) {
+        // The checks read the database too: a server away refuses here, before anything is written.
+        if (E.Failure() != DbFailure::ConnectionLost) throw;
+        AdicionaLog(E.Message());
+        Mensagem(GravacaoSemServidor());
+        return;
+    }
+    if (!Pronta) return;
+    if (!FDataPesagem->PesagemGravaDados()) {
+        if (FDataPesagem->FalhaGravacao() == TFalhaGravacao::Alterada) OfereceRecarregar();
+        return;
+    }
+    const int Tipo = FDataPesagem->CdsPesagem.FieldByName(QStringLiteral("TIPO")).AsInteger();
+    const int Chave = FDataPesagem->CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).AsInteger();
+    if (FDataPesagem->PesagemDados(Chave, TPesagemTipo(Tipo), tpsleiInicial)) SetModalResult(mrOk);
+}
+
+bool TFormPesagem::ProntaParaGravar() {
+    // A connection the server dropped while the window was open is opened anew.
+    FDataLocal.Conexao.ReopenIfDropped();
+    if (!ConfereObrigatorios()) return false;
     if (const std::optional<QString> Recusa = FDataBalanca.ConfereGravacao(FDataPesagem->CdsLeitura)) {
         Mensagem(*Recusa);
-        return;
+        return false;
     }
     // A typed weight is a slip of the finger away from a wrong ticket: Enter alone keeps it unsaved.
     if (FDataBalanca.PesoDigitado(FDataPesagem->CdsLeitura)) {
@@ -233,13 +257,20 @@ void TFormPesagem::BtnGravarClick() {
         if (!Pergunta(QStringLiteral("Gravar o peso digitado de %1 kg?")
                           .arg(QLocale().toString(Peso, 'f', QLocale::FloatingPointShortest)),
                       TPadraoPergunta::Nao))
-            return;
+            return false;
     }
-    if (!FDataPesagem->PesagemDadosOK()) return;
-    if (!FDataPesagem->PesagemGravaDados()) return;
-    const int Tipo = FDataPesagem->CdsPesagem.FieldByName(QStringLiteral("TIPO")).AsInteger();
-    const int Chave = FDataPesagem->CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).AsInteger();
-    if (FDataPesagem->PesagemDados(Chave, TPesagemTipo(Tipo), tpsleiInicial)) SetModalResult(mrOk);
+    return FDataPesagem->PesagemDadosOK();
+}
+
+void TFormPesagem::OfereceRecarregar() {
+    // What was typed here stays unless the operator chooses to see what the other station saved.
+    if (!Pergunta(QStringLiteral("Outra estação gravou esta pesagem enquanto ela estava aberta aqui.\r\n"
+                                 "Recarregar a pesagem? O que foi digitado nesta janela será descartado, e "
+                                 "ela aparece como a outra estação a gravou."),
+                  TPadraoPergunta::Nao))
+        return;
+    FAlterada = false;
+    CarregaPesagem();
 }
 
 bool TFormPesagem::ConfereObrigatorios() {

@@ -78,6 +78,12 @@ private:
     void FormCreate(TDataLocal& Local);
     void FormDestroy();
     void BtnGravarClick();
+    // What is checked before a save: the required entries, the reading, a typed weight confirmed,
+    // the sets completed. False when one refuses, the operator told why; raises when the database
+    // cannot be read.
+    bool ProntaParaGravar();
+    // Another station saved the weighing while it was open here: offers to show what it saved.
+    void OfereceRecarregar();
     // The first entry the station requires that the weighing lacks is named, and the focus goes to
     // it; false then.
     bool ConfereObrigatorios();

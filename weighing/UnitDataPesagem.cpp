@@ -2,6 +2,8 @@
 
 #include "UnitDataLocal.h"
 
+#include "DbError.h"
+
 #include "Placa.h"
 #include "ProcuraCadastro.h"
 
@@ -289,7 +291,9 @@ bool TDataPesagem::VeiculoDaPlaca() {
 }
 
 bool TDataPesagem::PesagemGravaDados() {
+    FFalha = TFalhaGravacao::Recusada;
     if (!CdsPesagem.Active()) return false;
+    bool Confirmando = false;
     try {
         // A failed save rolls the file back and, with it, the keys and saved marks the attempt
         // left in the sets, so that the next attempt starts from what the operator entered.
@@ -300,19 +304,45 @@ bool TDataPesagem::PesagemGravaDados() {
         std::optional<TPsgLeituraTipo> Leitura;
         if (CdsLeitura.Active() && !CdsLeitura.IsEmpty())
             Leitura = TPsgLeituraTipo(CdsLeitura.FieldByName(Texto("TIPO")).AsInteger());
-        if (const std::optional<QString> Recusa = SituacaoGravada().RecusaGravacao(Leitura))
+        if (const std::optional<QString> Recusa = SituacaoGravada().RecusaGravacao(Leitura)) {
+            // The window opens only a weighing that may still be saved: another station saved it since.
+            FFalha = TFalhaGravacao::Alterada;
             throw EVtmError(*Recusa);
+        }
         for (CachedRecordSet* Cds : Conjuntos()) {
             if (!Cds->Active()) continue;
-            if (!FLocal.AplicaAtualizacoes(Cds)) throw EVtmError(FLocal.LastException);
+            if (FLocal.AplicaAtualizacoes(Cds)) continue;
+            if (FLocal.LastException.startsWith(RegistroAlteradoPorOutro)) FFalha = TFalhaGravacao::Alterada;
+            throw EVtmError(FLocal.LastException);
         }
+        Confirmando = true;
         Transacao.Commit();
+        FFalha = TFalhaGravacao::Nenhuma;
         return true;
     } catch (const std::exception& E) {
         AdicionaLog(ExceptionText(E));
+        const auto* Banco = dynamic_cast<const EDbError*>(&E);
+        if (!FLocal.Conexao.Connected() || (Banco && Banco->Failure() == DbFailure::ConnectionLost)) {
+            FFalha = TFalhaGravacao::SemServidor;
+            // A connection lost while the commit was under way leaves unknown whether the server kept it.
+            Mensagem(Confirmando
+                         ? QStringLiteral(
+                               "A ligação com o servidor de banco de dados caiu enquanto a gravação era "
+                               "confirmada: não se sabe se a pesagem foi gravada. Ela continua nesta janela. "
+                               "Quando o aviso \"Servidor indisponível\" sair da barra de status, confira na "
+                               "lista de pesagens se ela está lá antes de gravar de novo.")
+                         : GravacaoSemServidor());
+            return false;
+        }
         Mensagem(QStringLiteral("Não foi possível gravar as informações.\r\n") + ExceptionText(E));
         return false;
     }
+}
+
+QString GravacaoSemServidor() {
+    return QStringLiteral("Não foi possível gravar: o servidor de banco de dados não está acessível, e nada "
+                          "desta pesagem foi gravado. Ela continua nesta janela como está: grave de novo "
+                          "quando o aviso \"Servidor indisponível\" sair da barra de status.");
 }
 
 void TDataPesagem::TrancaPesagem() {

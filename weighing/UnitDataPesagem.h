@@ -25,6 +25,18 @@ struct TCampoCopiado {
     bool Inteiro;
 };
 
+// Why the last save of a weighing failed.
+enum class TFalhaGravacao {
+    Nenhuma,
+    Recusada,    // refused or failed: the operator was told why
+    SemServidor, // the server could not be reached or dropped the connection: nothing was saved
+    Alterada,    // another station saved the weighing meanwhile: what it holds is not what is shown
+};
+
+// What the operator is told when a save could not reach the server: nothing was saved, and the
+// weighing waits in its window to be saved again.
+QString GravacaoSemServidor();
+
 // One weighing in memory while the weighing window is open: the weighing row, one snapshot row
 // per party or thing weighed, and the reading being taken, each in a cached record set fed by
 // its own query and provider on the database connection. Loads, completes and saves them.
@@ -62,8 +74,10 @@ public:
     // the register holds the plate.
     bool VeiculoDaPlaca();
     // Writes the weighing in one transaction. A weighing the file holds complete, or holding the
-    // reading's type already, is refused there as a whole, whoever completed it meanwhile.
+    // reading's type already, is refused there as a whole, whoever completed it meanwhile. A
+    // failure is told to the operator, and FalhaGravacao says what kind it was.
     bool PesagemGravaDados();
+    TFalhaGravacao FalhaGravacao() const { return FFalha; }
     // The weighing in memory as the file holds it now (not stored while it is new).
     TSituacaoPesagem SituacaoGravada();
 
@@ -113,6 +127,7 @@ private:
 
     TDataLocal& FLocal;
     std::vector<Componentes> FComponentes;
+    TFalhaGravacao FFalha = TFalhaGravacao::Nenhuma;
 };
 
 // The module of the open weighing window; empty while no weighing window exists.

@@ -32,6 +32,12 @@ void DbConnection::Open() {
     }
 }
 
+void DbConnection::ReopenIfDropped() {
+    if (InTransaction()) return;
+    if (FEngine) FEngine->Ping();
+    Open();
+}
+
 void DbConnection::Close() {
     FEngine.reset();
     // A transaction still open ends with the connection: what it changed in memory is undone.
@@ -46,7 +52,8 @@ void DbConnection::SetConnected(bool Value) {
 }
 
 DbEngine& DbConnection::OpenEngine() const {
-    if (!FEngine) throw EVtmError(ClosedText());
+    // Nothing reaches the database: whatever was asked is not done, as when the server went away.
+    if (!FEngine) throw EDbError(ClosedText(), DbFailure::ConnectionLost);
     return *FEngine;
 }
 

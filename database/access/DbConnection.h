@@ -49,6 +49,11 @@ public:
     // Open, and still usable: a connection the server dropped reads as closed, and Open makes a new
     // one (what the dropped one had not committed is lost, as the server dropped it too).
     bool Connected() const { return FEngine && FEngine->Usable(); }
+    // Opens anew a connection the server dropped while it sat unused (the server restarted, the
+    // network came back), which would otherwise fail at its next statement; one that was never
+    // opened, or failed to reopen, is opened too. Inside a transaction it does nothing: reopening
+    // would lose it. On the file nothing is dropped. Raises when the database cannot be reached.
+    void ReopenIfDropped();
 
     void ExecSQL(const QString& Sql);
     void StartTransaction();

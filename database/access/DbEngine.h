@@ -31,6 +31,9 @@ public:
     virtual void ExecSQL(const QString& Sql) = 0;
     // False once the engine lost its connection (the server went away): a new one must be opened.
     virtual bool Usable() const = 0;
+    // Asks the database whether the connection still reaches it, as a dropped one only shows when
+    // used: the file's always does; the server is sent an empty statement. Afterwards Usable says.
+    virtual void Ping() = 0;
     // Opens a transaction that writes: the file takes its write lock at once.
     virtual void StartTransaction() = 0;
     virtual bool InTransaction() const = 0;

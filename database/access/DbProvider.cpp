@@ -161,6 +161,5 @@ void DbProvider::ApplyRecord(UpdateKind Kind, const QVector<QVariant>& Values,
     }
     Statement->StepToEnd();
     if (Kind != UpdateKind::Insert && Db->RowsChanged() != 1)
-        throw EVtmError(
-            QStringLiteral("Registro não encontrado ou alterado por outro usuário em %1").arg(TableName()));
+        throw EVtmError(RegistroAlteradoPorOutro + QStringLiteral(" em %1").arg(TableName()));
 }

@@ -19,6 +19,11 @@ enum ProviderFlag : int {
 
 enum class UpdateKind { Modify, Insert, Delete };
 
+// How the text a provider raises begins when the stored row it updates or deletes is gone or no
+// longer matches: another user changed it meanwhile.
+inline const QString RegistroAlteradoPorOutro =
+    QStringLiteral("Registro não encontrado ou alterado por outro usuário");
+
 // Feeds a cached record set from a query and writes its changes back. The query's SQL is a
 // template "SELECT * FROM <table> WHERE <key> IS NULL;": it names the table written to and
 // fixes the fields; the record set's command text replaces it when rows are loaded.

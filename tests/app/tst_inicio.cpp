@@ -2,7 +2,6 @@
 // open ends the program with one message, and --verificar runs the checks without a window.
 #include "InicioPrograma.h"
 #include "Motores.h"
-#include "ServidorIni.h"
 #include "TestSupportUi.h"
 #include "UnitPrincipal.h"
 
@@ -20,12 +19,6 @@ QPushButton* Botao(QMessageBox& Caixa, const QString& Texto) {
 }
 
 bool Existe(const QString& Caminho) { return QFileInfo::exists(QDir::current().filePath(Caminho)); }
-
-void EscreveServidorIni(const QString& Conexao) {
-    QFile Ini(ArquivoServidorIni());
-    QVERIFY(Ini.open(QIODevice::WriteOnly));
-    Ini.write(QStringLiteral("[servidor]\nconexao=%1\nestacao=PORTARIA-A\n").arg(Conexao).toUtf8());
-}
 
 // Runs the program in its window, answering its question with Responde, and closes the main
 // window once shown: the exit status; Iniciou tells whether the window passed its start-up checks.

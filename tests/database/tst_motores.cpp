@@ -277,6 +277,37 @@ private slots:
         QVERIFY(Clone->Engine().ClaimStation(Portaria, QStringLiteral("pc2")));
     }
 
+    // A connection the server dropped while it sat unused still reads as open, until used; reopened
+    // when dropped, it goes on. Inside a transaction it is left as it is, and the transaction goes on.
+    void ConexaoOciosaReaberta_data() { LinhasPorMotor(); }
+    void ConexaoOciosaReaberta() {
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseVazia Base(Motor);
+        CriaTabelas(Base);
+        Recorder Record;
+        {
+            TransactionGuard Transacao(Base.Db);
+            Base.Db.ExecSQL(QStringLiteral("INSERT INTO T (NOME) VALUES ('A')"));
+            Base.Db.ReopenIfDropped();
+            Base.Db.ExecSQL(QStringLiteral("INSERT INTO T (NOME) VALUES ('B')"));
+            Transacao.Commit();
+        }
+        if (Motor == TMotor::Servidor) {
+            DbConnection Admin;
+            Admin.SetTarget(Base.Db.Target());
+            Admin.Open();
+            Admin.ExecSQL(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity"
+                                         " WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+            QVERIFY(Base.Db.Connected());
+        }
+        Base.Db.ReopenIfDropped();
+        QVERIFY(Base.Db.Connected());
+        Base.Db.ExecSQL(QStringLiteral("INSERT INTO T (NOME) VALUES ('C')"));
+        QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT NOME FROM T ORDER BY NOME")),
+                 (QStringList{QStringLiteral("'A'"), QStringLiteral("'B'"), QStringLiteral("'C'")}));
+    }
+
     // A server that cannot be reached says so, and names where it looked, never the password.
     void ServidorInalcancavel() {
         Recorder Record;

@@ -460,6 +460,47 @@ private slots:
                  (QStringList{QStringLiteral("0|30000"), QStringLiteral("1|14000")}));
     }
 
+    // What kind of failure a save ended in, for the window to offer what fits: the weighing as another
+    // station saved it when that station completed it or removed what this one changes.
+    void SaveFailureKinds_data() {
+        QTest::addColumn<TMotor>("Motor");
+        QTest::addColumn<QString>("Outra"); // what another station does meanwhile
+        QTest::addColumn<bool>("BalancaDesconhecida");
+        QTest::addColumn<int>("Falha");
+        for (TMotor Motor : Motores()) {
+            Linha(Motor, "saved") << QString() << false << int(TFalhaGravacao::Nenhuma);
+            Linha(Motor, "exit saved elsewhere")
+                << "INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES (1, 1, 14000)" << false
+                << int(TFalhaGravacao::Alterada);
+            Linha(Motor, "driver removed elsewhere")
+                << "DELETE FROM PESAGEM_VEICULO_MOTORISTA; DELETE FROM PESAGEM_MOTORISTA" << false
+                << int(TFalhaGravacao::Alterada);
+            Linha(Motor, "an unknown scale") << QString() << true << int(TFalhaGravacao::Recusada);
+        }
+    }
+    void SaveFailureKinds() {
+        QFETCH(TMotor, Motor);
+        QFETCH(QString, Outra);
+        QFETCH(bool, BalancaDesconhecida);
+        QFETCH(int, Falha);
+        PULA_SEM_SERVIDOR(Motor);
+        Modulo M(Motor);
+        QCOMPARE(M.GravaNova(), 1);
+        TDataPesagem& D = *M.Data;
+        QVERIFY(D.PesagemDados(1, tippsgEntradaSaida, tpsleiFinal));
+        M.Set(D.CdsMotorista, "NOME", QStringLiteral("OUTRO MOTORISTA"));
+        M.Set(D.CdsLeitura, "PESO", 12800);
+        if (BalancaDesconhecida) M.Set(D.CdsLeitura, "IDC_BALANCA", 5);
+        if (!Outra.isEmpty()) M.Executa(Outra);
+        QVERIFY(D.PesagemDadosOK());
+        QCOMPARE(D.PesagemGravaDados(), Falha == int(TFalhaGravacao::Nenhuma));
+        QCOMPARE(int(D.FalhaGravacao()), Falha);
+        QCOMPARE(M.Record.Messages.size(), Falha == int(TFalhaGravacao::Nenhuma) ? 0 : 1);
+        if (Outra.startsWith(QLatin1String("DELETE")))
+            QVERIFY2(M.Record.Messages[0].contains(RegistroAlteradoPorOutro),
+                     qPrintable(M.Record.Messages[0]));
+    }
+
     void FailedSaveLeavesNoTraceAndCanBeRepeated_data() { LinhasPorMotor(); }
     void FailedSaveLeavesNoTraceAndCanBeRepeated() {
         QFETCH(TMotor, Motor);

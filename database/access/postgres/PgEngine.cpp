@@ -459,6 +459,8 @@ qintptr PgEngine::NotificationSocket() const { return PQsocket(FHandle); }
 
 bool PgEngine::Usable() const { return PQstatus(FHandle) == CONNECTION_OK; }
 
+void PgEngine::Ping() { PQclear(PQexec(FHandle, "")); }
+
 void PgEngine::StartTransaction() { ExecSQL(QStringLiteral("BEGIN")); }
 
 bool PgEngine::InTransaction() const {

@@ -23,6 +23,7 @@ public:
     StatementPtr Prepare(const QString& Sql) override;
     void ExecSQL(const QString& Sql) override;
     bool Usable() const override;
+    void Ping() override;
     void StartTransaction() override;
     bool InTransaction() const override;
     qint64 LastInsertId() const override { return FLastInsertId; }

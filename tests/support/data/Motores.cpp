@@ -1,5 +1,6 @@
 #include "Motores.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -82,4 +83,11 @@ QStringList LinhasDe(const BaseVazia& Base, const QString& Sql) {
         Linhas << Valores.join(QLatin1Char('|'));
     }
     return Linhas;
+}
+
+void EscreveServidorIni(const QString& Conexao, const QString& Estacao) {
+    QDir().mkpath(QStringLiteral("Base"));
+    QFile Ini(QStringLiteral("Base/SERVIDOR.ini"));
+    QVERIFY(Ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    Ini.write(QStringLiteral("[servidor]\nconexao=%1\nestacao=%2\n").arg(Conexao, Estacao).toUtf8());
 }

@@ -60,3 +60,7 @@ struct BaseVazia {
 // The rows of Sql on Base's database, read on a connection of its own as another program would:
 // each row's values joined by '|', a null as NULL, a text in single quotes.
 QStringList LinhasDe(const BaseVazia& Base, const QString& Sql);
+
+// Base/SERVIDOR.ini in the working folder, naming the server of Conexao and the station Estacao, as
+// a station's folder holds it.
+void EscreveServidorIni(const QString& Conexao, const QString& Estacao = QStringLiteral("PORTARIA-A"));

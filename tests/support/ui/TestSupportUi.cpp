@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 

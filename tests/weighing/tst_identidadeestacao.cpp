@@ -6,18 +6,7 @@
 #include "UnitDataLocal.h"
 #include "UnitDataPesagem.h"
 
-#include <QDir>
-#include <QFile>
-
 namespace {
-// Base/SERVIDOR.ini naming Base's server and the station Nome, as a station's folder holds it.
-void EscreveIni(const BaseVazia& Base, const QString& Nome) {
-    QDir().mkpath(QStringLiteral("Base"));
-    QFile Ini(QStringLiteral("Base/SERVIDOR.ini"));
-    QVERIFY(Ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    Ini.write(QStringLiteral("[servidor]\nconexao=%1\nestacao=%2\n").arg(Base.Db.Server, Nome).toUtf8());
-}
-
 // A station's program started in the test's folder, through its start-up checks.
 struct Estacao {
     TContextoSimples Context;
@@ -27,7 +16,7 @@ struct Estacao {
 };
 } // namespace
 
-class TestEstacoes : public QObject {
+class TestIdentidadeEstacao : public QObject {
     Q_OBJECT
 private slots:
     // A station's clock is compared with the server's; the file has no other clock.
@@ -67,7 +56,7 @@ private slots:
         PULA_SEM_SERVIDOR(TMotor::Servidor);
         Recorder Record;
         BaseVazia Base(TMotor::Servidor);
-        EscreveIni(Base, QStringLiteral("PORTARIA"));
+        EscreveServidorIni(Base.Db.Server, QStringLiteral("PORTARIA"));
         auto Portaria = std::make_unique<Estacao>();
         QVERIFY2(Portaria->Iniciou, qPrintable(Portaria->Local.ErroConexao()));
         {
@@ -78,7 +67,7 @@ private slots:
                      qPrintable(Clone.Local.ErroConexao()));
             QVERIFY(!Clone.Local.Conexao.Connected());
         }
-        EscreveIni(Base, QStringLiteral("SAÍDA"));
+        EscreveServidorIni(Base.Db.Server, QStringLiteral("SAÍDA"));
         Estacao Saida;
         QVERIFY2(Saida.Iniciou, qPrintable(Saida.Local.ErroConexao()));
         QCOMPARE(
@@ -110,12 +99,12 @@ private slots:
 
         // The first PC closed: the cloned one may now start as that station, and gets its rows.
         Portaria.reset();
-        EscreveIni(Base, QStringLiteral("PORTARIA"));
+        EscreveServidorIni(Base.Db.Server, QStringLiteral("PORTARIA"));
         Estacao Sucessora;
         QVERIFY2(Sucessora.Iniciou, qPrintable(Sucessora.Local.ErroConexao()));
         QCOMPARE(Sucessora.Context.IdcEquipamento(), 1);
     }
 };
 
-QTEST_GUILESS_MAIN(TestEstacoes)
-#include "tst_estacoes.moc"
+QTEST_GUILESS_MAIN(TestIdentidadeEstacao)
+#include "tst_identidadeestacao.moc"
