@@ -128,6 +128,19 @@ QString ServidorDosArgumentos(const QStringList& Args) {
     return Posicao >= 0 && Posicao + 1 < Args.size() ? Args[Posicao + 1] : QString();
 }
 
+int NumeroDosArgumentos(const QStringList& Args, int Padrao) {
+    for (qsizetype Indice = 1; Indice < Args.size(); ++Indice) {
+        if (Args[Indice] == QLatin1String("--servidor")) {
+            ++Indice;
+            continue;
+        }
+        bool Numero = false;
+        const int Valor = Args[Indice].toInt(&Numero);
+        if (Numero) return Valor;
+    }
+    return Padrao;
+}
+
 namespace {
 // The same server, database Base: libpq takes the last dbname a connection string gives.
 QString NaBase(const QString& Servidor, const QString& Base) {

@@ -35,6 +35,10 @@ double QueryFloorMs(DbConnection& Connection, const QString& Sql);
 // names it; empty when the arguments name none, and the benchmark runs on the station's file.
 QString ServidorDosArgumentos(const QStringList& Args);
 
+// The size a benchmark is asked for: the first argument that is a number, the server's connection
+// string aside; Padrao when none is.
+int NumeroDosArgumentos(const QStringList& Args, int Padrao);
+
 // Prints the server's fsync and synchronous_commit; false, saying why, unless both are on: a
 // figure taken on a server that does not wait for its disk says nothing of a station's.
 bool ServidorGravaEmDisco(const QString& Servidor);
