@@ -2,6 +2,8 @@
 // longest the file was held by one), then each question once the index is current (best of five),
 // a search right after another program's write, and the longest the list's thread stood still while
 // a one-character search ran (worst of three).
+//   bench_busca [N] [--servidor "<conexão>"]   (on a server: a copy of the template of N weighings,
+//   whose search index is emptied so that its first catch-up is timed as on the file)
 #include "BenchSupport.h"
 #include "BuscaPesagem.h"
 #include "ContextoTrabalho.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 // From the whole list to Filtro's answer listed: the longest gap between two turns of the list's
@@ -50,18 +53,27 @@ double ParadaMaisLonga(TPesagemListModel& Lista, const TFiltroPesagem& Filtro) {
 
 int main(int argc, char** argv) {
     QCoreApplication Application(argc, argv);
-    const int Count = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int Count = NumeroDosArgumentos(Application.arguments(), 1000000);
+    const QString Servidor = ServidorDosArgumentos(Application.arguments());
+    if (!Servidor.isEmpty() && !ServidorGravaEmDisco(Servidor)) return 1;
     QTemporaryDir Folder;
     QDir(Folder.path()).mkdir(QStringLiteral("Base"));
     QDir::setCurrent(Folder.path());
-    TContextoSimples Context;
-    TDataLocal Local(&Context);
-    DbConnection& Conexao = Local.Conexao;
 
     // A third of the weighings still waiting for their exit weight, and one plate on a few.
     QElapsedTimer Timer;
     Timer.start();
-    FillWeighings(Conexao, Count);
+    std::unique_ptr<BaseDeBench> Base;
+    if (!Servidor.isEmpty()) Base = std::make_unique<BaseDeBench>(Servidor, Count);
+    TContextoSimples Context;
+    TDataLocal Local(&Context, Base ? Base->Conexao() : QString());
+    DbConnection& Conexao = Local.Conexao;
+    if (Base)
+        Conexao.ExecSQL(
+            QStringLiteral("TRUNCATE BUSCA_PESAGEM; INSERT INTO BUSCA_PESAGEM_PENDENTE (IDC_PESAGEM) "
+                           "SELECT IDC_PESAGEM FROM PESAGEM"));
+    else
+        FillWeighings(Conexao, Count);
     Conexao.ExecSQL(
         QStringLiteral("UPDATE PESAGEM SET SAIDA_PESO = NULL WHERE IDC_PESAGEM % 3 = 0;"
                        "UPDATE PESAGEM_VEICULO SET PLACA = 'QRS4T56' WHERE IDC_PESAGEM % 250000 = 7"));

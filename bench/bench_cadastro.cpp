@@ -1,7 +1,7 @@
 // The registers at a large station: N customers in the register, its window opened until its
 // first screen is drawn, searched, once the rest of the list is read, for a name a few rows hold
 // until they are shown, then a CSV file of N other customers imported.
-//   bench_cadastro [N]
+//   bench_cadastro [N] [--servidor "<conexão>"]   (on a server: a database of its own there)
 // The last line: n=<N> open_ms=<a> search_ms=<b> import_ms=<c> rss_mb=<d>
 #include "BenchSupport.h"
 #include "CadastroListModel.h"
@@ -65,12 +65,16 @@ TResultadoImportacao Importa(TDataLocal& Local, QByteArray Csv) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     VtmApplication Application(argc, argv);
-    const int Quantos = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int Quantos = NumeroDosArgumentos(Application.arguments(), 100000);
+    const QString Servidor = ServidorDosArgumentos(Application.arguments());
+    if (!Servidor.isEmpty() && !ServidorGravaEmDisco(Servidor)) return 1;
     QTemporaryDir Pasta;
     QDir(Pasta.path()).mkdir(QStringLiteral("Base"));
     QDir::setCurrent(Pasta.path());
+    std::unique_ptr<BaseDeBench> Base;
+    if (!Servidor.isEmpty()) Base = std::make_unique<BaseDeBench>(Servidor, 0);
     TContextoSimples Contexto;
-    TDataLocal Local(&Contexto);
+    TDataLocal Local(&Contexto, Base ? Base->Conexao() : QString());
     Local.VerificaEmpresa();
     Local.VerificaUsuario();
     const TResultadoImportacao Inicial = Importa(Local, Arquivo(0, Quantos));

@@ -1,6 +1,8 @@
 // Saving weighings as the weighing window does, against plain SQL transactions writing the same
 // rows on the same connection. Safe to kill at any moment: every save is one transaction.
 //   bench_gravacao --dir DIR [--prefill N] [--count K]
+//   bench_gravacao --servidor "<conexão>" [--prefill N] [--count K]   (a copy of the template of N
+//   weighings on that server, the working folder a temporary one)
 #include "BenchSupport.h"
 #include "ContextoTrabalho.h"
 #include "UnitDataLocal.h"
@@ -9,9 +11,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -20,40 +24,52 @@ void Set(CachedRecordSet& Cds, const char* Field, const QVariant& Value) {
     Cds.FieldByName(QLatin1String(Field)).SetAsVariant(Value);
 }
 
+// Runs one statement with its values; the key it generated, if any.
+qint64 Executa(DbConnection& Db, const QString& Sql, const QVariantList& Valores = {}) {
+    StatementPtr Comando = Db.Prepare(Sql);
+    for (int Indice = 0; Indice < Valores.size(); ++Indice)
+        Comando->Bind(Indice + 1, Valores[Indice]);
+    Comando->StepToEnd();
+    return Db.GetLastAutoGenValue();
+}
+
 // The rows one save writes, as plain SQL in one transaction; the new weighing's key.
 qint64 RawNewWeighing(DbConnection& Db, int Index) {
-    const QString Now = QStringLiteral("'%1'").arg(TimestampToStorage(QDateTime::currentDateTime()));
+    const QString Now = TimestampToStorage(QDateTime::currentDateTime());
     TransactionGuard Transaction(Db);
-    Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM (DATAHORA, TIPO) VALUES (%1, 1)").arg(Now));
-    const qint64 Weighing = Db.GetLastAutoGenValue();
-    const QString Key = QString::number(Weighing);
+    const qint64 Weighing =
+        Executa(Db, QStringLiteral("INSERT INTO PESAGEM (DATAHORA, TIPO) VALUES (?1, 1)"), {Now});
     for (const char* Table : {"PESAGEM_EMPRESA", "PESAGEM_USUARIO", "PESAGEM_OPERADOR"})
-        Db.ExecSQL(QStringLiteral("INSERT INTO %1 (IDC_PESAGEM) VALUES (%2)").arg(QLatin1String(Table), Key));
-    Db.ExecSQL(
-        QStringLiteral("INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF) VALUES (%1, 'RAW%2', 'GO')")
-            .arg(Key)
-            .arg(Index));
-    const QString Veiculo = QString::number(Db.GetLastAutoGenValue());
-    Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME) VALUES (%1, 'MOTORISTA')")
-                   .arg(Key));
-    Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_VEICULO_MOTORISTA VALUES (%1, %2)")
-                   .arg(Veiculo)
-                   .arg(Db.GetLastAutoGenValue()));
+        Executa(Db, QStringLiteral("INSERT INTO %1 (IDC_PESAGEM) VALUES (?1)").arg(QLatin1String(Table)),
+                {Weighing});
+    const qint64 Veiculo = Executa(
+        Db, QStringLiteral("INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA, UF) VALUES (?1, ?2, 'GO')"),
+        {Weighing, QStringLiteral("RAW%1").arg(Index)});
+    const qint64 Motorista = Executa(
+        Db, QStringLiteral("INSERT INTO PESAGEM_MOTORISTA (IDC_PESAGEM, NOME) VALUES (?1, 'MOTORISTA')"),
+        {Weighing});
+    Executa(
+        Db,
+        QStringLiteral("INSERT INTO PESAGEM_VEICULO_MOTORISTA (IDC_PESAGVEICULO, IDC_PESAGMOTORISTA) VALUES "
+                       "(?1, ?2)"),
+        {Veiculo, Motorista});
     for (const char* Table : {"PESAGEM_PESSOA", "PESAGEM_LOCAL", "PESAGEM_PRODUTO"})
-        Db.ExecSQL(QStringLiteral("INSERT INTO %1 (IDC_PESAGEM) VALUES (%2)").arg(QLatin1String(Table), Key));
-    Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) VALUES "
-                              "(%1, %2, 1, 0, 30000)")
-                   .arg(Key, Now));
+        Executa(Db, QStringLiteral("INSERT INTO %1 (IDC_PESAGEM) VALUES (?1)").arg(QLatin1String(Table)),
+                {Weighing});
+    Executa(Db,
+            QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) VALUES "
+                           "(?1, ?2, 1, 0, 30000)"),
+            {Weighing, Now});
     Transaction.Commit();
     return Weighing;
 }
 
 void RawExitWeighing(DbConnection& Db, qint64 Key) {
     TransactionGuard Transaction(Db);
-    Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) VALUES "
-                              "(%1, '%2', 1, 1, 12000)")
-                   .arg(Key)
-                   .arg(TimestampToStorage(QDateTime::currentDateTime())));
+    Executa(Db,
+            QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, DATAHORA, ORDEM, TIPO, PESO) VALUES "
+                           "(?1, ?2, 1, 1, 12000)"),
+            {Key, TimestampToStorage(QDateTime::currentDateTime())});
     Transaction.Commit();
 }
 } // namespace
@@ -71,20 +87,29 @@ int main(int argc, char** argv) {
         else if (Args[Index] == QLatin1String("--count"))
             Count = Args[Index + 1].toInt();
     }
+    const QString Servidor = ServidorDosArgumentos(Args);
+    QTemporaryDir Temporaria;
+    if (Dir.isEmpty() && !Servidor.isEmpty()) Dir = Temporaria.path();
     if (Dir.isEmpty()) {
-        std::fprintf(stderr, "uso: bench_gravacao --dir PASTA [--prefill N] [--count K]\n");
+        std::fprintf(stderr,
+                     "uso: bench_gravacao --dir PASTA | --servidor CONEXAO [--prefill N] [--count K]\n");
         return 2;
     }
     QDir().mkpath(Dir + QStringLiteral("/Base"));
     QDir::setCurrent(Dir);
     SetMensagemSink([](const QString& Text) { std::fprintf(stderr, "%s\n", qPrintable(Text)); });
 
+    std::unique_ptr<BaseDeBench> Base;
+    if (!Servidor.isEmpty()) {
+        if (!ServidorGravaEmDisco(Servidor)) return 1;
+        Base = std::make_unique<BaseDeBench>(Servidor, Prefill);
+    }
     TContextoSimples Context;
-    TDataLocal Local(&Context);
+    TDataLocal Local(&Context, Base ? Base->Conexao() : QString());
     if (!(Local.VerificaConexao() && Local.VerificaEquipamento() && Local.VerificaEmpresa() &&
           Local.VerificaUsuario()))
         return 1;
-    if (Prefill > 0) FillWeighings(Local.Conexao, Prefill);
+    if (Prefill > 0 && !Base) FillWeighings(Local.Conexao, Prefill);
 
     TDataPesagem Data(Local);
     std::vector<double> Saves, Raw;

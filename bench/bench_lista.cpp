@@ -3,12 +3,15 @@
 // "Em aberto", each until the cards are painted, and the memory it all took. Each figure is the
 // best of three rounds, but the longest the window's thread spent in one call into the list's model
 // while the list was scrolled down a screen at a time.
+//   bench_lista [N] [--servidor "<conexão>"]   (on a server: the station works on a copy of the
+//   template of N weighings there, named in its Base/SERVIDOR.ini)
 #include "BarraBusca.h"
 #include "BenchSupport.h"
 #include "BuscaPesagem.h"
 #include "Frame.CardItemPesagem.h"
 #include "Frame.MenuModuloGrid.h"
 #include "PesagemListModel.h"
+#include "ServidorIni.h"
 #include "UnitDataLocal.h"
 #include "UnitDataPesagem.h"
 #include "UnitPrincipal.h"
@@ -17,6 +20,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
@@ -25,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 // A plate seen on three weighings only: what the search looks for.
@@ -56,24 +61,33 @@ bool Falha(const char* Texto, int Tem, int Esperado) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     VtmApplication Application(argc, argv);
-    const int Count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int Count = NumeroDosArgumentos(Application.arguments(), 100000);
+    const QString Servidor = ServidorDosArgumentos(Application.arguments());
+    if (!Servidor.isEmpty() && !ServidorGravaEmDisco(Servidor)) return 1;
 
     QTemporaryDir Folder;
     QDir(Folder.path()).mkdir(QStringLiteral("Base"));
     QDir::setCurrent(Folder.path());
+    std::unique_ptr<BaseDeBench> Base;
+    if (!Servidor.isEmpty()) {
+        Base = std::make_unique<BaseDeBench>(Servidor, Count);
+        QFile Ini(ArquivoServidorIni());
+        Ini.open(QIODevice::WriteOnly);
+        Ini.write(QStringLiteral("[servidor]\nconexao=%1\nestacao=BENCH\n").arg(Base->Conexao()).toUtf8());
+    }
     {
         TFormPrincipal Seed;
         Seed.show();
-        FillWeighings(DataLocal->Conexao, Count);
+        if (!Base) FillWeighings(DataLocal->Conexao, Count);
         for (int Vez = 0; Vez < 3; ++Vez) {
-            DataLocal->Conexao.ExecSQL(
-                QStringLiteral("INSERT INTO PESAGEM (DATAHORA, TIPO) VALUES ('2026-12-01 "
-                               "08:00:00.000', 1)"));
-            DataLocal->Conexao.ExecSQL(
-                QStringLiteral("INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (%1, "
-                               "'%2')")
-                    .arg(DataLocal->Conexao.GetLastAutoGenValue())
-                    .arg(QLatin1String(PlacaRara)));
+            StatementPtr Pesagem = DataLocal->Conexao.Prepare(
+                QStringLiteral("INSERT INTO PESAGEM (DATAHORA, TIPO) VALUES ('2026-12-01 08:00:00.000', 1)"));
+            Pesagem->StepToEnd();
+            StatementPtr Veiculo = DataLocal->Conexao.Prepare(
+                QStringLiteral("INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, PLACA) VALUES (?1, ?2)"));
+            Veiculo->Bind(1, DataLocal->Conexao.GetLastAutoGenValue());
+            Veiculo->Bind(2, QLatin1String(PlacaRara));
+            Veiculo->StepToEnd();
         }
         // A station's search index is kept current weighing by weighing; a file filled at once
         // catches up here, before anything is timed.

@@ -160,9 +160,12 @@ const QStringList& ServerTableStatements() {
 const QStringList& ServerSchemaStatements() {
     static const QStringList Statements = [] {
         QStringList List = {
-            // Ticket numbers: a weighing saved without one takes the next from this counter, whose row
-            // stays locked until the save commits, so that two stations never take the same number and
-            // a save rolled back leaves no gap. A number given is kept, and the counter goes past it.
+            // Ticket numbers: a weighing saved without one takes the next from this counter as its
+            // transaction commits, the counter's row staying locked until the commit ends, so that two
+            // stations never take the same number and a save rolled back leaves no gap. Taken at the
+            // commit rather than at the insert, the lock is held for the commit alone, not for the
+            // rest of the save: stations saving at once wait for each other that much less. A number
+            // given is kept, and the counter goes past it at once.
             QStringLiteral("CREATE TABLE IF NOT EXISTS NUMERACAO_PESAGEM (ULTIMO integer NOT NULL)"),
             QStringLiteral(
                 "INSERT INTO NUMERACAO_PESAGEM (ULTIMO) SELECT COALESCE(MAX(NUMERO), 0) FROM PESAGEM"
@@ -170,15 +173,30 @@ const QStringList& ServerSchemaStatements() {
             QStringLiteral(
                 "CREATE OR REPLACE FUNCTION FN_PESAGEM_NUMERO() RETURNS trigger LANGUAGE plpgsql AS $$"
                 " BEGIN"
-                " IF NEW.NUMERO IS NULL OR NEW.NUMERO < 1 THEN"
-                " UPDATE NUMERACAO_PESAGEM SET ULTIMO = ULTIMO + 1 RETURNING ULTIMO INTO NEW.NUMERO;"
-                " ELSE"
+                " IF NEW.NUMERO < 1 THEN"
+                " NEW.NUMERO := NULL;"
+                " ELSIF NEW.NUMERO IS NOT NULL THEN"
                 " UPDATE NUMERACAO_PESAGEM SET ULTIMO = GREATEST(ULTIMO, NEW.NUMERO);"
                 " END IF;"
                 " RETURN NEW;"
                 " END $$"),
             QStringLiteral("CREATE TRIGGER TR_PESAGEM_BI BEFORE INSERT ON PESAGEM FOR EACH ROW"
                            " EXECUTE FUNCTION FN_PESAGEM_NUMERO()"),
+            // In the order the weighings went in; one given a number meanwhile, or gone, is left alone.
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION FN_PESAGEM_NUMERA() RETURNS trigger LANGUAGE plpgsql AS $$"
+                " DECLARE Proximo integer;"
+                " BEGIN"
+                " IF EXISTS (SELECT 1 FROM PESAGEM WHERE IDC_PESAGEM = NEW.IDC_PESAGEM AND NUMERO IS NULL) "
+                "THEN"
+                " UPDATE NUMERACAO_PESAGEM SET ULTIMO = ULTIMO + 1 RETURNING ULTIMO INTO Proximo;"
+                " UPDATE PESAGEM SET NUMERO = Proximo WHERE IDC_PESAGEM = NEW.IDC_PESAGEM;"
+                " END IF;"
+                " RETURN NULL;"
+                " END $$"),
+            QStringLiteral("CREATE CONSTRAINT TRIGGER TR_PESAGEM_NUMERA AFTER INSERT ON PESAGEM"
+                           " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.NUMERO IS NULL)"
+                           " EXECUTE FUNCTION FN_PESAGEM_NUMERA()"),
             QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UQ_PESAGEM_NUMERO ON PESAGEM (NUMERO)"),
             // A reading copies its weight and time into its weighing, and the net weight follows; not
             // in a transaction copying a station's history (CopiaHistoricoNaTransacao), whose weighings

@@ -179,12 +179,15 @@ QVariant QueryResult::Value(int Row, int Column) const {
 }
 
 std::shared_ptr<QueryResult> QueryResult::Read(DbStatement& Statement) {
+    // Run first, so that the columns are the result's: a server sends them with the rows, where
+    // asking before the run costs round trips of their own.
+    bool Row = Statement.Step();
     QVector<FieldDef> Defs;
     const int Columns = Statement.ColumnCount();
     for (int Column = 0; Column < Columns; ++Column)
         Defs.append(Statement.Column(Column));
     auto Result = std::make_shared<QueryResult>(Defs);
-    while (Statement.Step())
+    for (; Row; Row = Statement.Step())
         Result->AppendRow(Statement);
     return Result;
 }

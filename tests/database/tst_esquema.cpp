@@ -195,6 +195,29 @@ private slots:
         QCOMPARE(Recebidas[0].Payload, QStringLiteral("1"));
     }
 
+    // A station's save still open keeps no other station from saving: the number is taken as the
+    // save commits, so they are given in the order the saves committed.
+    void SalvaSemEsperarOutraEstacao() {
+        PULA_SEM_SERVIDOR(TMotor::Servidor);
+        BaseComEsquema Base(TMotor::Servidor);
+        DbConnection Outra;
+        Outra.Server = Base.Db.Server;
+        Outra.Open();
+        // Bounded, so that a wait for the first station's save fails here instead of hanging.
+        Outra.ExecSQL(QStringLiteral("SET lock_timeout = '3s'"));
+        TransactionGuard Aberta(Base.Db);
+        Base.Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM (TIPO) VALUES (1)"));
+        {
+            TransactionGuard Transacao(Outra);
+            Outra.ExecSQL(QStringLiteral("INSERT INTO PESAGEM (TIPO) VALUES (1)"));
+            Transacao.Commit();
+        }
+        Aberta.Commit();
+        QCOMPARE(
+            LinhasDe(Base, QStringLiteral("SELECT IDC_PESAGEM, NUMERO FROM PESAGEM ORDER BY IDC_PESAGEM")),
+            (QStringList{QStringLiteral("1|2"), QStringLiteral("2|1")}));
+    }
+
     // Stations saving at once on the server: every number once, none skipped by a save rolled back.
     void NumerosSemRepeticaoNemLacuna() {
         PULA_SEM_SERVIDOR(TMotor::Servidor);
