@@ -1,5 +1,7 @@
 #include "CampoData.h"
 
+#include "Estilo.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -51,13 +53,7 @@ void TCampoData::TextoMudou(const QString& Texto) {
     emit DataMudou();
 }
 
-void TCampoData::MarcaInvalida(bool Valor) {
-    if (property(Invalida).toBool() == Valor) return;
-    setProperty(Invalida, Valor);
-    // The style sheet colours the field by its property, read again only when polished.
-    style()->unpolish(this);
-    style()->polish(this);
-}
+void TCampoData::MarcaInvalida(bool Valor) { MarcaEstilo(this, Invalida, Valor); }
 
 void TCampoData::keyPressEvent(QKeyEvent* Event) {
     // Esc in an empty field is left to the window.

@@ -1,5 +1,6 @@
 #include "UnitPrincipal.h"
 
+#include "AgendaCopias.h"
 #include "AreaClicavel.h"
 #include "AvisoListaVazia.h"
 #include "AvisosServidor.h"
@@ -10,6 +11,7 @@
 #include "DataDeHoje.h"
 #include "ElidedLabel.h"
 #include "EnterPressionaBotao.h"
+#include "Estilo.h"
 #include "Frame.CardItemPesagem.h"
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
@@ -223,6 +225,9 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     TextAvisoServidor->setObjectName(QStringLiteral("AvisoServidor"));
     TextAvisoServidor->setVisible(false);
     RodapeLayout->addWidget(TextAvisoServidor);
+    TextBackup = new ElidedLabel(Rodape);
+    TextBackup->setObjectName(QStringLiteral("AvisoBackup"));
+    RodapeLayout->addWidget(TextBackup, 3);
     TextAvisoBalanca = new ElidedLabel(Rodape);
     TextAvisoBalanca->setObjectName(QStringLiteral("LegendaEscura"));
     RodapeLayout->addWidget(TextAvisoBalanca, 4);
@@ -345,6 +350,7 @@ void TFormPrincipal::FormCreate() {
 }
 
 void TFormPrincipal::FormDestroy() {
+    FAgenda.reset();
     FAvisos.reset();
     FPreparoBusca.reset();
     if (DataBalanca == FDataBalanca.get()) DataBalanca = nullptr;
@@ -367,6 +373,22 @@ void TFormPrincipal::FormShow() {
     PreparaBusca();
     SetModulo(MenuItemPesagem->Tag());
     FAvisos->Inicia();
+    IniciaBackups();
+}
+
+// The station's file is copied from the start on; a server's copies are the server's.
+void TFormPrincipal::IniciaBackups() {
+    if (FDataLocal->Conexao.Engine().BackedUpByServer()) return;
+    FAgenda = std::make_unique<TAgendaCopias>(
+        FDataLocal->Conexao, [this] { return LeConfiguracaoBackup(TConfiguracao(FDataLocal->Conexao)); });
+    connect(FAgenda.get(), &TAgendaCopias::SituacaoMudou, this, &TFormPrincipal::MostraSituacaoBackup);
+    FAgenda->Inicia();
+}
+
+void TFormPrincipal::MostraSituacaoBackup() {
+    TextBackup->setText(FAgenda->Situacao());
+    TextBackup->setToolTip(FAgenda->Situacao());
+    MarcaEstilo(TextBackup, "alerta", FAgenda->Alerta());
 }
 
 QString TFormPrincipal::ErroBase() const { return FDataLocal->ErroConexao(); }
@@ -651,7 +673,7 @@ void TFormPrincipal::MenuItemConfiguracaoClick() {
     // The scale in use lets go of its port, which the window's test may need; the next "+" takes
     // the settings stored here.
     FDataBalanca->Desativar();
-    TFormConfiguracao Janela(FDataLocal->Conexao, FDataBalanca->ThreadBalanca(), nullptr, this);
+    TFormConfiguracao Janela(FDataLocal->Conexao, FDataBalanca->ThreadBalanca(), FAgenda.get(), this);
     Janela.ShowModal();
     ConfereDadosIniciais();
 }

@@ -20,6 +20,7 @@ class TPreparoBusca;
 class TDataLocal;
 class TDataBalanca;
 class TAvisosServidor;
+class TAgendaCopias;
 class QModelIndex;
 
 // The main window: the working context (equipment, company, user), the module menu on the
@@ -73,6 +74,8 @@ public:
     ElidedLabel* TextAvisoBalanca; // the scale's notices, in the status bar
     // In the status bar while the server is away, whole, before the scale's; hidden otherwise.
     QLabel* TextAvisoServidor;
+    // The newest backup, or why there is none: in the warning colour when it needs the operator.
+    QLabel* TextBackup;
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -125,6 +128,8 @@ private:
     // saved meanwhile, whose notices were lost, is listed again.
     void ServidorVoltou();
     void MostraAvisoServidor(const QString& Aviso);
+    void IniciaBackups();
+    void MostraSituacaoBackup();
     // The Tag (weighing key) of the current card; shows why not and returns 0 when none is current.
     int TagCardAtual();
     QWidget* CriaColunaEsquerda();
@@ -144,6 +149,8 @@ private:
     std::unique_ptr<TPreparoBusca> FPreparoBusca;
     std::unique_ptr<TDataBalanca> FDataBalanca;
     std::unique_ptr<TAvisosServidor> FAvisos;
+    // The station's copies of its file; none on a server, whose copies are its own.
+    std::unique_ptr<TAgendaCopias> FAgenda;
     QSet<qint64> FMudadas;
     QTimer FAtualizacao;
     // A listing nobody asked for leaves the list scrolled where it was.

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <filesystem>
+
 namespace {
 
 QString PastaInacessivel(const QString& Pasta) {
@@ -51,6 +53,9 @@ TCopiaSeguranca::~TCopiaSeguranca() {
 
 void TCopiaSeguranca::Inicia(const QString& Pasta, int Manter, const QDateTime& Agora) {
     if (FCopiando) return;
+    // The folder itself is made when where it goes is there (the program's folder, a stick that is
+    // plugged in, a network share that answers), never the path to it.
+    if (!QFileInfo::exists(Pasta)) QDir().mkdir(Pasta);
     const QFileInfo Info(Pasta);
     if (!Info.isDir() || !Info.isWritable()) {
         Falha(PastaInacessivel(Pasta));
@@ -107,7 +112,11 @@ void TCopiaSeguranca::Verifica() {
             if (Erro.isEmpty() && ChaveMaxima(FTemporario) < FUltimaChave)
                 Erro = QStringLiteral(
                     "a cópia não tem todas as pesagens; será feita de novo no próximo horário.");
-            if (Erro.isEmpty() && !QFile::rename(FTemporario, FFinal))
+            // A copy made within the same second as the one before takes its place.
+            std::error_code Falha;
+            if (Erro.isEmpty())
+                std::filesystem::rename(FTemporario.toStdU16String(), FFinal.toStdU16String(), Falha);
+            if (Erro.isEmpty() && Falha)
                 Erro = QStringLiteral("não foi possível dar o nome %1 à cópia.")
                            .arg(QDir::toNativeSeparators(FFinal));
             if (Erro.isEmpty())

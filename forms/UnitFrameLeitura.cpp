@@ -1,5 +1,6 @@
 #include "UnitFrameLeitura.h"
 
+#include "Estilo.h"
 #include "FieldLinks.h"
 #include "Protegido.h"
 #include "UnitDataBalanca.h"
@@ -179,18 +180,15 @@ void TFrameLeitura::MostraLeitura() {
     const std::optional<qint64> Idade = FDataBalanca.IdadeLeitura();
     if (!Idade) {
         TextEstavel->clear();
-        TextEstavel->setProperty("estavel", QVariant());
+        MarcaEstilo(TextEstavel, "estavel", QVariant());
         TextIdade->clear();
     } else {
         const bool Estavel = FDataBalanca.Estavel();
         TextEstavel->setText(Estavel ? QStringLiteral("ESTÁVEL") : QStringLiteral("INSTÁVEL"));
-        TextEstavel->setProperty("estavel", Estavel ? QStringLiteral("sim") : QStringLiteral("nao"));
+        MarcaEstilo(TextEstavel, "estavel", Estavel ? QStringLiteral("sim") : QStringLiteral("nao"));
         TextIdade->setText(QStringLiteral("há %1 s").arg(*Idade / 1000));
     }
     if (FDataBalanca.Lendo()) TextIdade->setText(QStringLiteral("Lendo…"));
-    // The style sheet colours the label by its property, read again only when polished.
-    TextEstavel->style()->unpolish(TextEstavel);
-    TextEstavel->style()->polish(TextEstavel);
 }
 
 void TFrameLeitura::BtnAtivarClick() {

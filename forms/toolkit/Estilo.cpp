@@ -1,6 +1,8 @@
 #include "Estilo.h"
 
 #include <QFile>
+#include <QStyle>
+#include <QWidget>
 
 #include <utility>
 
@@ -28,4 +30,11 @@ QString FolhaDeEstilo() {
     for (const auto& [Nome, Valor] : Nomes)
         Folha.replace(QLatin1Char('@') + Nome, Valor.name());
     return Folha;
+}
+
+void MarcaEstilo(QWidget* Widget, const char* Propriedade, const QVariant& Valor) {
+    if (Widget->property(Propriedade) == Valor) return;
+    Widget->setProperty(Propriedade, Valor);
+    Widget->style()->unpolish(Widget);
+    Widget->style()->polish(Widget);
 }

@@ -2,6 +2,9 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariant>
+
+class QWidget;
 
 // The program's colours, named once: painted widgets use them as they are, and the style sheet
 // (resources/style/vortim.qss) names them as @Name.
@@ -27,3 +30,7 @@ inline const QColor Foco{0xFF, 0xB0, 0x00};        // the outline of what has th
 
 // The program's style sheet with its colour names replaced; the application object applies it.
 QString FolhaDeEstilo();
+
+// Sets the property the style sheet colours Widget by, and has the sheet read again (it reads a
+// widget's properties only when it polishes it).
+void MarcaEstilo(QWidget* Widget, const char* Propriedade, const QVariant& Valor);

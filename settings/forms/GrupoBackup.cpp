@@ -3,6 +3,7 @@
 #include "AgendaCopias.h"
 #include "Configuracao.h"
 #include "DbConnection.h"
+#include "Estilo.h"
 #include "Protegido.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ TGrupoBackup::TGrupoBackup(DbConnection& Conexao, TAgendaCopias* Agenda, QWidget
     BtnPasta->setFixedWidth(BtnPasta->sizeHint().height() + 8);
     Pasta->addWidget(EditPasta, 1);
     Pasta->addWidget(BtnPasta);
-    Form->addRow(QStringLiteral("&Pasta das cópias:"), Pasta);
+    Form->addRow(QStringLiteral("Pasta do &backup:"), Pasta);
     qobject_cast<QLabel*>(Form->labelForField(Pasta))->setBuddy(EditPasta);
     SpinIntervalo = new QSpinBox(this);
     SpinIntervalo->setRange(0, 24 * 30);
@@ -50,8 +51,8 @@ TGrupoBackup::TGrupoBackup(DbConnection& Conexao, TAgendaCopias* Agenda, QWidget
     SpinManter->setValue(FGravada.Manter);
     SpinManter->setMaximumWidth(110);
     SpinManter->setToolTip(QStringLiteral("Além destas, fica a mais nova de cada um dos últimos 12 meses."));
-    Form->addRow(QStringLiteral("Cópias &guardadas:"), SpinManter);
-    BtnFazerAgora = new QPushButton(QStringLiteral("Fazer &backup agora"), this);
+    Form->addRow(QStringLiteral("&Quantidade de cópias:"), SpinManter);
+    BtnFazerAgora = new QPushButton(QStringLiteral("&Fazer backup agora"), this);
     BtnFazerAgora->setAutoDefault(false);
     BtnFazerAgora->setVisible(FAgenda != nullptr);
     Form->addRow(BtnFazerAgora);
@@ -62,7 +63,10 @@ TGrupoBackup::TGrupoBackup(DbConnection& Conexao, TAgendaCopias* Agenda, QWidget
         FAgenda->FazAgora();
         MostraSituacao();
     });
+    // A copy's end, even one that changed nothing of what is said, frees the button again.
     connect(FAgenda, &TAgendaCopias::SituacaoMudou, this, &TGrupoBackup::MostraSituacao);
+    connect(&FAgenda->Copia(), &TCopiaSeguranca::Concluida, this, &TGrupoBackup::MostraSituacao);
+    connect(&FAgenda->Copia(), &TCopiaSeguranca::Falhou, this, &TGrupoBackup::MostraSituacao);
     connect(&FAgenda->Copia(), &TCopiaSeguranca::Progresso, this, [this](int Copiadas, int Total) {
         TextSituacao->setText(
             QStringLiteral("Fazendo o backup… %1%").arg(Total ? Copiadas * 100 / Total : 0));
@@ -91,5 +95,5 @@ void TGrupoBackup::MostraSituacao() {
     if (FAgenda->Copia().Copiando()) return;
     TextSituacao->setText(FAgenda->Situacao().isEmpty() ? QStringLiteral("Nenhuma cópia feita ainda.")
                                                         : FAgenda->Situacao());
-    TextSituacao->setStyleSheet(FAgenda->Alerta() ? QStringLiteral("color: #b00020;") : QString());
+    MarcaEstilo(TextSituacao, "alerta", FAgenda->Alerta());
 }

@@ -100,7 +100,7 @@ private slots:
         Recorder Record;
         Estacao E(5);
         TConfiguracaoBackup Configuracao;
-        Configuracao.Pasta = QStringLiteral("Copias");
+        Configuracao.Pasta = QStringLiteral("pendrive/Copias");
         QDateTime Agora = QDateTime::currentDateTime().addSecs(60);
         TAgendaCopias Agenda(
             E.Db, [&] { return Configuracao; }, [&] { return Agora; }, {1, 0});
@@ -113,10 +113,10 @@ private slots:
         Agenda.Inicia();
         QVERIFY(Agenda.Alerta());
         QVERIFY2(Agenda.Situacao().startsWith(
-                     QStringLiteral("Backup não realizado: a pasta Copias não está "
+                     QStringLiteral("Backup não realizado: a pasta pendrive/Copias não está "
                                     "acessível. Verifique o pendrive/rede em Configuração.")),
                  qPrintable(Agenda.Situacao()));
-        QDir().mkpath(QStringLiteral("Copias"));
+        QDir().mkpath(QStringLiteral("pendrive"));
         Agenda.FazAgora();
         QTRY_COMPARE_WITH_TIMEOUT(Feitas.size(), 1, 30000);
         QVERIFY(!Agenda.Alerta());
@@ -128,7 +128,7 @@ private slots:
         Agora = Agora.addDays(3);
         Agenda.Inicia();
         QVERIFY(!Agenda.Copia().Copiando());
-        QCOMPARE(CopiasNaPasta(QStringLiteral("Copias")).size(), std::size_t(1));
+        QCOMPARE(CopiasNaPasta(QStringLiteral("pendrive/Copias")).size(), std::size_t(1));
         QVERIFY(Agenda.Alerta());
         QCOMPARE(Agenda.Situacao(), QStringLiteral("Último backup: há 3 dias") + MesmoDisco);
 
@@ -142,7 +142,7 @@ private slots:
         Agora = Agora.addSecs(60);
         Agenda.Inicia();
         QTRY_COMPARE_WITH_TIMEOUT(Feitas.size(), 2, 30000);
-        QCOMPARE(CopiasNaPasta(QStringLiteral("Copias")).size(), std::size_t(2));
+        QCOMPARE(CopiasNaPasta(QStringLiteral("pendrive/Copias")).size(), std::size_t(2));
         QVERIFY(!Agenda.Alerta());
 
         // Automatic copies turned off: none at the start, and the status bar says so.

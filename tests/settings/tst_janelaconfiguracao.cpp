@@ -1,7 +1,9 @@
 // The settings window: opened from the main window's menu, storing what the screen shows,
 // refusing what cannot be used, and testing the scale live without storing anything.
 #include "Configuracao.h"
+#include "ConfiguracaoBackup.h"
 #include "Frame.MenuItem.h"
+#include "GrupoBackup.h"
 #include "JanelaPesagem.h"
 #include "LoopbackPeer.h"
 #include "TestSupportUi.h"
@@ -72,6 +74,38 @@ private slots:
         // The weighing window's "Monitorar" starts as stored.
         NaJanelaPesagem(E.Form.BtnModNovo,
                         [](TFormPesagem& J) { QVERIFY(!J.FrameLeitura->CheckBalMonitorar->isChecked()); });
+    }
+
+    // The Backup section: what is stored, "Fazer backup agora" making a checked copy in the folder
+    // and saying so, and what is typed stored by "Gravar".
+    void BackupSection() {
+        Estacao E;
+        E.NaConfiguracao([&](TFormConfiguracao& J) {
+            TGrupoBackup& Backup = *J.GrupoBackup;
+            QCOMPARE(Backup.EditPasta->text(), QDir::toNativeSeparators(QStringLiteral("Base/Backup")));
+            QCOMPARE(Backup.SpinIntervalo->value(), 24);
+            QCOMPARE(Backup.SpinManter->value(), 30);
+            // The copy of the start, then the one asked for.
+            QTRY_VERIFY_WITH_TIMEOUT(Backup.BtnFazerAgora->isEnabled(), 30000);
+            QTest::mouseClick(Backup.BtnFazerAgora, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(Backup.BtnFazerAgora->isEnabled(), 30000);
+            QVERIFY2(Backup.TextSituacao->text().startsWith(QStringLiteral("Último backup: ")),
+                     qPrintable(Backup.TextSituacao->text()));
+            QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+            QVERIFY(J.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/configuracao_backup.png")));
+            Backup.EditPasta->setText(QStringLiteral("E:/Copias"));
+            Backup.SpinIntervalo->setValue(0);
+            Backup.SpinManter->setValue(10);
+            QCOMPARE(Backup.SpinIntervalo->text(), QStringLiteral("desligado"));
+            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+        });
+        QCOMPARE(
+            QDir(QStringLiteral("Base/Backup")).entryList({QStringLiteral("LOCAL-*.DB")}, QDir::Files).size(),
+            1);
+        const TConfiguracaoBackup Gravada = LeConfiguracaoBackup(E.Config());
+        QCOMPARE(Gravada.Pasta, QStringLiteral("E:/Copias"));
+        QCOMPARE(Gravada.IntervaloH, 0);
+        QCOMPARE(Gravada.Manter, 10);
     }
 
     // The reading's settings: shown with their defaults, stored as typed, a wrong one refused.
@@ -160,11 +194,15 @@ private slots:
     void TabGoesDownEachColumn() {
         Estacao E;
         E.NaConfiguracao([](TFormConfiguracao& J) {
-            const std::pair<QWidget*, QWidget*> Passos[] = {{J.CheckMonitorar, J.BtnTestar},
-                                                            {J.BtnTestar, J.EditEstavelLeituras},
-                                                            {J.CheckPesoManual, J.CheckObrigatorios.first()},
-                                                            {J.CheckObrigatorios.last(), J.BtnGravar},
-                                                            {J.BtnGravar, J.BtnCancelar}};
+            // The copy made at the start holds "Fazer backup agora" until it ends.
+            QTRY_VERIFY_WITH_TIMEOUT(J.GrupoBackup->BtnFazerAgora->isEnabled(), 30000);
+            const std::pair<QWidget*, QWidget*> Passos[] = {
+                {J.CheckMonitorar, J.BtnTestar},
+                {J.BtnTestar, J.EditEstavelLeituras},
+                {J.CheckPesoManual, J.CheckObrigatorios.first()},
+                {J.CheckObrigatorios.last(), J.GrupoBackup->EditPasta},
+                {J.GrupoBackup->BtnFazerAgora, J.BtnGravar},
+                {J.BtnGravar, J.BtnCancelar}};
             for (const auto& [De, Para] : Passos) {
                 De->setFocus();
                 QTest::keyClick(De, Qt::Key_Tab);

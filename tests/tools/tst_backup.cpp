@@ -30,8 +30,9 @@ private slots:
             << QStringLiteral("^arquivo=notas.txt pesagens=0 ultima= ok=0$")
             << QStringLiteral("não é um banco de dados válido ou está danificado");
         QTest::newRow("a folder not there")
-            << QStringList{Base, Db, QStringLiteral("--copiar"), QStringLiteral("pendrive")} << 1 << QString()
-            << QStringLiteral("Backup não realizado: a pasta pendrive não está acessível.");
+            << QStringList{Base, Db, QStringLiteral("--copiar"), QStringLiteral("sem-pendrive/Backup")} << 1
+            << QString()
+            << QStringLiteral("Backup não realizado: a pasta sem-pendrive/Backup não está acessível.");
         QTest::newRow("both") << QStringList{Base,
                                              Db,
                                              QStringLiteral("--copiar"),
