@@ -107,11 +107,19 @@ void TPesagemListModel::Falhou(const QString& Erro) {
 }
 
 bool TPesagemListModel::LeFaixa(qint64& Primeira, int& Quantidade) const {
-    // Apart, each is answered from an index alone (together they would read every key).
-    StatementPtr Faixa = FConexao.Prepare(QStringLiteral("SELECT (SELECT min(IDC_PESAGEM) FROM PESAGEM),"
-                                                         " (SELECT max(IDC_PESAGEM) FROM PESAGEM),"
-                                                         " (SELECT count(*) FROM PESAGEM);"));
-    Faixa->Step();
+    // Apart, each is answered from an index alone (together they would read every key); the count
+    // from the database's own view of it (LocalWeighingCountStatement). Without that view, the
+    // keys are read one by one.
+    StatementPtr Faixa;
+    try {
+        Faixa = FConexao.Prepare(QStringLiteral("SELECT (SELECT min(IDC_PESAGEM) FROM PESAGEM),"
+                                                " (SELECT max(IDC_PESAGEM) FROM PESAGEM),"
+                                                " (SELECT QUANTIDADE FROM VW_QUANTIDADE_PESAGEM);"));
+        Faixa->Step();
+    } catch (const EVtmError& E) {
+        AdicionaLog(E.Message());
+        return false;
+    }
     const qint64 Menor = Faixa->Int64(0), Maior = Faixa->Int64(1), Total = Faixa->Int64(2);
     if (Total > 0 && Maior - Menor + 1 != Total) return false;
     Primeira = Menor;

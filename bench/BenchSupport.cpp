@@ -228,6 +228,8 @@ void EnchePesagens(DbConnection& Conexao, int Pesagens) {
         Conexao.FollowGivenKeys(QStringLiteral("PESAGEM"));
         Conexao.ExecSQL(QStringLiteral(
             "UPDATE NUMERACAO_PESAGEM SET ULTIMO = (SELECT COALESCE(MAX(NUMERO), 0) FROM PESAGEM)"));
+        Conexao.ExecSQL(
+            QStringLiteral("UPDATE QUANTIDADE_PESAGEM SET QUANTIDADE = (SELECT count(*) FROM PESAGEM)"));
         // Every weighing waits for the search index, as the file's triggers leave them.
         Conexao.ExecSQL(QStringLiteral(
             "INSERT INTO BUSCA_PESAGEM_PENDENTE (IDC_PESAGEM) SELECT IDC_PESAGEM FROM PESAGEM"));

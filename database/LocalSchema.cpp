@@ -229,6 +229,12 @@ const QStringList& LocalIndexStatements() {
     return Statements;
 }
 
+const QString& LocalWeighingCountStatement() {
+    static const QString Statement = QStringLiteral(
+        "CREATE VIEW IF NOT EXISTS VW_QUANTIDADE_PESAGEM AS SELECT count(*) AS QUANTIDADE FROM PESAGEM;");
+    return Statement;
+}
+
 const QString& LocalSettingsStatement() {
     static const QString Statement =
         QStringLiteral("CREATE TABLE IF NOT EXISTS CONFIGURACAO (CHAVE VARCHAR(64) NOT NULL PRIMARY KEY,"

@@ -9,6 +9,11 @@ const QStringList& LocalSchemaStatements();
 // Indexes created after the statements above, at every opening too.
 const QStringList& LocalIndexStatements();
 
+// How many weighings there are, as the weighings list reads it (VW_QUANTIDADE_PESAGEM, column
+// QUANTIDADE): counted here, where an index answers at once; the server keeps a counter instead
+// (ServerSchema.cpp). Created after the indexes at every opening.
+const QString& LocalWeighingCountStatement();
+
 // The station's settings (key and value), created after the indexes at every opening; a file
 // without it reads every setting as its default.
 const QString& LocalSettingsStatement();

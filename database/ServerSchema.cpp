@@ -198,6 +198,28 @@ const QStringList& ServerSchemaStatements() {
                            " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.NUMERO IS NULL)"
                            " EXECUTE FUNCTION FN_PESAGEM_NUMERA()"),
             QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UQ_PESAGEM_NUMERO ON PESAGEM (NUMERO)"),
+            // How many weighings there are, for the weighings list: counting a million rows takes the
+            // server a good part of a second, so a counter follows every weighing in and out. It
+            // moves as the transaction commits, its row locked for the commit alone, like the
+            // ticket numbers' counter.
+            QStringLiteral("CREATE TABLE IF NOT EXISTS QUANTIDADE_PESAGEM (QUANTIDADE bigint NOT NULL)"),
+            QStringLiteral("INSERT INTO QUANTIDADE_PESAGEM (QUANTIDADE) SELECT count(*) FROM PESAGEM"
+                           " WHERE NOT EXISTS (SELECT 1 FROM QUANTIDADE_PESAGEM)"),
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION FN_PESAGEM_CONTA() RETURNS trigger LANGUAGE plpgsql AS $$"
+                " BEGIN"
+                " IF TG_OP = 'TRUNCATE' THEN UPDATE QUANTIDADE_PESAGEM SET QUANTIDADE = 0;"
+                " ELSE UPDATE QUANTIDADE_PESAGEM SET QUANTIDADE = QUANTIDADE +"
+                " CASE TG_OP WHEN 'INSERT' THEN 1 ELSE -1 END;"
+                " END IF;"
+                " RETURN NULL;"
+                " END $$"),
+            QStringLiteral("CREATE CONSTRAINT TRIGGER TR_PESAGEM_CONTA AFTER INSERT OR DELETE ON PESAGEM"
+                           " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION FN_PESAGEM_CONTA()"),
+            QStringLiteral("CREATE TRIGGER TR_PESAGEM_ESVAZIA AFTER TRUNCATE ON PESAGEM"
+                           " FOR EACH STATEMENT EXECUTE FUNCTION FN_PESAGEM_CONTA()"),
+            QStringLiteral(
+                "CREATE OR REPLACE VIEW VW_QUANTIDADE_PESAGEM AS SELECT QUANTIDADE FROM QUANTIDADE_PESAGEM"),
             // A reading copies its weight and time into its weighing, and the net weight follows; not
             // in a transaction copying a station's history (CopiaHistoricoNaTransacao), whose weighings
             // come with their weights as the station recorded them.

@@ -87,7 +87,7 @@ void PreparaEsquemaLocal(DbConnection& Conexao) {
     // tables differ, an engine without FTS5) is skipped, and the program goes on without it. So is
     // the settings table: without it every setting keeps its default.
     ExecutaTolerante(Conexao, LocalIndexStatements());
-    ExecutaTolerante(Conexao, {LocalSettingsStatement()});
+    ExecutaTolerante(Conexao, {LocalWeighingCountStatement(), LocalSettingsStatement()});
     // Made on its own too: a guard that cannot be made is logged, and the save's own check holds.
     ExecutaTolerante(Conexao, {LocalReadingGuardStatement()});
     // The search index and its first filling go in together: a file left with the triggers but

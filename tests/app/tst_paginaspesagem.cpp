@@ -53,6 +53,20 @@ QStringList OutrasConexoes(const BaseVazia& Base) {
                                          " current_database() AND pid <> pg_backend_pid()"));
 }
 
+// 150 weighings in a row on Motor's database.
+struct BaseCom150 : BaseComEsquema {
+    explicit BaseCom150(TMotor Motor) : BaseComEsquema(Motor) { Db.ExecSQL(SqlPesagensEmSerie(150)); }
+};
+
+// The list of those weighings, loaded; what the program logs meanwhile is caught.
+struct ListaDe150 {
+    Recorder Record;
+    BaseCom150 Base;
+    TPreparoBusca Preparo{Base.Db};
+    TPesagemListModel Modelo{Base.Db, Preparo};
+    explicit ListaDe150(TMotor Motor) : Base(Motor) { Modelo.Carrega(); }
+};
+
 // The column "Motor" with the server's row alone, for what only a server does.
 void LinhaDoServidor() {
     QTest::addColumn<TMotor>("Motor");
@@ -131,12 +145,8 @@ private slots:
         QFETCH(TMotor, Motor);
         QFETCH(bool, Carregando);
         PULA_SEM_SERVIDOR(Motor);
-        Recorder Record;
-        BaseComEsquema Base(Motor);
-        Base.Db.ExecSQL(SqlPesagensEmSerie(150));
-        TPreparoBusca Preparo(Base.Db);
-        TPesagemListModel Modelo(Base.Db, Preparo);
-        Modelo.Carrega();
+        ListaDe150 Fixa(Motor);
+        auto& [Record, Base, Preparo, Modelo] = Fixa;
         TFrameCardItemPesagem Cartao;
         QListView Lista;
         Lista.setItemDelegate(&Cartao);
@@ -177,12 +187,8 @@ private slots:
     void RecarregaDuranteLeitura() {
         QFETCH(TMotor, Motor);
         PULA_SEM_SERVIDOR(Motor);
-        Recorder Record;
-        BaseComEsquema Base(Motor);
-        Base.Db.ExecSQL(SqlPesagensEmSerie(150));
-        TPreparoBusca Preparo(Base.Db);
-        TPesagemListModel Modelo(Base.Db, Preparo);
-        Modelo.Carrega();
+        ListaDe150 Fixa(Motor);
+        auto& [Record, Base, Preparo, Modelo] = Fixa;
         // Gone from the middle of the second page: the rows after it move up one.
         Base.Db.ExecSQL(QStringLiteral("DELETE FROM PESAGEM_VEICULO WHERE IDC_PESAGEM = 100;"
                                        " DELETE FROM PESAGEM_MOTORISTA WHERE IDC_PESAGEM = 100;"
@@ -208,12 +214,8 @@ private slots:
     void LeituraQueFalha() {
         QFETCH(TMotor, Motor);
         PULA_SEM_SERVIDOR(Motor);
-        Recorder Record;
-        BaseComEsquema Base(Motor);
-        Base.Db.ExecSQL(SqlPesagensEmSerie(150));
-        TPreparoBusca Preparo(Base.Db);
-        TPesagemListModel Modelo(Base.Db, Preparo);
-        Modelo.Carrega();
+        ListaDe150 Fixa(Motor);
+        auto& [Record, Base, Preparo, Modelo] = Fixa;
         QSignalSpy Mudou(&Modelo, &QAbstractItemModel::dataChanged);
         TravaDaVisao Trava(Base);
         QVERIFY(Modelo.Card(0).Carregando);

@@ -46,7 +46,8 @@ private slots:
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='trigger'"
                                             " AND name NOT LIKE 'TR_BUSCA_%'")),
                  4);
-        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='view'")), 1);
+        // The grid's view, and the count of weighings the list reads after it.
+        QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='view'")), 2);
         QCOMPARE(ValueFromFile(File,
                                QStringLiteral("SELECT IDC_EQUIPAMENTO || ' ' || DESCRICAO FROM EQUIPAMENTO")),
                  QStringLiteral("1 EQUIPAMENTO"));

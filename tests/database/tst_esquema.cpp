@@ -252,6 +252,39 @@ private slots:
             LinhasDe(Base, QStringLiteral("SELECT count(*), count(DISTINCT NUMERO), min(NUMERO), max(NUMERO)"
                                           " FROM PESAGEM")),
             QStringList{QStringLiteral("%1|%1|1|%1").arg(Gravadas)});
+        // The count the list reads followed every save committed, and none given up.
+        QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT QUANTIDADE FROM VW_QUANTIDADE_PESAGEM")),
+                 QStringList{QString::number(Gravadas)});
+    }
+
+    // How many weighings there are, as the list reads it: weighings in, a save given up, weighings
+    // gone, and on the server the whole table emptied.
+    void QuantidadeDePesagens_data() { LinhasPorMotor(); }
+    void QuantidadeDePesagens() {
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEsquema Base(Motor);
+        const auto Quantidade = [&Base] {
+            return Valor(Base.Db, QStringLiteral("SELECT QUANTIDADE FROM VW_QUANTIDADE_PESAGEM"));
+        };
+        QCOMPARE(Quantidade(), QStringLiteral("0"));
+        {
+            TransactionGuard Transacao(Base.Db);
+            for (int Pesagem = 0; Pesagem < 3; ++Pesagem)
+                Base.Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM (TIPO) VALUES (1)"));
+            Transacao.Commit();
+        }
+        {
+            TransactionGuard Desistida(Base.Db);
+            Base.Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM (TIPO) VALUES (1)"));
+        }
+        QCOMPARE(Quantidade(), QStringLiteral("3"));
+        Base.Db.ExecSQL(QStringLiteral("DELETE FROM PESAGEM WHERE IDC_PESAGEM < 3"));
+        QCOMPARE(Quantidade(), QStringLiteral("1"));
+        if (Motor == TMotor::Servidor) {
+            Base.Db.ExecSQL(QStringLiteral("TRUNCATE PESAGEM CASCADE"));
+            QCOMPARE(Quantidade(), QStringLiteral("0"));
+        }
     }
 };
 

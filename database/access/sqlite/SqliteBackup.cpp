@@ -5,8 +5,8 @@
 #include <sqlite3.h>
 
 SqliteBackup::SqliteBackup(sqlite3* Source, const QString& File) : FFile(File) {
-    const int Opened =
-        sqlite3_open_v2(File.toUtf8().constData(), &FCopy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int Opened = sqlite3_open_v2(File.toUtf8().constData(), &FCopy,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (Opened != SQLITE_OK) Raise(FCopy ? sqlite3_extended_errcode(FCopy) : Opened);
     sqlite3_extended_result_codes(FCopy, 1);
     FBackup = sqlite3_backup_init(FCopy, "main", Source, "main");

@@ -207,7 +207,9 @@ void SqliteEngine::RaiseError() const {
     RaiseError(sqlite3_extended_errcode(FHandle), QString::fromUtf8(sqlite3_errmsg(FHandle)));
 }
 
-void SqliteEngine::RaiseError(int Code, const QString& EngineText) const { RaiseSqliteError(Code, EngineText, FFile); }
+void SqliteEngine::RaiseError(int Code, const QString& EngineText) const {
+    RaiseSqliteError(Code, EngineText, FFile);
+}
 
 void RaiseSqliteError(int Code, const QString& EngineText, const QString& File) {
     // The engine's own words stay in the log for whoever looks into it; a statement the program
