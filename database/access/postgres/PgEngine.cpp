@@ -546,12 +546,14 @@ bool PgEngine::ClaimStation(const QString& Name, const QString& Token) {
     Mark->StepToEnd();
     StatementPtr Claim =
         Prepare(QStringLiteral("SELECT pg_try_advisory_lock(%1, hashtext(?))").arg(ClasseEstacao));
-    StatementPtr Holder = Prepare(
-        QStringLiteral("SELECT a.pid, a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = "
-                       "l.pid WHERE l.locktype = 'advisory' AND l.granted AND l.classid = %1 AND "
-                       "l.objid::bigint = (hashtext(?)::bigint + 4294967296) % 4294967296 AND l.objsubid = 2 "
-                       "AND l.pid <> pg_backend_pid()")
-            .arg(ClasseEstacao));
+    StatementPtr Holder =
+        Prepare(QStringLiteral(
+                    "SELECT a.pid, a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = "
+                    "l.pid WHERE l.locktype = 'advisory' AND l.granted AND l.database = (SELECT oid FROM "
+                    "pg_database WHERE datname = current_database()) AND l.classid = %1 AND l.objid::bigint "
+                    "= (hashtext(?)::bigint + 4294967296) % 4294967296 AND l.objsubid = 2 AND l.pid <> "
+                    "pg_backend_pid()")
+                    .arg(ClasseEstacao));
     // Ending a connection left behind takes the server a moment: a tenth of a second between
     // rounds, five seconds at most.
     StatementPtr End = Prepare(QStringLiteral("SELECT pg_terminate_backend(?::integer), pg_sleep(0.1)"));

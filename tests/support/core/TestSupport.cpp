@@ -55,7 +55,9 @@ int OutroPrograma::Exec(const QString& Sql) {
 }
 
 QString ErrorOnFile(const QString& File, const QString& Sql) {
-    OutroPrograma Programa(File);
+    // As another program would, it waits a while for the file held by the program (a backup being
+    // checked, a search reading).
+    OutroPrograma Programa(File, 10000);
     return Programa.Exec(Sql) == SQLITE_OK ? QString() : Programa.Erro();
 }
 
