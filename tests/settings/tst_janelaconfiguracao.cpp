@@ -99,9 +99,10 @@ private slots:
             QCOMPARE(Backup.SpinIntervalo->text(), QStringLiteral("desligado"));
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
         });
-        QCOMPARE(
-            QDir(QStringLiteral("Base/Backup")).entryList({QStringLiteral("LOCAL-*.DB")}, QDir::Files).size(),
-            1);
+        // The start's copy and the one asked for; one, when both were made within the same second.
+        const qsizetype Copias =
+            QDir(QStringLiteral("Base/Backup")).entryList({QStringLiteral("LOCAL-*.DB")}, QDir::Files).size();
+        QVERIFY2(Copias == 1 || Copias == 2, qPrintable(QString::number(Copias)));
         const TConfiguracaoBackup Gravada = LeConfiguracaoBackup(E.Config());
         QCOMPARE(Gravada.Pasta, QStringLiteral("E:/Copias"));
         QCOMPARE(Gravada.IntervaloH, 0);
