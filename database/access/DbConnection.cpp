@@ -6,6 +6,9 @@
 #include "postgres/PgEngine.h"
 #include "sqlite/SqliteEngine.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+
 #include <algorithm>
 
 namespace {
@@ -143,6 +146,7 @@ void RunInTransaction(DbConnection& Connection, const std::function<void()>& Wor
         } catch (const EDbError& E) {
             if (E.Failure() != DbFailure::Conflict || Attempt >= Attempts) throw;
             AdicionaLog(QStringLiteral("Transação repetida (%1ª vez): %2").arg(Attempt + 1).arg(E.Message()));
+            QThread::msleep(QRandomGenerator::global()->bounded(10u, 40u) * unsigned(Attempt));
         }
     }
 }

@@ -115,8 +115,9 @@ private:
 
 // Runs Work in a transaction of its own and commits it. When another transaction won (a deadlock or
 // a serialization failure on the server: EDbError with DbFailure::Conflict), everything is rolled
-// back and Work runs again, at most Attempts times in all; any other failure raises at once.
-void RunInTransaction(DbConnection& Connection, const std::function<void()>& Work, int Attempts = 3);
+// back and Work runs again after a short wait of random length (so two stations that collided do not
+// collide again in step), at most Attempts times in all; any other failure raises at once.
+void RunInTransaction(DbConnection& Connection, const std::function<void()>& Work, int Attempts = 5);
 
 // Rolls the transaction back on leaving scope unless Commit was reached.
 class TransactionGuard {
