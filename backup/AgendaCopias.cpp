@@ -1,6 +1,7 @@
 #include "AgendaCopias.h"
 
 #include "DbConnection.h"
+#include "RegistroBackup.h"
 #include "RotacaoCopias.h"
 
 #include <QFileInfo>
@@ -34,6 +35,7 @@ TAgendaCopias::TAgendaCopias(DbConnection& Conexao, LeitorConfiguracao Configura
 
 void TAgendaCopias::Inicia() {
     FRevisao.start();
+    RegistraPastaCopias(FConexao.Database, FConfiguracao().Pasta);
     if (FConfiguracao().IntervaloH > 0)
         Copia(false);
     else
@@ -45,6 +47,7 @@ void TAgendaCopias::FazAgora() { Copia(true); }
 void TAgendaCopias::Copia(bool MesmoSemMudanca) {
     if (FCopia.Copiando()) return;
     const TConfiguracaoBackup Configuracao = FConfiguracao();
+    RegistraPastaCopias(FConexao.Database, Configuracao.Pasta);
     const std::vector<TCopiaNaPasta> Copias = CopiasNaPasta(Configuracao.Pasta);
     // Nothing written since the newest copy began: it holds all there is.
     if (!MesmoSemMudanca && !Copias.empty() &&

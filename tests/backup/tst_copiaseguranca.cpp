@@ -1,12 +1,15 @@
 // Copies of the station's file: made while the program saves, checked, and thinned out without
 // touching anything else in the folder.
 #include "AgendaCopias.h"
+#include "ArquivoDanificado.h"
 #include "BaseComEsquema.h"
 #include "CopiaSeguranca.h"
+#include "RestauracaoCopia.h"
 #include "RotacaoCopias.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 namespace {
@@ -180,37 +183,24 @@ private slots:
 
     // Damaged files of every kind are told apart from a good one.
     void Verificacao_data() {
-        QTest::addColumn<QString>("Dano");
-        QTest::addColumn<bool>("Ok");
-        QTest::newRow("whole") << QString() << true;
-        QTest::newRow("bytes overwritten in the middle") << QStringLiteral("meio") << false;
-        QTest::newRow("truncated") << QStringLiteral("truncado") << false;
-        QTest::newRow("a text file") << QStringLiteral("texto") << false;
-        QTest::newRow("missing") << QStringLiteral("ausente") << false;
+        QTest::addColumn<std::optional<TDano>>("Dano");
+        QTest::addColumn<bool>("Existe");
+        QTest::newRow("whole") << std::optional<TDano>() << true;
+        QTest::newRow("bytes overwritten in the middle") << std::optional(TDano::Meio) << true;
+        QTest::newRow("truncated") << std::optional(TDano::Truncado) << true;
+        QTest::newRow("a text file") << std::optional(TDano::Texto) << true;
+        QTest::newRow("missing") << std::optional<TDano>() << false;
     }
     void Verificacao() {
-        QFETCH(QString, Dano);
-        QFETCH(bool, Ok);
+        QFETCH(std::optional<TDano>, Dano);
+        QFETCH(bool, Existe);
         Recorder Record;
         Estacao E(400);
         E.Db.Close();
         const QString Arquivo = QStringLiteral("COPIA.DB");
-        QVERIFY(QFile::copy(E.Db.Database, Arquivo));
-        QFile Copia(Arquivo);
-        QVERIFY(Copia.open(QIODevice::ReadWrite));
-        const qint64 Tamanho = Copia.size();
-        if (Dano == QLatin1String("meio")) {
-            // Past the header, into the tables' pages.
-            Copia.seek(Tamanho / 2);
-            Copia.write(QByteArray(4096, '\xA5'));
-        } else if (Dano == QLatin1String("truncado")) {
-            Copia.resize(Tamanho / 3);
-        } else if (Dano == QLatin1String("texto")) {
-            Copia.resize(0);
-            Copia.write("Relatório de pesagens\n");
-        }
-        Copia.close();
-        if (Dano == QLatin1String("ausente")) QFile::remove(Arquivo);
+        if (Existe) QVERIFY(QFile::copy(E.Db.Database, Arquivo));
+        if (Dano) Danifica(Arquivo, *Dano);
+        const bool Ok = Existe && !Dano;
         const TCopiaVerificada Verificada = VerificaCopia(Arquivo);
         QCOMPARE(Verificada.Ok, Ok);
         QCOMPARE(Verificada.Erro.isEmpty(), Ok);
@@ -218,6 +208,39 @@ private slots:
             QCOMPARE(Verificada.Pesagens, qint64(400));
             QCOMPARE(Verificada.Ultima, QDateTime(QDate(2026, 12, 14), QTime(8, 59)));
         }
+    }
+
+    // A damaged file goes aside with its journal, never over another put aside in the same second;
+    // the newest copy that passes its check takes its place, a damaged newer one passed over.
+    void Restauracao() {
+        Recorder Record;
+        Estacao E(30);
+        E.Db.Close();
+        const QDateTime Agora(QDate(2026, 12, 14), QTime(9, 30));
+        const QString Boa = QDir(E.Pasta).filePath(NomeDaCopia(Agora.addDays(-2)));
+        const QString Danificada = QDir(E.Pasta).filePath(NomeDaCopia(Agora.addDays(-1)));
+        QVERIFY(QFile::copy(E.Db.Database, Boa));
+        QVERIFY(QFile::copy(E.Db.Database, Danificada));
+        Danifica(Danificada, TDano::Meio);
+        const std::optional<TCopiaBoa> Escolhida = CopiaBoaMaisNova(E.Pasta);
+        QVERIFY(Escolhida);
+        QCOMPARE(Escolhida->Copia.Arquivo, Boa);
+        QCOMPARE(Escolhida->Verificacao.Pesagens, qint64(30));
+
+        Danifica(E.Db.Database, TDano::Truncado);
+        QVERIFY(QFile(E.Db.Database + QStringLiteral("-journal")).open(QIODevice::WriteOnly));
+        const QString DeLado = PoeArquivoDeLado(E.Db.Database, QStringLiteral("danificado"), Agora);
+        QCOMPARE(QFileInfo(DeLado).fileName(), QStringLiteral("LOCAL-danificado-20261214-093000.DB"));
+        QVERIFY(QFileInfo::exists(DeLado + QStringLiteral("-journal")));
+        QVERIFY(!QFileInfo::exists(E.Db.Database + QStringLiteral("-journal")));
+        QVERIFY_THROWS_EXCEPTION(EVtmError, RestauraCopia(Danificada, E.Db.Database));
+        QVERIFY(!QFileInfo::exists(E.Db.Database));
+        RestauraCopia(Boa, E.Db.Database);
+        QCOMPARE(Pesagens(E.Db.Database), qint64(30));
+        QCOMPARE(QFileInfo(PoeArquivoDeLado(E.Db.Database, QStringLiteral("danificado"), Agora)).fileName(),
+                 QStringLiteral("LOCAL-danificado-20261214-093000-2.DB"));
+        // Only the copies, the two files put aside and the journal are in the folders.
+        QCOMPARE(QDir(E.Pasta).entryList(QDir::Files).size(), 2);
     }
 
     // The newest Manter stay, and the newest of each of the last twelve months; the newest copy

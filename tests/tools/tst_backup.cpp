@@ -1,9 +1,9 @@
 // The backup command as a scheduled task runs it: exit status, the last line, and what it says.
 #include "BancoDeTeste.h"
+#include "Ferramenta.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 class TestBackup : public QObject {
@@ -60,13 +60,10 @@ private slots:
         Texto.close();
         for (QString& Argumento : Argumentos)
             if (Argumento == QLatin1String("@base")) Argumento = B.Folder.DatabasePath();
-        QProcess Processo;
-        Processo.start(QStringLiteral(VTM_BACKUP), Argumentos);
-        QVERIFY(Processo.waitForFinished(60000));
-        QCOMPARE(Processo.exitCode(), Status);
-        const QStringList Saida =
-            QString::fromUtf8(Processo.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        const QString Erros = QString::fromUtf8(Processo.readAllStandardError());
+        const TExecucao Execucao = ExecutaFerramenta(QStringLiteral(VTM_BACKUP), Argumentos);
+        QCOMPARE(Execucao.Status, Status);
+        const QStringList& Saida = Execucao.Saida;
+        const QString Erros = Execucao.Erros.join(QLatin1Char('\n'));
         if (Ultima.isEmpty())
             QVERIFY(Saida.isEmpty());
         else

@@ -2,23 +2,13 @@
 // lines left out, and the files it refuses.
 #include "BancoDeTeste.h"
 #include "BaseComEsquema.h"
+#include "Ferramenta.h"
 
 #include <QFile>
-#include <QProcess>
 
 namespace {
-struct Execucao {
-    int Status;
-    QStringList Saida, Erros;
-};
-
-Execucao Importa(const QStringList& Argumentos) {
-    QProcess Processo;
-    Processo.start(QStringLiteral(VTM_IMPORTA), Argumentos);
-    Processo.waitForFinished(60000);
-    return {Processo.exitCode(),
-            QString::fromUtf8(Processo.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            QString::fromUtf8(Processo.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
+TExecucao Importa(const QStringList& Argumentos) {
+    return ExecutaFerramenta(QStringLiteral(VTM_IMPORTA), Argumentos);
 }
 
 void Grava(const QString& Caminho, const QByteArray& Conteudo) {
@@ -137,7 +127,7 @@ private slots:
             if (Argumento == QLatin1String("@base")) Argumento = B.Folder.DatabasePath();
             if (Argumento == QLatin1String("@arquivo")) Argumento = QStringLiteral("veiculos.csv");
         }
-        const Execucao Resultado = Importa(Argumentos);
+        const TExecucao Resultado = Importa(Argumentos);
         QCOMPARE(Resultado.Status, Status);
         QCOMPARE(Resultado.Saida, Saida);
         QCOMPARE(Resultado.Erros.size(), Erros.size());
@@ -165,7 +155,7 @@ private slots:
     void DecimalPointAndWindows1252() {
         BancoDeTeste B;
         Grava(QStringLiteral("produtos.csv"), "NOME;PRC_VENDA\nMILHO;1250.5\nSOJA;1,5\nFEIJ\xC3O;2\n");
-        const Execucao Resultado =
+        const TExecucao Resultado =
             Importa({QStringLiteral("--base"), B.Folder.DatabasePath(), QStringLiteral("--cadastro"),
                      QStringLiteral("produtos"), QStringLiteral("--decimal"), QStringLiteral("ponto"),
                      QStringLiteral("produtos.csv")});
@@ -196,7 +186,7 @@ private slots:
         B.Db.Close(); // the tool alone writes the file
         QCOMPARE(Importa(Argumentos).Saida,
                  QStringList{QStringLiteral("importados=1 atualizados=0 rejeitados=0")});
-        const Execucao Segunda = Importa(Argumentos);
+        const TExecucao Segunda = Importa(Argumentos);
         QCOMPARE(Segunda.Saida, QStringList{QStringLiteral("importados=0 atualizados=1 rejeitados=0")});
         QCOMPARE(Segunda.Erros, QStringList());
         QCOMPARE(LinhasDe(B, QStringLiteral("SELECT NOME, LOCALIZACAO FROM LOCAL")),

@@ -1,33 +1,24 @@
 // A station's file copied into the server as the technician runs the copy: registers merged, two
 // stations with the same ticket numbers, a copy stopped and run again, and the runs it refuses.
 #include "BuscaPesagem.h"
+#include "Ferramenta.h"
 #include "Motores.h"
 #include "PesagensEmSerie.h"
 #include "UnitDataLocal.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSysInfo>
 
 namespace {
-struct Execucao {
-    int Status;
-    QStringList Saida, Erros;
-};
-
 // The run's standard output with the duration left out, and its standard error.
-Execucao Migra(const QStringList& Argumentos) {
-    QProcess Processo;
-    Processo.start(QStringLiteral(VTM_MIGRA), Argumentos);
-    Processo.waitForFinished(120000);
-    QString Saida = QString::fromUtf8(Processo.readAllStandardOutput());
-    Saida.remove(QRegularExpression(QStringLiteral(" ms=\\d+")));
-    return {Processo.exitCode(), Saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            QString::fromUtf8(Processo.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
+TExecucao Migra(const QStringList& Argumentos) {
+    TExecucao Execucao = ExecutaFerramenta(QStringLiteral(VTM_MIGRA), Argumentos);
+    Execucao.Saida.replaceInStrings(QRegularExpression(QStringLiteral(" ms=\\d+")), QString());
+    return Execucao;
 }
 
-Execucao Migra(const QString& Arquivo, const BaseVazia& Servidor, const QString& Estacao,
-               const QStringList& Mais = {}) {
+TExecucao Migra(const QString& Arquivo, const BaseVazia& Servidor, const QString& Estacao,
+                const QStringList& Mais = {}) {
     return Migra(QStringList{QStringLiteral("--de"), Arquivo, QStringLiteral("--para"), Servidor.Db.Server,
                              QStringLiteral("--estacao"), Estacao} +
                  Mais);
@@ -92,14 +83,14 @@ private slots:
         const QString A = QStringLiteral("A"), B = QStringLiteral("B");
         QCOMPARE(Migra(QStringLiteral("Base/A.DB"), Servidor, A).Saida,
                  Linha("pesagens=3 cadastros=5 renumeradas=1"));
-        const Execucao DeB = Migra(QStringLiteral("Base/B.DB"), Servidor, B);
+        const TExecucao DeB = Migra(QStringLiteral("Base/B.DB"), Servidor, B);
         QCOMPARE(DeB.Status, 0);
         QCOMPARE(DeB.Saida, Linha("pesagens=2 cadastros=6 renumeradas=1"));
         QVERIFY2(
             DeB.Erros.constLast().startsWith(QStringLiteral("Conferência: 2 pesagens, 1 leituras, entrada "
                                                             "41000.25 kg, saída 0 kg, líquido 0 kg")),
             qPrintable(DeB.Erros.join(QLatin1Char('\n'))));
-        const Execucao Outra = Migra(QStringLiteral("Base/B.DB"), Servidor, B);
+        const TExecucao Outra = Migra(QStringLiteral("Base/B.DB"), Servidor, B);
         QCOMPARE(Outra.Status, 0);
         QCOMPARE(Outra.Saida, Linha("pesagens=0 cadastros=0 renumeradas=0"));
 
@@ -185,7 +176,7 @@ private slots:
         if (!Recusada.isEmpty())
             ExecOnFile(Arquivo, QStringLiteral("UPDATE PESAGEM SET OBS = '%1' WHERE NUMERO = 60")
                                     .arg(QString(600, QLatin1Char('x'))));
-        const Execucao Primeira = Migra(Arquivo, Servidor, QSysInfo::machineHostName(), Parada);
+        const TExecucao Primeira = Migra(Arquivo, Servidor, QSysInfo::machineHostName(), Parada);
         QCOMPARE(Primeira.Status, 1);
         if (Recusada.isEmpty())
             QCOMPARE(Primeira.Saida,
@@ -200,7 +191,7 @@ private slots:
         ExecOnFile(Arquivo, QStringLiteral("UPDATE PESAGEM SET OBS = NULL"));
         const QStringList Padrao{QStringLiteral("--de"), Arquivo, QStringLiteral("--para"),
                                  Servidor.Db.Server};
-        const Execucao Retomada = Migra(Padrao);
+        const TExecucao Retomada = Migra(Padrao);
         QCOMPARE(Retomada.Status, 0);
         QCOMPARE(Retomada.Saida,
                  QStringList{QStringLiteral("pesagens=%1 cadastros=0 renumeradas=0").arg(120 - Copiadas)});
@@ -280,7 +271,7 @@ private slots:
         if (CopiadaComoA)
             QCOMPARE(Migra(QStringLiteral("Base/A.DB"), Servidor, QStringLiteral("A")).Status, 0);
         if (!Sql.isEmpty()) Servidor.Db.ExecSQL(Sql);
-        const Execucao Resultado = Migra(Argumentos);
+        const TExecucao Resultado = Migra(Argumentos);
         QCOMPARE(Resultado.Status, Status);
         QCOMPARE(Resultado.Saida, QStringList());
         QCOMPARE(Resultado.Erros.size(), Erros.size());
