@@ -15,6 +15,7 @@
 #include "Frame.CardItemPesagem.h"
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
+#include "NumeroEmitido.h"
 #include "PesagemListModel.h"
 #include "PreparoBusca.h"
 #include "Protegido.h"
@@ -350,6 +351,7 @@ void TFormPrincipal::FormCreate() {
 }
 
 void TFormPrincipal::FormDestroy() {
+    FNumeroEmitido.reset();
     FAgenda.reset();
     FAvisos.reset();
     FPreparoBusca.reset();
@@ -379,10 +381,14 @@ void TFormPrincipal::FormShow() {
 // The station's file is copied from the start on; a server's copies are the server's.
 void TFormPrincipal::IniciaBackups() {
     if (FDataLocal->Conexao.Engine().BackedUpByServer()) return;
-    FAgenda = std::make_unique<TAgendaCopias>(
-        FDataLocal->Conexao, [this] { return LeConfiguracaoBackup(TConfiguracao(FDataLocal->Conexao)); });
+    auto Configuracao = [this] { return LeConfiguracaoBackup(TConfiguracao(FDataLocal->Conexao)); };
+    FAgenda = std::make_unique<TAgendaCopias>(FDataLocal->Conexao, Configuracao);
     connect(FAgenda.get(), &TAgendaCopias::SituacaoMudou, this, &TFormPrincipal::MostraSituacaoBackup);
     FAgenda->Inicia();
+    // A file restored from a copy continues the ticket numbers after the last one printed.
+    ConfereNumeracao(FDataLocal->Conexao, Configuracao().Pasta);
+    FNumeroEmitido = std::make_unique<TNumeroEmitido>(FDataLocal->Conexao,
+                                                      [Configuracao] { return Configuracao().Pasta; });
 }
 
 void TFormPrincipal::MostraSituacaoBackup() {
@@ -638,6 +644,7 @@ void TFormPrincipal::AbrePesagem(int FIdcPesagem, TPsgLeituraTipo FTipoLeitura) 
     Janela->ShowModal();
     if (Janela->FalhouAoMostrar()) return;
     const bool Gravou = Janela->ModalResult() == ModalForm::mrOk;
+    if (Gravou && FNumeroEmitido) FNumeroEmitido->Anota();
     ExibeDados(Gravou ? Janela->Dados()->CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).AsInteger()
                       : 0);
 }

@@ -19,6 +19,7 @@ class TPesagemListModel;
 class TPreparoBusca;
 class TDataLocal;
 class TDataBalanca;
+class TNumeroEmitido;
 class TAvisosServidor;
 class TAgendaCopias;
 class QModelIndex;
@@ -151,6 +152,7 @@ private:
     std::unique_ptr<TAvisosServidor> FAvisos;
     // The station's copies of its file; none on a server, whose copies are its own.
     std::unique_ptr<TAgendaCopias> FAgenda;
+    std::unique_ptr<TNumeroEmitido> FNumeroEmitido;
     QSet<qint64> FMudadas;
     QTimer FAtualizacao;
     // A listing nobody asked for leaves the list scrolled where it was.

@@ -267,6 +267,20 @@ const QString& LocalReadingGuardStatement() {
     return Statement;
 }
 
+const QStringList& LocalTicketFloorStatements() {
+    // The documented trigger numbers a new weighing by updating it; this one follows that update
+    // only, never a number given or changed afterwards.
+    static const QStringList Statements = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS NUMERACAO_PISO (MINIMO integer NOT NULL);"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_PESAGEM_NUMERO_PISO AFTER UPDATE OF NUMERO ON PESAGEM"
+                       " WHEN (old.NUMERO IS NULL OR old.NUMERO < 1)"
+                       " AND new.NUMERO <= (SELECT max(MINIMO) FROM NUMERACAO_PISO)"
+                       " BEGIN UPDATE PESAGEM SET NUMERO = (SELECT max(MINIMO) FROM NUMERACAO_PISO) + 1"
+                       " WHERE IDC_PESAGEM = new.IDC_PESAGEM; END;"),
+    };
+    return Statements;
+}
+
 const QStringList& LocalSearchStatements() {
     static const QStringList Statements = [] {
         // The index proper: FTS5 with trigrams finds any part of a text of three characters or

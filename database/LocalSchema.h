@@ -25,6 +25,11 @@ const QString& LocalReadingGuardStatement();
 // What that guard says, on every engine.
 const QString& ReadingRefusedMessage();
 
+// The ticket numbers a restored file must not give again (NUMERACAO_PISO, column MINIMO): a new
+// weighing whose number the documented trigger gives at or below the highest MINIMO takes the next
+// one above it instead. Created on its own after the reading guard, at every opening.
+const QStringList& LocalTicketFloorStatements();
+
 // The weighing search's index (BuscaPesagem.h): its table, the table of weighings it has still to
 // take in, the triggers that fill that one whoever writes the file, and the first filling of a
 // file whose weighings came before the index. Run in one transaction after the indexes; each may

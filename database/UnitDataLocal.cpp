@@ -90,6 +90,7 @@ void PreparaEsquemaLocal(DbConnection& Conexao) {
     ExecutaTolerante(Conexao, {LocalWeighingCountStatement(), LocalSettingsStatement()});
     // Made on its own too: a guard that cannot be made is logged, and the save's own check holds.
     ExecutaTolerante(Conexao, {LocalReadingGuardStatement()});
+    ExecutaTolerante(Conexao, LocalTicketFloorStatements());
     // The search index and its first filling go in together: a file left with the triggers but
     // not the filling would never find its older weighings.
     try {

@@ -4,6 +4,7 @@
 #include "ArquivoDanificado.h"
 #include "BaseComEsquema.h"
 #include "CopiaSeguranca.h"
+#include "NumeroEmitido.h"
 #include "RestauracaoCopia.h"
 #include "RotacaoCopias.h"
 
@@ -241,6 +242,40 @@ private slots:
                  QStringLiteral("LOCAL-danificado-20261214-093000-2.DB"));
         // Only the copies, the two files put aside and the journal are in the folders.
         QCOMPARE(QDir(E.Pasta).entryList(QDir::Files).size(), 2);
+    }
+
+    // A file restored from a copy holding tickets up to 5, when 9 were printed: the next weighing
+    // gets 10, the gap goes to the log once, a number given by hand is left alone, and the number
+    // kept beside the copies follows the file's from then on.
+    void NumeracaoDepoisDeRestaurar() {
+        Recorder Record;
+        Estacao E(5);
+        QVERIFY(GravaNumeroEmitido(E.Pasta, 9));
+        QVERIFY(GravaNumeroEmitido(E.Pasta, 7));
+        QCOMPARE(LeNumeroEmitido(E.Pasta), qint64(9));
+        ConfereNumeracao(E.Db, E.Pasta);
+        QVERIFY(Record.Log.join(QLatin1Char('\n')).contains(QStringLiteral("número 6 a 9")));
+        auto UltimoNumero = [&] {
+            StatementPtr Numero = E.Db.Prepare(QStringLiteral(
+                "SELECT NUMERO FROM PESAGEM WHERE IDC_PESAGEM = (SELECT max(IDC_PESAGEM) FROM PESAGEM)"));
+            Numero->Step();
+            return Numero->Int64(0);
+        };
+        NovaPesagem(E.Db, 6);
+        QCOMPARE(UltimoNumero(), qint64(10));
+        NovaPesagem(E.Db, 7);
+        QCOMPARE(UltimoNumero(), qint64(11));
+        E.Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM (TIPO, NUMERO) VALUES (1, 8)"));
+        QCOMPARE(UltimoNumero(), qint64(8));
+        Record.Log.clear();
+        ConfereNumeracao(E.Db, E.Pasta);
+        QVERIFY(Record.Log.isEmpty());
+        QCOMPARE(LeNumeroEmitido(E.Pasta), qint64(11));
+        // After a save, off the window's thread.
+        NovaPesagem(E.Db, 8);
+        TNumeroEmitido Anotador(E.Db, [&] { return E.Pasta; });
+        Anotador.Anota();
+        QTRY_COMPARE(LeNumeroEmitido(E.Pasta), qint64(12));
     }
 
     // The newest Manter stay, and the newest of each of the last twelve months; the newest copy

@@ -36,16 +36,16 @@ private slots:
         }
         const QString File = Folder.DatabasePath();
         // The search index's own tables and triggers are tst_buscapesagem's; the settings table
-        // comes after the schema's 24.
+        // and the ticket numbers' floor come after the schema's 24.
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'"
                                             " AND name NOT LIKE 'BUSCA_PESAGEM%'")),
-                 25);
+                 26);
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='CONFIGURACAO'")),
                  1);
-        // The schema's three, and the guard of the readings after them.
+        // The schema's three, then the guard of the readings and the ticket numbers' floor.
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='trigger'"
                                             " AND name NOT LIKE 'TR_BUSCA_%'")),
-                 4);
+                 5);
         // The grid's view, and the count of weighings the list reads after it.
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='view'")), 2);
         QCOMPARE(ValueFromFile(File,
