@@ -1,6 +1,7 @@
 #include "CopiaSeguranca.h"
 
 #include "DbConnection.h"
+#include "GravacaoNoDisco.h"
 #include "RotacaoCopias.h"
 #include "uAux.h"
 
@@ -112,6 +113,8 @@ void TCopiaSeguranca::Verifica() {
             if (Erro.isEmpty() && ChaveMaxima(FTemporario) < FUltimaChave)
                 Erro = QStringLiteral(
                     "a cópia não tem todas as pesagens; será feita de novo no próximo horário.");
+            if (Erro.isEmpty() && !GravaNoDisco(FTemporario))
+                Erro = QStringLiteral("não foi possível terminar de gravar a cópia no disco.");
             // A copy made within the same second as the one before takes its place.
             std::error_code Falha;
             if (Erro.isEmpty())

@@ -9,6 +9,11 @@ SqliteBackup::SqliteBackup(sqlite3* Source, const QString& File) : FFile(File) {
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (Opened != SQLITE_OK) Raise(FCopy ? sqlite3_extended_errcode(FCopy) : Opened);
     sqlite3_extended_result_codes(FCopy, 1);
+    // The copy is worth nothing until it is whole and checked: its steps neither journal nor wait
+    // for the disk, which is made to hold it once, at the end, off the window's thread.
+    const int Set =
+        sqlite3_exec(FCopy, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    if (Set != SQLITE_OK) Raise(sqlite3_extended_errcode(FCopy));
     FBackup = sqlite3_backup_init(FCopy, "main", Source, "main");
     if (!FBackup) Raise(sqlite3_extended_errcode(FCopy));
 }
