@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QThread>
 
 #include <filesystem>
@@ -60,6 +61,16 @@ void TCopiaSeguranca::Inicia(const QString& Pasta, int Manter, const QDateTime& 
     const QFileInfo Info(Pasta);
     if (!Info.isDir() || !Info.isWritable()) {
         Falha(PastaInacessivel(Pasta));
+        return;
+    }
+    // A copy takes as much as the file: a disk without that room is said at once.
+    const qint64 Necessario = QFileInfo(FConexao.Database).size();
+    if (const qint64 Livre = QStorageInfo(Pasta).bytesAvailable(); Livre >= 0 && Livre < Necessario) {
+        Falha(QStringLiteral(
+                  "Backup não realizado: não há espaço na pasta %1 (a cópia precisa de %2 MB). Libere "
+                  "espaço ou escolha outra pasta em Configuração.")
+                  .arg(QDir::toNativeSeparators(Pasta))
+                  .arg(qMax<qint64>(1, (Necessario + (1 << 20) - 1) >> 20)));
         return;
     }
     FPasta = Pasta;

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -180,6 +182,52 @@ private slots:
                 .arg(QDir::toNativeSeparators(Pasta)));
         QVERIFY(!Copia.Copiando());
         QVERIFY(Record.Log.join(QLatin1Char('\n')).contains(QStringLiteral("Backup não realizado")));
+    }
+
+    // A read-only disk, one without room for the copy, and one that fills while the copy is made:
+    // each says why, the temporary file goes, and the station's file takes saves as before. Small
+    // file systems of their own where the machine lets the tests mount them.
+    void DiscoRecusaCopia_data() {
+        QTest::addColumn<QString>("Opcoes");
+        QTest::addColumn<bool>("EnchePorFora");
+        QTest::addColumn<QString>("Motivo");
+        QTest::newRow("read-only") << QStringLiteral("ro,size=4m") << false
+                                   << QStringLiteral("não está acessível");
+        QTest::newRow("no room") << QStringLiteral("size=64k") << false << QStringLiteral("não há espaço");
+        QTest::newRow("filled meanwhile")
+            << QStringLiteral("size=4m") << true << QStringLiteral("Disco cheio");
+    }
+    void DiscoRecusaCopia() {
+        QFETCH(QString, Opcoes);
+        QFETCH(bool, EnchePorFora);
+        QFETCH(QString, Motivo);
+        Recorder Record;
+        Estacao E(20);
+        const QString Disco = QDir(E.Folder.Path()).filePath(QStringLiteral("disco"));
+        QDir().mkpath(Disco);
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), Opcoes,
+                               QStringLiteral("tmpfs"), Disco}) != 0)
+            QSKIP("Sem permissão para montar um sistema de arquivos pequeno (rode os testes como root).");
+        const auto Desmonta = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), Disco});
+        });
+        TCopiaSeguranca Copia(E.Db);
+        QSignalSpy Falhou(&Copia, &TCopiaSeguranca::Falhou);
+        Copia.Inicia(Disco, 30);
+        if (EnchePorFora) {
+            QFile Enche(QDir(Disco).filePath(QStringLiteral("outro-programa.dat")));
+            QVERIFY(Enche.open(QIODevice::WriteOnly));
+            while (Enche.write(QByteArray(64 * 1024, 'x')) > 0) {
+            }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(Falhou.size(), 1, 10000);
+        QVERIFY2(Falhou.at(0).at(0).toString().contains(Motivo), qPrintable(Falhou.at(0).at(0).toString()));
+        QVERIFY(!Copia.Copiando());
+        QVERIFY(CopiasNaPasta(Disco).empty());
+        QVERIFY(QDir(Disco).entryList({QStringLiteral("*.parcial")}, QDir::Files).isEmpty());
+        NovaPesagem(E.Db, 21);
+        QCOMPARE(Pesagens(E.Db.Database), qint64(21));
     }
 
     // Damaged files of every kind are told apart from a good one.
