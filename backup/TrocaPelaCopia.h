@@ -14,6 +14,12 @@ struct TRestauracao {
     TCopiaVerificada Restaurada;
 };
 
+// A restore the operator confirmed: the copy, and the moment that names the file it replaces.
+struct TPedidoRestauracao {
+    QString Copia;
+    QDateTime Agora;
+};
+
 // The name the station's file ArquivoBase goes aside under when a copy replaces it at Agora.
 QString NomeDoSubstituido(const QString& ArquivoBase, const QDateTime& Agora);
 
