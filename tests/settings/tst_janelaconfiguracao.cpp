@@ -17,6 +17,7 @@
 #include "UnitPesagem.h"
 #include "UnitPrincipal.h"
 #include "UnitRestauraCopia.h"
+#include "UsoArquivo.h"
 #include "VtmBAL.h"
 
 #include <QApplication>
@@ -211,6 +212,10 @@ private slots:
             const QScopedValueRollback Guarda(Ocupado, true);
             if (++Partidas == 1) {
                 PesagensAntes = PesagensNoPrograma();
+                // The program marks its file as in use while it runs: no restore from elsewhere.
+                QVERIFY(ErrorOf([&] {
+                            TUsoArquivo::Exclusivo(B.Folder.DatabasePath());
+                        }).contains(QStringLiteral("está em uso por")));
                 NaJanela<TFormConfiguracao>(
                     [] { QTest::mouseClick(FormPrincipal->MenuItemConfiguracao, Qt::LeftButton); },
                     [&](TFormConfiguracao& J) {
