@@ -119,7 +119,7 @@ void TFormRestauraCopia::Lida(int Indice, const TCopiaVerificada& Verificacao) {
         Item->setText(ColUltima,
                       Verificacao.Ultima.isValid() ? DataHora(Verificacao.Ultima) : QStringLiteral("—"));
     } else {
-        Item->setText(ColPesagens, QStringLiteral("danificada"));
+        Item->setText(ColPesagens, QStringLiteral("ilegível"));
         Item->setText(ColUltima, QStringLiteral("não pode ser restaurada"));
         for (int Coluna = ColFeita; Coluna <= ColUltima; ++Coluna) {
             Item->setForeground(Coluna, ListaCopias->palette().brush(QPalette::Disabled, QPalette::Text));

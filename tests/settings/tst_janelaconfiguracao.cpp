@@ -178,7 +178,7 @@ private slots:
                     const QTreeWidgetItem* Nova = R.ListaCopias->topLevelItem(0);
                     const QTreeWidgetItem* Antiga = R.ListaCopias->topLevelItem(1);
                     QCOMPARE(Nova->text(0), QStringLiteral("10/12/2026 18:00:00"));
-                    QCOMPARE(Nova->text(2), QStringLiteral("danificada"));
+                    QCOMPARE(Nova->text(2), QStringLiteral("ilegível"));
                     QCOMPARE(Antiga->text(0), QStringLiteral("01/12/2026 18:00:00"));
                     QCOMPARE(Antiga->text(2), QStringLiteral("1"));
                     QCOMPARE(Antiga->text(3), QStringLiteral("01/12/2026 10:00:00"));
