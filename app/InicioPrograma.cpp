@@ -1,8 +1,10 @@
 #include "InicioPrograma.h"
 
 #include "Protegido.h"
+#include "ServidorIni.h"
 #include "UnitDataLocal.h"
 #include "UnitPrincipal.h"
+#include "UsoArquivo.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -98,6 +100,52 @@ int ExecutaPrograma(const TOpcoesPrograma& Opcoes) {
     case TPastaBase::Falhou:
         return 1;
     }
+    return ExecutaNaBase(Opcoes);
+}
+
+int ExecutaNaBase(const TOpcoesPrograma& Opcoes) {
+    const QString Arquivo = ArquivoBaseLocal();
+    // On the company's server the station's file is not used.
+    const bool NoArquivo = !QFileInfo::exists(ArquivoServidorIni());
+    for (;;) {
+        TUsoArquivo Uso;
+        try {
+            if (NoArquivo) Uso = TUsoArquivo::Compartilhado(Arquivo);
+        } catch (const EVtmError& E) {
+            Mensagem(E.Message() + QStringLiteral("\n\nO programa será encerrado."));
+            return 1;
+        }
+        TPedidoRestauracao Pedido;
+        const int Status = ExecutaJanela(Opcoes, Pedido);
+        if (Pedido.Copia.isEmpty()) return Status;
+        Uso = TUsoArquivo(); // a restore needs the file to itself
+        if (!RestauraPedido(Pedido, Arquivo)) return 1;
+    }
+}
+
+bool RestauraPedido(const TPedidoRestauracao& Pedido, const QString& ArquivoBase) {
+    const QString Nome = QDir::toNativeSeparators(ArquivoBase);
+    try {
+        const TRestauracao Feita = TrocaPelaCopia(Pedido.Copia, ArquivoBase, Pedido.Agora);
+        Mensagem(QStringLiteral("Cópia %1 restaurada: %2 pesagens. O arquivo substituído ficou em %3.")
+                     .arg(QDir::toNativeSeparators(Pedido.Copia))
+                     .arg(Feita.Restaurada.Pesagens)
+                     .arg(QDir::toNativeSeparators(Feita.DeLado)));
+        return true;
+    } catch (const std::exception& E) {
+        if (!QFileInfo::exists(ArquivoBase)) {
+            Mensagem(QStringLiteral("A cópia não foi restaurada: %1\n\nO programa será encerrado, para não "
+                                    "criar um banco de dados vazio em %2.")
+                         .arg(ExceptionText(E), Nome));
+            return false;
+        }
+        Mensagem(QStringLiteral("A cópia não foi restaurada: %1\n\nO programa continua com o arquivo %2.")
+                     .arg(ExceptionText(E), Nome));
+        return true;
+    }
+}
+
+int ExecutaJanela(const TOpcoesPrograma& Opcoes, TPedidoRestauracao& Pedido) {
     const auto Esquece = qScopeGuard([] { FormPrincipal = nullptr; });
     TFormPrincipal Janela;
     FormPrincipal = &Janela;
@@ -112,5 +160,7 @@ int ExecutaPrograma(const TOpcoesPrograma& Opcoes) {
         return Verificou ? 0 : 1;
     }
     Janela.show();
-    return QApplication::exec();
+    const int Status = QApplication::exec();
+    Pedido = Janela.PedidoRestauracao();
+    return Status;
 }

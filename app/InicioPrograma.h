@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrocaPelaCopia.h"
+
 #include <QString>
 
 #include <functional>
@@ -38,3 +40,17 @@ bool PerguntaCriarBase(const QString& Arquivo);
 // Prepares the working folder, then makes the main window and runs it, or only its start-up checks:
 // the exit status. A database that does not open ends the program with one message.
 int ExecutaPrograma(const TOpcoesPrograma& Opcoes);
+
+// The program on the folder's database once the folder is ready: the station's file marked as in
+// use for the whole run (TUsoArquivo), and the window run again on the restored copy whenever it ended
+// asking for a restore. The exit status.
+int ExecutaNaBase(const TOpcoesPrograma& Opcoes);
+
+// Makes the main window and runs it once, or only its start-up checks: the exit status. Pedido: the
+// restore the window ended asking for, if any.
+int ExecutaJanela(const TOpcoesPrograma& Opcoes, TPedidoRestauracao& Pedido);
+
+// Carries out Pedido on the station's file ArquivoBase, which this process no longer uses, and says
+// how it went: on a failure, what happened and what to do. False when no file is left in its place
+// to start on (the program would make an empty one).
+bool RestauraPedido(const TPedidoRestauracao& Pedido, const QString& ArquivoBase);

@@ -682,6 +682,11 @@ void TFormPrincipal::MenuItemConfiguracaoClick() {
     FDataBalanca->Desativar();
     TFormConfiguracao Janela(FDataLocal->Conexao, FDataBalanca->ThreadBalanca(), FAgenda.get(), this);
     Janela.ShowModal();
+    if (!Janela.PedidoRestauracao().Copia.isEmpty()) {
+        FPedidoRestauracao = Janela.PedidoRestauracao();
+        close();
+        return;
+    }
     ConfereDadosIniciais();
 }
 

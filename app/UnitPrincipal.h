@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContextoTrabalho.h"
+#include "TrocaPelaCopia.h"
 #include "uAux.h"
 
 #include <QSet>
@@ -52,6 +53,9 @@ public:
     // that fails shows its message and false returns. A database error raises.
     bool VerificacoesIniciais();
     TPreparoBusca* PreparoBusca() const { return FPreparoBusca.get(); }
+    // The restore the operator confirmed in the settings, which closed the window: the program
+    // carries it out once the window has let go of its file. None when not asked for.
+    const TPedidoRestauracao& PedidoRestauracao() const { return FPedidoRestauracao; }
 
     // Components the window is built of.
     QWidget* AreaEmpresa; // the company's name and caption, which open its data
@@ -157,6 +161,7 @@ private:
     QTimer FAtualizacao;
     // A listing nobody asked for leaves the list scrolled where it was.
     bool FMantemVista = false;
+    TPedidoRestauracao FPedidoRestauracao;
 };
 
 extern TFormPrincipal* FormPrincipal;

@@ -14,7 +14,7 @@ const char* const SufixosDoMotor[] = {"-journal", "-wal", "-shm"};
 QString Nativo(const QString& Caminho) { return QDir::toNativeSeparators(Caminho); }
 } // namespace
 
-QString PoeArquivoDeLado(const QString& ArquivoBase, const QString& Motivo, const QDateTime& Agora) {
+QString NomeDeLado(const QString& ArquivoBase, const QString& Motivo, const QDateTime& Agora) {
     const QFileInfo Info(ArquivoBase);
     QString DeLado = Info.dir().filePath(
         QStringLiteral("%1-%2-%3.DB")
@@ -25,6 +25,12 @@ QString PoeArquivoDeLado(const QString& ArquivoBase, const QString& Motivo, cons
             QStringLiteral("%1-%2-%3-%4.DB")
                 .arg(Info.completeBaseName(), Motivo, Agora.toString(QStringLiteral("yyyyMMdd-HHmmss")))
                 .arg(Numero));
+    return DeLado;
+}
+
+QString PoeArquivoDeLado(const QString& ArquivoBase, const QString& Motivo, const QDateTime& Agora) {
+    const QFileInfo Info(ArquivoBase);
+    const QString DeLado = NomeDeLado(ArquivoBase, Motivo, Agora);
     if (!QFile::rename(ArquivoBase, DeLado))
         throw EVtmError(
             QStringLiteral("Não foi possível mover o arquivo %1 para %2. Feche outros programas que "
@@ -39,6 +45,20 @@ QString PoeArquivoDeLado(const QString& ArquivoBase, const QString& Motivo, cons
     }
     AdicionaLog(QStringLiteral("Arquivo %1 posto de lado como %2.").arg(Nativo(ArquivoBase), Nativo(DeLado)));
     return DeLado;
+}
+
+void VoltaArquivoDeLado(const QString& DeLado, const QString& ArquivoBase) {
+    if (!QFile::rename(DeLado, ArquivoBase))
+        throw EVtmError(QStringLiteral("O arquivo %1 não pôde voltar ao seu lugar. Feche outros programas "
+                                       "que o estejam usando e renomeie-o para %2.")
+                            .arg(Nativo(DeLado), Nativo(ArquivoBase)));
+    for (const char* Sufixo : SufixosDoMotor) {
+        const QString Diario = DeLado + QLatin1String(Sufixo);
+        if (QFileInfo::exists(Diario) && !QFile::rename(Diario, ArquivoBase + QLatin1String(Sufixo)))
+            AdicionaLog(QStringLiteral("Não foi possível mover %1 para junto de %2.")
+                            .arg(Nativo(Diario), Nativo(ArquivoBase)));
+    }
+    AdicionaLog(QStringLiteral("Arquivo %1 de volta como %2.").arg(Nativo(DeLado), Nativo(ArquivoBase)));
 }
 
 void RestauraCopia(const QString& Copia, const QString& ArquivoBase) {

@@ -17,6 +17,13 @@
 // saying what to do, when it cannot be moved: the file then stays where it was.
 QString PoeArquivoDeLado(const QString& ArquivoBase, const QString& Motivo, const QDateTime& Agora);
 
+// The name PoeArquivoDeLado would give ArquivoBase now: the first free one.
+QString NomeDeLado(const QString& ArquivoBase, const QString& Motivo, const QDateTime& Agora);
+
+// Puts the file DeLado, moved aside by PoeArquivoDeLado, back as ArquivoBase (which must be missing),
+// with its journal. Raises EVtmError, saying what to do, when it cannot.
+void VoltaArquivoDeLado(const QString& DeLado, const QString& ArquivoBase);
+
 // Copies the checked copy Copia into ArquivoBase, which must not exist (moved aside before): written
 // under a temporary name, flushed to the disk and only then given the file's name. Raises EVtmError
 // when the copy fails its check or cannot be written; ArquivoBase is then still missing.

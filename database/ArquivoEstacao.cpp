@@ -7,9 +7,10 @@
 
 #include <QFileInfo>
 
-void AbreArquivoEstacao(DbConnection& Conexao, const QString& Caminho) {
+TUsoArquivo AbreArquivoEstacao(DbConnection& Conexao, const QString& Caminho) {
     if (!QFileInfo(Caminho).isFile())
         throw EVtmError(QStringLiteral("Banco de dados não encontrado: %1").arg(Caminho));
+    TUsoArquivo Uso = TUsoArquivo::Compartilhado(Caminho);
     Conexao.Database = Caminho;
     Conexao.Open();
     if (!Conexao.HasTable(QStringLiteral("PESAGEM")) || !Conexao.HasTable(QStringLiteral("PESSOA")))
@@ -17,4 +18,5 @@ void AbreArquivoEstacao(DbConnection& Conexao, const QString& Caminho) {
                                        "Base/LOCAL.DB da estação.")
                             .arg(Caminho));
     ExecutaTolerante(Conexao, LocalIndexStatements());
+    return Uso;
 }

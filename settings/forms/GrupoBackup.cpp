@@ -5,6 +5,7 @@
 #include "DbConnection.h"
 #include "Estilo.h"
 #include "Protegido.h"
+#include "UnitRestauraCopia.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -16,7 +17,7 @@
 #include <QSpinBox>
 
 TGrupoBackup::TGrupoBackup(DbConnection& Conexao, TAgendaCopias* Agenda, QWidget* Parent)
-    : QGroupBox(QStringLiteral("Backup"), Parent), FAgenda(Agenda),
+    : QGroupBox(QStringLiteral("Backup"), Parent), FArquivoBase(Conexao.Database), FAgenda(Agenda),
       FGravada(LeConfiguracaoBackup(TConfiguracao(Conexao))) {
     auto* Form = new QFormLayout(this);
     TextSituacao = new QLabel(this);
@@ -55,9 +56,16 @@ TGrupoBackup::TGrupoBackup(DbConnection& Conexao, TAgendaCopias* Agenda, QWidget
     BtnFazerAgora = new QPushButton(QStringLiteral("&Fazer backup agora"), this);
     BtnFazerAgora->setAutoDefault(false);
     BtnFazerAgora->setVisible(FAgenda != nullptr);
-    Form->addRow(BtnFazerAgora);
+    BtnRestaurar = new QPushButton(QStringLiteral("Resta&urar…"), this);
+    BtnRestaurar->setAutoDefault(false);
+    auto* Botoes = new QHBoxLayout;
+    Botoes->addWidget(BtnFazerAgora);
+    Botoes->addWidget(BtnRestaurar);
+    Botoes->addStretch(1);
+    Form->addRow(Botoes);
     Form->addRow(TextSituacao);
     connect(BtnPasta, &QPushButton::clicked, this, Protegido(this, &TGrupoBackup::EscolhePasta));
+    connect(BtnRestaurar, &QPushButton::clicked, this, Protegido(this, &TGrupoBackup::BtnRestaurarClick));
     if (!FAgenda) return;
     connect(BtnFazerAgora, &QPushButton::clicked, this, [this] {
         FAgenda->FazAgora();
@@ -88,6 +96,11 @@ void TGrupoBackup::EscolhePasta() {
     const QString Escolhida = QFileDialog::getExistingDirectory(
         this, QStringLiteral("Pasta das cópias de segurança"), EditPasta->text());
     if (!Escolhida.isEmpty()) EditPasta->setText(QDir::toNativeSeparators(Escolhida));
+}
+
+void TGrupoBackup::BtnRestaurarClick() {
+    TFormRestauraCopia Janela(ConfigNaTela().Pasta, FArquivoBase, this);
+    if (Janela.ShowModal() == ModalForm::mrOk) emit RestauracaoPedida(Janela.Pedido());
 }
 
 void TGrupoBackup::MostraSituacao() {

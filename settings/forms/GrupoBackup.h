@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConfiguracaoBackup.h"
+#include "TrocaPelaCopia.h"
 
 #include <QGroupBox>
 
@@ -12,8 +13,9 @@ class QSpinBox;
 class TAgendaCopias;
 
 // The settings window's "Backup" section: the folder (chosen with a folder dialog), the interval,
-// the copies kept, "Fazer backup agora" with its progress, and what the newest copy is. On a server
-// the copies are the server's own: the section says so and holds nothing else.
+// the copies kept, "Fazer backup agora" with its progress, what the newest copy is, and "Restaurar…",
+// which lists the copies of the folder on screen and asks for one to replace the station's file. On a
+// server the copies are the server's own: the section says so and holds nothing else.
 class TGrupoBackup : public QGroupBox {
     Q_OBJECT
 public:
@@ -28,12 +30,20 @@ public:
     QSpinBox* SpinIntervalo = nullptr;
     QSpinBox* SpinManter = nullptr;
     QPushButton* BtnFazerAgora = nullptr;
+    QPushButton* BtnRestaurar = nullptr;
     QLabel* TextSituacao = nullptr;
+
+signals:
+    // A copy chosen and confirmed in "Restaurar…": the program carries it out once it has let go of
+    // its file.
+    void RestauracaoPedida(const TPedidoRestauracao& Pedido);
 
 private:
     void EscolhePasta();
     void MostraSituacao();
+    void BtnRestaurarClick();
 
+    QString FArquivoBase;
     TAgendaCopias* FAgenda;
     TConfiguracaoBackup FGravada;
 };

@@ -82,6 +82,11 @@ TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalan
     Direita->addWidget(CriaGrupoObrigatorios());
     GrupoBackup = new TGrupoBackup(Conexao, Agenda, this);
     Direita->addWidget(GrupoBackup, 1);
+    // What is on screen is of the file being replaced: nothing of it is stored.
+    connect(GrupoBackup, &TGrupoBackup::RestauracaoPedida, this, [this](const TPedidoRestauracao& Pedido) {
+        FPedidoRestauracao = Pedido;
+        SetModalResult(mrCancel);
+    });
     Colunas->addLayout(Esquerda, 1);
     Colunas->addLayout(Direita, 0);
     Layout->addLayout(Colunas, 1);
@@ -183,7 +188,7 @@ QWidget* TFormConfiguracao::CriaGrupoBalanca() {
     Form->addRow(QStringLiteral("Bits de &dados:"), CboxDados);
     Form->addRow(QStringLiteral("&Paridade:"), CboxParidade);
     Form->addRow(QStringLiteral("Bits de p&arada:"), CboxParada);
-    Form->addRow(QStringLiteral("Contro&le de fluxo:"), CboxControle);
+    Form->addRow(QStringLiteral("Controle de flu&xo:"), CboxControle);
 
     CheckMonitorar = new QCheckBox(QStringLiteral("Mo&nitorar a balança ao abrir a pesagem"), Grupo);
     Form->addRow(QString(), CheckMonitorar);
@@ -202,7 +207,7 @@ QWidget* TFormConfiguracao::CriaGrupoLeitura() {
         return Edit;
     };
     EditEstavelLeituras =
-        Numero(QStringLiteral("Leit&uras iguais para o peso estável:"), &TConfigBalanca::EstavelLeituras);
+        Numero(QStringLiteral("&Leituras iguais para o peso estável:"), &TConfigBalanca::EstavelLeituras);
     EditEstavelTolerancia =
         Numero(QStringLiteral("Tolerância entre elas (&kg):"), &TConfigBalanca::EstavelTolerancia);
     EditEstavelMs = Numero(QStringLiteral("Durante pelo menos (ms):"), &TConfigBalanca::EstavelMs);

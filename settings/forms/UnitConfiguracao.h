@@ -3,6 +3,7 @@
 #include "ConfiguracaoBalanca.h"
 #include "LeitorBalanca.h"
 #include "ModalForm.h"
+#include "TrocaPelaCopia.h"
 
 #include <QTimer>
 
@@ -34,6 +35,8 @@ public:
 
     // The settings as the screen shows them.
     TConfigBalanca ConfigNaTela() const;
+    // The restore asked for in the Backup section, which closed the window; none when not.
+    const TPedidoRestauracao& PedidoRestauracao() const { return FPedidoRestauracao; }
     bool Testando() const { return FTestando; }
 
     QComboBox* CboxModelo;
@@ -96,4 +99,5 @@ private:
     // monitor reads what arrives.
     QTimer FPedePeso;
     int FLeituras = 0;
+    TPedidoRestauracao FPedidoRestauracao;
 };

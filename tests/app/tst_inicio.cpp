@@ -1,9 +1,12 @@
 // The program's start in its working folder: a folder without Base/ asks, a database that does not
 // open ends the program with one message, and --verificar runs the checks without a window.
+#include "ArquivoDanificado.h"
+#include "BancoDeTeste.h"
 #include "InicioPrograma.h"
 #include "Motores.h"
 #include "TestSupportUi.h"
 #include "UnitPrincipal.h"
+#include "UsoArquivo.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,6 +233,38 @@ private slots:
         QCOMPARE(Record.Messages.size(), 1);
         QVERIFY(Record.Messages[0].contains(QDir::toNativeSeparators(Folder.DatabasePath())));
         QVERIFY(Record.Questions.isEmpty());
+    }
+
+    // A restore asked for in the window that fails says why and what to do, and the program starts
+    // again on the file in place, untouched: the file used by another program meanwhile, or the copy
+    // damaged since it was listed.
+    void RestoreThatFails_data() {
+        QTest::addColumn<bool>("EmUso");
+        QTest::addColumn<QString>("Motivo");
+        QTest::newRow("file in use") << true
+                                     << QStringLiteral("está em uso por tst_inicio (processo %1")
+                                            .arg(QCoreApplication::applicationPid());
+        QTest::newRow("damaged copy") << false << QStringLiteral("copia.DB está danificado");
+    }
+    void RestoreThatFails() {
+        QFETCH(bool, EmUso);
+        QFETCH(QString, Motivo);
+        BancoDeTeste B;
+        B.Local.reset();
+        const QString Base = B.Folder.DatabasePath();
+        QVERIFY(QFile::copy(Base, QStringLiteral("copia.DB")));
+        if (!EmUso) Danifica(QStringLiteral("copia.DB"), TDano::Meio);
+        B.Executa(
+            QStringLiteral("INSERT INTO PESAGEM (TIPO, DATAHORA) VALUES (1, '2026-12-14 09:00:00.000')"));
+        const TUsoArquivo OutroPrograma = EmUso ? TUsoArquivo::Compartilhado(Base) : TUsoArquivo();
+        QVERIFY(RestauraPedido({QStringLiteral("copia.DB"), QDateTime::currentDateTime()}, Base));
+        QCOMPARE(B.Record.Messages.size(), 1);
+        const QString& Aviso = B.Record.Messages[0];
+        QVERIFY2(Aviso.contains(Motivo) &&
+                     Aviso.contains(QStringLiteral("O programa continua com o arquivo")),
+                 qPrintable(Aviso));
+        QCOMPARE(B.Valor(QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("1"));
+        QVERIFY(QDir(QStringLiteral("Base")).entryList({QStringLiteral("LOCAL-substituido-*")}).isEmpty());
     }
 };
 

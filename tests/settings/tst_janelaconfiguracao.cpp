@@ -1,9 +1,13 @@
 // The settings window: opened from the main window's menu, storing what the screen shows,
 // refusing what cannot be used, and testing the scale live without storing anything.
+#include "ArquivoDanificado.h"
+#include "BancoDeTeste.h"
 #include "Configuracao.h"
 #include "ConfiguracaoBackup.h"
+#include "DbConnection.h"
 #include "Frame.MenuItem.h"
 #include "GrupoBackup.h"
+#include "InicioPrograma.h"
 #include "JanelaPesagem.h"
 #include "LoopbackPeer.h"
 #include "TestSupportUi.h"
@@ -12,6 +16,8 @@
 #include "UnitFrameLeitura.h"
 #include "UnitPesagem.h"
 #include "UnitPrincipal.h"
+#include "UnitRestauraCopia.h"
+#include "UsoArquivo.h"
 #include "VtmBAL.h"
 
 #include <QApplication>
@@ -23,7 +29,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 struct Estacao {
@@ -41,6 +51,27 @@ struct Estacao {
 };
 
 void Escolhe(QComboBox* Combo, const QString& Valor) { Combo->setCurrentIndex(Combo->findData(Valor)); }
+
+// The Alt letters of a window's buttons and labels, one per control.
+QStringList LetrasAlt(QWidget& Janela) {
+    static const QRegularExpression Letra(QStringLiteral("&([^&])"));
+    QStringList Letras;
+    for (QWidget* Filho : Janela.findChildren<QWidget*>()) {
+        QString Texto;
+        if (auto* Botao = qobject_cast<QAbstractButton*>(Filho)) Texto = Botao->text();
+        if (auto* Rotulo = qobject_cast<QLabel*>(Filho)) Texto = Rotulo->text();
+        const QRegularExpressionMatch Achou = Letra.match(Texto);
+        if (Achou.hasMatch()) Letras << Achou.captured(1).toLower();
+    }
+    return Letras;
+}
+
+// The program's weighings, read on its own connection.
+qint64 PesagensNoPrograma() {
+    StatementPtr Contagem = DataLocal->Conexao.Prepare(QStringLiteral("SELECT count(*) FROM PESAGEM"));
+    Contagem->Step();
+    return Contagem->Int64(0);
+}
 } // namespace
 
 class TestJanelaConfiguracao : public QObject {
@@ -107,6 +138,119 @@ private slots:
         QCOMPARE(Gravada.Pasta, QStringLiteral("E:/Copias"));
         QCOMPARE(Gravada.IntervaloH, 0);
         QCOMPARE(Gravada.Manter, 10);
+    }
+
+    // "Restaurar…" in the Backup section, from the keyboard: the copies newest first with their
+    // weighings, a damaged one marked and refused; Esc closes; a copy confirmed replaces the file,
+    // which goes aside, and the program starts again on the copy.
+    void RestoreFromTheBackupSection() {
+        BancoDeTeste B;
+        TConfiguracao(B.Local->Conexao).Grava({{ChaveConfig::BackupIntervaloH, QStringLiteral("0")}});
+        B.Local.reset();
+        B.Executa(
+            QStringLiteral("INSERT INTO PESAGEM (TIPO, DATAHORA) VALUES (1, '2026-12-01 10:00:00.000')"));
+        QVERIFY(QDir().mkpath(QStringLiteral("Base/Backup")));
+        const QString Boa = QStringLiteral("Base/Backup/LOCAL-20261201-180000.DB");
+        const QString Danificada = QStringLiteral("Base/Backup/LOCAL-20261210-180000.DB");
+        QVERIFY(QFile::copy(B.Folder.DatabasePath(), Boa));
+        QVERIFY(QFile::copy(B.Folder.DatabasePath(), Danificada));
+        Danifica(Danificada, TDano::Meio);
+        B.Executa(
+            QStringLiteral("INSERT INTO PESAGEM (TIPO, DATAHORA) VALUES (1, '2026-12-14 09:00:00.000'), "
+                           "(1, '2026-12-14 09:30:00.000')"));
+
+        // In the restore window once it is open: Esc the first time, the good copy the second.
+        auto NaRestauracao = [](TFormConfiguracao& J, bool Restaura) {
+            bool Feito = false;
+            NaJanela<TFormRestauraCopia>(
+                [&] {
+                    // Back from a window, the offscreen platform activates the one under it only when
+                    // asked, and Alt letters reach the active window alone. A button's letter clicks
+                    // it a moment later.
+                    J.activateWindow();
+                    QTRY_VERIFY(QApplication::activeWindow() == &J);
+                    QTest::keyClick(&J, Qt::Key_U, Qt::AltModifier);
+                    QVERIFY(QTest::qWaitFor([&] { return Feito; }));
+                },
+                [&](TFormRestauraCopia& R) {
+                    QTRY_VERIFY_WITH_TIMEOUT(R.Lidas(), 20000);
+                    QCOMPARE(R.ListaCopias->topLevelItemCount(), 2);
+                    const QTreeWidgetItem* Nova = R.ListaCopias->topLevelItem(0);
+                    const QTreeWidgetItem* Antiga = R.ListaCopias->topLevelItem(1);
+                    QCOMPARE(Nova->text(0), QStringLiteral("10/12/2026 18:00:00"));
+                    QCOMPARE(Nova->text(2), QStringLiteral("ilegível"));
+                    QCOMPARE(Antiga->text(0), QStringLiteral("01/12/2026 18:00:00"));
+                    QCOMPARE(Antiga->text(2), QStringLiteral("1"));
+                    QCOMPARE(Antiga->text(3), QStringLiteral("01/12/2026 10:00:00"));
+                    // The damaged copy, current first, is not restored: Enter asks nothing.
+                    QVERIFY(!R.BtnRestaurar->isEnabled());
+                    QVERIFY(R.TextSituacao->text().contains(QStringLiteral("não pode ser restaurada")));
+                    QTest::keyClick(R.ListaCopias, Qt::Key_Return);
+                    QVERIFY(R.isVisible());
+                    QTest::keyClick(R.ListaCopias, Qt::Key_Down);
+                    QVERIFY(R.BtnRestaurar->isEnabled());
+                    if (!Restaura) {
+                        QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+                        QVERIFY(R.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/restaurar_copia.png")));
+                        QTest::keyClick(R.ListaCopias, Qt::Key_Escape);
+                        QCOMPARE(R.ModalResult(), int(ModalForm::mrCancel));
+                    } else {
+                        QTest::keyClick(R.ListaCopias, Qt::Key_Return);
+                        QCOMPARE(R.ModalResult(), int(ModalForm::mrOk));
+                    }
+                    Feito = true;
+                });
+        };
+        int Partidas = 0;
+        qint64 PesagensAntes = -1, PesagensDepois = -1;
+        bool Ocupado = false;
+        QTimer Passo;
+        Passo.setInterval(10);
+        QObject::connect(&Passo, &QTimer::timeout, [&] {
+            if (Ocupado || !FormPrincipal || !FormPrincipal->isVisible() || QApplication::activeModalWidget())
+                return;
+            const QScopedValueRollback Guarda(Ocupado, true);
+            if (++Partidas == 1) {
+                PesagensAntes = PesagensNoPrograma();
+                // The program marks its file as in use while it runs: no restore from elsewhere.
+                QVERIFY(ErrorOf([&] {
+                            TUsoArquivo::Exclusivo(B.Folder.DatabasePath());
+                        }).contains(QStringLiteral("está em uso por")));
+                NaJanela<TFormConfiguracao>(
+                    [] { QTest::mouseClick(FormPrincipal->MenuItemConfiguracao, Qt::LeftButton); },
+                    [&](TFormConfiguracao& J) {
+                        QVERIFY2(LetrasAlt(J).removeDuplicates() == 0, qPrintable(LetrasAlt(J).join(',')));
+                        NaRestauracao(J, false);
+                        QVERIFY(J.isVisible() && B.Record.Questions.isEmpty());
+                        B.Record.Answer = true;
+                        NaRestauracao(J, true);
+                        QVERIFY(!J.isVisible());
+                    });
+                if (FormPrincipal->isVisible()) FormPrincipal->close(); // the test failed: no restart
+            } else {
+                PesagensDepois = PesagensNoPrograma();
+                FormPrincipal->close();
+            }
+        });
+        Passo.start();
+        QCOMPARE(ExecutaNaBase({}), 0);
+        QCOMPARE(Partidas, 2);
+        QCOMPARE(PesagensAntes, 3);
+        QCOMPARE(PesagensDepois, 1);
+        // Asked once, saying where the file goes and that the program starts again; then told where
+        // it went.
+        QCOMPARE(B.Record.Questions.size(), 1);
+        const QStringList DeLado =
+            QDir(QStringLiteral("Base")).entryList({QStringLiteral("LOCAL-substituido-*.DB")}, QDir::Files);
+        QCOMPARE(DeLado.size(), 1);
+        QVERIFY2(B.Record.Questions[0].contains(DeLado[0]) &&
+                     B.Record.Questions[0].contains(QStringLiteral("o programa é reiniciado")),
+                 qPrintable(B.Record.Questions[0]));
+        QCOMPARE(B.Record.Defaults[0], TPadraoPergunta::Nao);
+        QVERIFY2(B.Record.Messages.join(' ').contains(DeLado[0]), qPrintable(B.Record.Messages.join('\n')));
+        QCOMPARE(ValueFromFile(QStringLiteral("Base/") + DeLado[0],
+                               QStringLiteral("SELECT count(*) FROM PESAGEM")),
+                 QStringLiteral("3"));
     }
 
     // The reading's settings: shown with their defaults, stored as typed, a wrong one refused.
@@ -202,7 +346,8 @@ private slots:
                 {J.BtnTestar, J.EditEstavelLeituras},
                 {J.CheckPesoManual, J.CheckObrigatorios.first()},
                 {J.CheckObrigatorios.last(), J.GrupoBackup->EditPasta},
-                {J.GrupoBackup->BtnFazerAgora, J.BtnGravar},
+                {J.GrupoBackup->BtnFazerAgora, J.GrupoBackup->BtnRestaurar},
+                {J.GrupoBackup->BtnRestaurar, J.BtnGravar},
                 {J.BtnGravar, J.BtnCancelar}};
             for (const auto& [De, Para] : Passos) {
                 De->setFocus();

@@ -102,9 +102,10 @@ int main(int argc, char** argv) {
     }
     TResultadoImportacao Resultado;
     try {
+        TUsoArquivo Uso; // let go of after the file's connection
         DbConnection Conexao;
         if (Parser.isSet(Base))
-            AbreArquivoEstacao(Conexao, Parser.value(Base));
+            Uso = AbreArquivoEstacao(Conexao, Parser.value(Base));
         else
             AbreServidor(Conexao, Parser.value(Servidor));
         Resultado = ImportaCadastro(Conexao, Definicao->Tipo, Arquivo, *Convencao);

@@ -98,8 +98,9 @@ int main(int argc, char** argv) {
     }
 
     try {
+        TUsoArquivo Uso; // let go of after the file's connection
         DbConnection Arquivo;
-        AbreArquivoEstacao(Arquivo, Parser.value(De));
+        Uso = AbreArquivoEstacao(Arquivo, Parser.value(De));
         DbConnection Servidor;
         Servidor.Server = Parser.value(Para);
         Servidor.Station = NomeEstacao;
