@@ -1,7 +1,8 @@
 // A backup of the station's file while the station works: the copy made a few pages at a time on
 // the program's own connection as weighings are saved through it, then its check, and the longest
 // time the window's thread was held by the copy (the saves' own time left out).
-//   bench_backup [N]   (default 1000000 weighings)
+//   bench_backup [N] [--dir DIR]   (default 1000000 weighings; DIR keeps the station's file for the next
+//   run, which adds only the weighings it lacks)
 #include "BenchSupport.h"
 #include "ContextoTrabalho.h"
 #include "CopiaSeguranca.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -22,16 +24,22 @@ int main(int argc, char** argv) {
     QCoreApplication Application(argc, argv);
     qRegisterMetaType<TCopiaFeita>();
     const int Count = NumeroDosArgumentos(Application.arguments(), 1000000);
-    QTemporaryDir Folder;
-    QDir(Folder.path()).mkdir(QStringLiteral("Base"));
-    QDir::setCurrent(Folder.path());
+    QTemporaryDir Temporaria;
+    const QStringList Args = Application.arguments();
+    const qsizetype Dir = Args.indexOf(QStringLiteral("--dir"));
+    const QString Pasta = Dir > 0 && Dir + 1 < Args.size() ? Args[Dir + 1] : Temporaria.path();
+    QDir().mkpath(QDir(Pasta).filePath(QStringLiteral("Base")));
+    QDir::setCurrent(Pasta);
 
     QElapsedTimer Timer;
     Timer.start();
     TContextoSimples Context;
     TDataLocal Local(&Context);
     DbConnection& Conexao = Local.Conexao;
-    FillWeighings(Conexao, Count);
+    StatementPtr Existentes = Conexao.Prepare(QStringLiteral("SELECT count(*) FROM PESAGEM"));
+    Existentes->Step();
+    if (const qint64 Faltam = Count - Existentes->Int64(0); Faltam > 0) FillWeighings(Conexao, int(Faltam));
+    Existentes.reset();
     std::fprintf(stderr, "n=%d fill_s=%.1f\n", Count, Ms(Timer) / 1000);
 
     // A save every 200 ms, as a busy scale house never reaches, through the weighing window's path.
@@ -97,5 +105,6 @@ int main(int argc, char** argv) {
     const double Verificacao = Ms(Timer);
     std::printf("n=%d backup_ms=%.0f check_ms=%.0f max_stall_ms=%.1f bytes=%lld\n", Count, Backup,
                 Verificacao, MaiorParada, QFileInfo(Feita.Arquivo).size());
+    QFile::remove(Feita.Arquivo);
     return Verificada.Ok ? 0 : 1;
 }
