@@ -1,5 +1,6 @@
 #include "InicioPrograma.h"
 
+#include "ArranqueArquivo.h"
 #include "Protegido.h"
 #include "UnitDataLocal.h"
 #include "UnitPrincipal.h"
@@ -98,6 +99,8 @@ int ExecutaPrograma(const TOpcoesPrograma& Opcoes) {
     case TPastaBase::Falhou:
         return 1;
     }
+    const TArranqueArquivo Arranque = PreparaArquivoEstacao(Opcoes.SoVerificar);
+    if (!Arranque.Segue) return Arranque.Status;
     const auto Esquece = qScopeGuard([] { FormPrincipal = nullptr; });
     TFormPrincipal Janela;
     FormPrincipal = &Janela;

@@ -8,6 +8,7 @@ enum class DbFailure {
     Conflict, // another transaction won (serialization failure, deadlock): the whole transaction may run
               // again
     ConnectionLost, // the server went away or is shutting down: nothing of the open transaction was kept
+    Damaged,        // the station's file is damaged or not a database: trying again cannot help
 };
 
 // An engine's failure: the operator's text, and what it means for the work that raised it.

@@ -1,0 +1,122 @@
+#include "ArranqueArquivo.h"
+
+#include "DbError.h"
+#include "ExameComProgresso.h"
+#include "OfertaCopia.h"
+#include "RegistroBackup.h"
+#include "RestauracaoCopia.h"
+#include "ServidorIni.h"
+#include "UnitDataLocal.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QString Nativo(const QString& Caminho) { return QDir::toNativeSeparators(Caminho); }
+
+TArranqueArquivo Encerra(int Status) { return {false, Status, nullptr}; }
+
+TArranqueArquivo SegueNoArquivo(const QString& Arquivo) {
+    return {true, 0, std::make_unique<TUsoArquivo>(Arquivo)};
+}
+
+// The operator's choice between the copies and an empty file; a copy that cannot be written in
+// place is said, and the choice offered again.
+TArranqueArquivo OfereceCopia(const QString& Arquivo, const QString& Situacao, const QString& Pasta) {
+    const std::optional<TCopiaBoa> Oferta = CopiaBoaMaisNova(Pasta);
+    for (;;) {
+        TFormOfertaCopia Janela(Situacao, Pasta, Oferta);
+        Janela.exec();
+        switch (Janela.Escolha()) {
+        case TEscolhaInicio::Sair:
+            return Encerra(0);
+        case TEscolhaInicio::Vazia:
+            AdicionaLog(QStringLiteral("Começando com uma base vazia em %1.").arg(Nativo(Arquivo)));
+            return SegueNoArquivo(Arquivo);
+        case TEscolhaInicio::Restaurar:
+            try {
+                RestauraCopia(Janela.Copia(), Arquivo);
+                return SegueNoArquivo(Arquivo);
+            } catch (const EVtmError& E) {
+                Mensagem(E.Message());
+            }
+        }
+    }
+}
+} // namespace
+
+TUsoArquivo::TUsoArquivo(const QString& ArquivoBase)
+    : FArquivoBase(ArquivoBase), FMarca(ArquivoBase),
+      FAnterior(SetRelatoErro([this](const std::exception& E) { Relata(E); })) {}
+
+TUsoArquivo::~TUsoArquivo() { SetRelatoErro(std::move(FAnterior)); }
+
+void TUsoArquivo::Relata(const std::exception& E) const {
+    const auto* Banco = dynamic_cast<const EDbError*>(&E);
+    if (!Banco || Banco->Failure() != DbFailure::Damaged) {
+        if (FAnterior)
+            FAnterior(E);
+        else
+            Mensagem(ExceptionText(E));
+        return;
+    }
+    MarcaDanoRelatado(FArquivoBase);
+    AdicionaLog(
+        QStringLiteral("Dano no arquivo %1 informado pelo banco de dados; o próximo início o verificará "
+                       "por inteiro.")
+            .arg(Nativo(FArquivoBase)));
+    Mensagem(
+        QStringLiteral("%1\n\nFeche o programa e inicie-o de novo: ao iniciar, ele verifica o arquivo e, se "
+                       "estiver danificado, oferece a cópia de segurança mais nova. As cópias de segurança "
+                       "estão na pasta %2.")
+            .arg(ExceptionText(E), Nativo(PastaCopiasRegistrada(FArquivoBase))));
+}
+
+TArranqueArquivo PreparaArquivoEstacao(bool SoVerificar) {
+    if (QFileInfo::exists(ArquivoServidorIni())) return {true, 0, nullptr};
+    const QString Arquivo = ArquivoBaseLocal();
+    const QString Pasta = PastaCopiasRegistrada(Arquivo);
+    const QFileInfo Info(Arquivo);
+    QString Situacao;
+    if (!Info.exists()) {
+        // A first start makes the file; a file gone while copies of it exist is a loss.
+        if (CopiasNaPasta(Pasta).empty()) return SegueNoArquivo(Arquivo);
+        Situacao =
+            QStringLiteral("O banco de dados %1 não foi encontrado, mas há cópias de segurança dele na pasta "
+                           "%2. Uma base vazia não foi criada em seu lugar.")
+                .arg(Nativo(Arquivo), Nativo(Pasta));
+    } else if (Info.isFile()) {
+        const TExameArquivo Exame = !PedeExameCompleto(Arquivo) ? ExameRapido(Arquivo)
+                                    : SoVerificar               ? ExameCompleto(Arquivo)
+                                                                : ExameCompletoComProgresso(Arquivo);
+        if (Exame.Ok()) {
+            LimpaMarcas(Arquivo);
+            return SegueNoArquivo(Arquivo);
+        }
+        AdicionaLog(Exame.Erro);
+        Situacao = Exame.Erro;
+        if (!SoVerificar) {
+            try {
+                const QString DeLado =
+                    PoeArquivoDeLado(Arquivo, QStringLiteral("danificado"), QDateTime::currentDateTime());
+                LimpaMarcas(Arquivo);
+                Situacao += QStringLiteral("\n\nEle não será mais usado: foi posto de lado como %1.")
+                                .arg(Nativo(DeLado));
+            } catch (const EVtmError& E) {
+                Mensagem(
+                    QStringLiteral("%1\n\n%2\n\nO programa será encerrado.").arg(Exame.Erro, E.Message()));
+                return Encerra(1);
+            }
+        }
+    } else {
+        // Something else in its place: the opening says what.
+        return SegueNoArquivo(Arquivo);
+    }
+    if (SoVerificar) {
+        Mensagem(Situacao +
+                 QStringLiteral("\n\nInicie o programa com a sua janela (sem --verificar) para "
+                                "escolher a cópia de segurança a restaurar. O programa será encerrado."));
+        return Encerra(1);
+    }
+    return OfereceCopia(Arquivo, Situacao, Pasta);
+}

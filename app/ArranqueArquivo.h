@@ -1,0 +1,41 @@
+#pragma once
+
+#include "MarcasArquivo.h"
+#include "uAux.h"
+
+#include <memory>
+
+// The station's file at the program's start, before anything opens it for writing: checked (in
+// full when the last run did not end cleanly or reported damage), a damaged one put aside and never
+// written to, a lost or damaged one replaced by a backup copy the operator agrees to. On the
+// company's server (Base/SERVIDOR.ini) none of this applies.
+
+// While the program runs on the station's file: its mark that the program runs (a stop that is not
+// clean leaves it), and the report of the engine's damage errors, which tells the operator what to
+// do and marks the file for the next start's full check.
+class TUsoArquivo {
+public:
+    explicit TUsoArquivo(const QString& ArquivoBase);
+    ~TUsoArquivo();
+    TUsoArquivo(const TUsoArquivo&) = delete;
+    TUsoArquivo& operator=(const TUsoArquivo&) = delete;
+
+private:
+    void Relata(const std::exception& E) const;
+
+    QString FArquivoBase;
+    TMarcaEmUso FMarca;
+    TRelatoErro FAnterior;
+};
+
+// How the start goes on: Segue, or the program ends with Status. Uso is kept while the program runs.
+struct TArranqueArquivo {
+    bool Segue = false;
+    int Status = 0;
+    std::unique_ptr<TUsoArquivo> Uso;
+};
+
+// Checks the station's file and, when it is damaged or lost while copies of it exist, offers the
+// newest good copy. SoVerificar (--verificar) asks nothing: the finding goes to Mensagem and the
+// program ends with status 1, the file left where it is.
+TArranqueArquivo PreparaArquivoEstacao(bool SoVerificar);
