@@ -67,6 +67,7 @@ TFormOfertaCopia::TFormOfertaCopia(const QString& Situacao, const QString& Pasta
                 .arg(QDir::toNativeSeparators(Pasta)));
         BtnRestaurar->hide();
         BtnVazia->setDefault(true);
+        BtnVazia->setFocus();
     }
 }
 

@@ -73,7 +73,8 @@ TExameArquivo ExameRapido(const QString& Arquivo) {
         Conexao.Open();
         Conexao.Prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"))->Step();
     } catch (const std::exception& E) {
-        return {Danificado(Arquivo, ExceptionText(E))};
+        AdicionaLog(ExceptionText(E));
+        return {Danificado(Arquivo, QStringLiteral("o seu esquema não pode ser lido"))};
     }
     return {};
 }
@@ -82,6 +83,9 @@ TExameArquivo ExameCompleto(const QString& Arquivo, const std::function<bool()>&
     TExameArquivo Exame = ExameRapido(Arquivo);
     if (!Exame.Ok()) return Exame;
     const TCopiaVerificada Verificacao = VerificaCopia(Arquivo, Interrompe);
-    if (!Verificacao.Ok) Exame.Erro = Verificacao.Erro;
+    if (!Verificacao.Ok) {
+        AdicionaLog(Verificacao.Erro);
+        Exame.Erro = Danificado(Arquivo, QStringLiteral("a verificação das suas páginas encontrou erros"));
+    }
     return Exame;
 }

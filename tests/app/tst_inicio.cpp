@@ -348,6 +348,39 @@ private slots:
         QVERIFY2(Record.Messages.isEmpty(), qPrintable(Record.Messages.join(QLatin1Char('\n'))));
     }
 
+    // Another copy, chosen by the operator, is checked before it is offered: a damaged one is
+    // refused, saying why, and a good one offered with its weighings.
+    void ChoosingAnotherCopy() {
+        EstacaoComCopia Estacao;
+        const QString Copia = CopiasNaPasta(Estacao.Pasta).front().Arquivo;
+        QVERIFY(QFile::copy(Copia, QStringLiteral("danificada.db")));
+        Danifica(QStringLiteral("danificada.db"), TDano::Meio);
+        QString Escolhida = QStringLiteral("danificada.db");
+        Recorder Record;
+        TFormOfertaCopia Oferta(QStringLiteral("Situação"), QStringLiteral("outra"), std::nullopt,
+                                [&](QWidget*, const QString& Pasta) {
+                                    [&] { QCOMPARE(Pasta, QStringLiteral("outra")); }();
+                                    return Escolhida;
+                                });
+        Oferta.show();
+        Oferta.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Oferta));
+        QVERIFY(!Oferta.BtnRestaurar->isVisible());
+        QVERIFY(Oferta.BtnVazia->isDefault());
+        QTest::mouseClick(Oferta.BtnOutraCopia, Qt::LeftButton);
+        QCOMPARE(Record.Messages.size(), 1);
+        QVERIFY(Record.Messages[0].contains(QStringLiteral("danificada.db")));
+        QVERIFY(!Oferta.BtnRestaurar->isVisible());
+        Escolhida = Copia;
+        QTest::mouseClick(Oferta.BtnOutraCopia, Qt::LeftButton);
+        QVERIFY(Oferta.BtnRestaurar->isVisible());
+        ConfereOferta(Oferta, Estacao);
+        QTest::keyClick(&Oferta, Qt::Key_Return);
+        QCOMPARE(Oferta.result(), int(QDialog::Accepted));
+        QCOMPARE(Oferta.Escolha(), TEscolhaInicio::Restaurar);
+        QCOMPARE(Oferta.Copia(), Copia);
+    }
+
     // A damaged file that cannot be moved aside stays where it is, untouched, and the program ends
     // saying why.
     void DamagedFileThatCannotBeMoved() {

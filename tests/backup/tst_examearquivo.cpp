@@ -68,11 +68,13 @@ private slots:
         // The file and its journal as a stop in the middle of a transaction leaves them.
         {
             OutroPrograma Outro(Arquivo);
-            QCOMPARE(Outro.Exec(
-                         QStringLiteral("PRAGMA journal_mode = DELETE; BEGIN; "
-                                        "INSERT INTO PESAGEM (DATAHORA) VALUES ('2024-01-02 08:00:00.000'); "
-                                        "PRAGMA cache_size = 0;")),
-                     0);
+            // A cache too small for the transaction writes its pages to the file before the end.
+            QCOMPARE(
+                Outro.Exec(QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA cache_size = 2; BEGIN; "
+                                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                          "WHERE i < 5000) INSERT INTO PESAGEM (DATAHORA) "
+                                          "SELECT '2024-01-02 08:00:00.000' FROM n;")),
+                0);
             QVERIFY(QFile::copy(Arquivo + QStringLiteral("-journal"), QStringLiteral("journal")));
             QVERIFY(QFile::copy(Arquivo, QStringLiteral("meio.db")));
         }
