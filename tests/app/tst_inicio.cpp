@@ -3,6 +3,7 @@
 #include "ArquivoDanificado.h"
 #include "ArranqueArquivo.h"
 #include "DbError.h"
+#include "ExameComProgresso.h"
 #include "InicioPrograma.h"
 #include "Motores.h"
 #include "OfertaCopia.h"
@@ -13,14 +14,17 @@
 #include "TestSupportUi.h"
 #include "UnitPrincipal.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <type_traits>
 
 #include <unistd.h>
@@ -346,6 +350,33 @@ private slots:
         QCOMPARE(PesagensEm(Estacao.Arquivo), Pesagens);
         QVERIFY(Estacao.PostosDeLado().isEmpty());
         QVERIFY2(Record.Messages.isEmpty(), qPrintable(Record.Messages.join(QLatin1Char('\n'))));
+    }
+
+    // The full check runs off the window's thread, its window up meanwhile and counting the seconds;
+    // nothing but the check's end closes it.
+    void FullCheckWindow() {
+        EstacaoComCopia Estacao;
+        // The check goes on until the window was looked at, or ten seconds passed.
+        std::atomic<bool> Visto{false};
+        const auto Exame = [&](const QString& Arquivo) {
+            QDeadlineTimer Limite(10000);
+            while (!Visto && !Limite.hasExpired())
+                QThread::msleep(5);
+            return ExameCompleto(Arquivo);
+        };
+        TExameArquivo Resultado{QStringLiteral("não feito")};
+        NaJanela<TFormExameArquivo>(
+            [&] { Resultado = ExameCompletoComProgresso(Estacao.Arquivo, Exame); },
+            [&](TFormExameArquivo& Janela) {
+                QTest::keyClick(&Janela, Qt::Key_Escape);
+                QVERIFY(Janela.isVisible());
+                QTRY_VERIFY(Janela.TextTempo->text().contains(QStringLiteral("1 s")));
+                QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
+                QVERIFY(Janela.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/exame_arquivo.png")));
+                Visto = true;
+            });
+        QVERIFY(Visto);
+        QVERIFY2(Resultado.Ok(), qPrintable(Resultado.Erro));
     }
 
     // Another copy, chosen by the operator, is checked before it is offered: a damaged one is
