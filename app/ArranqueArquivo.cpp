@@ -23,6 +23,8 @@ TArranqueArquivo SegueNoArquivo(const QString& Arquivo) {
 // The operator's choice between the copies and an empty file; a copy that cannot be written in
 // place is said, and the choice offered again.
 TArranqueArquivo OfereceCopia(const QString& Arquivo, const QString& Situacao, const QString& Pasta) {
+    // The marks spoke of the file that is gone.
+    LimpaMarcas(Arquivo);
     const std::optional<TCopiaBoa> Oferta = CopiaBoaMaisNova(Pasta);
     for (;;) {
         TFormOfertaCopia Janela(Situacao, Pasta, Oferta);
@@ -99,7 +101,6 @@ TArranqueArquivo PreparaArquivoEstacao(bool SoVerificar) {
             try {
                 const QString DeLado =
                     PoeArquivoDeLado(Arquivo, QStringLiteral("danificado"), QDateTime::currentDateTime());
-                LimpaMarcas(Arquivo);
                 Situacao += QStringLiteral("\n\nEle não será mais usado: foi posto de lado como %1.")
                                 .arg(Nativo(DeLado));
             } catch (const EVtmError& E) {

@@ -41,9 +41,10 @@ TOpcoesPrograma LeOpcoes(const QCoreApplication& Application) {
     Parser.addHelpOption();
     const QCommandLineOption Verificar(
         QStringLiteral("verificar"),
-        QStringLiteral("Abre o banco de dados da pasta (criando o arquivo quando a pasta Base existe sem "
-                       "ele), faz as verificações do início e sai, sem janela: 0 quando passaram, 1 quando "
-                       "não. As mensagens vão para a saída de erros."));
+        QStringLiteral(
+            "Abre o banco de dados da pasta (criando o arquivo quando a pasta Base existe sem "
+            "ele e sem cópias de segurança dele), faz as verificações do início e sai, sem janela: "
+            "0 quando passaram, 1 quando não. As mensagens vão para a saída de erros."));
     Parser.addOption(Verificar);
     Parser.process(Application);
     return {Parser.isSet(Verificar)};
