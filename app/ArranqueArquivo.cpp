@@ -114,9 +114,11 @@ TArranqueArquivo PreparaArquivoEstacao(bool SoVerificar) {
         return SegueNoArquivo(Arquivo);
     }
     if (SoVerificar) {
-        Mensagem(Situacao +
-                 QStringLiteral("\n\nInicie o programa com a sua janela (sem --verificar) para "
-                                "escolher a cópia de segurança a restaurar. O programa será encerrado."));
+        Mensagem(
+            Situacao +
+            QStringLiteral("\n\nInicie o programa com a sua janela (sem --verificar) para "
+                           "restaurar uma cópia de segurança ou começar com uma base vazia. O programa será "
+                           "encerrado."));
         return Encerra(1);
     }
     return OfereceCopia(Arquivo, Situacao, Pasta);

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QThread>
@@ -415,13 +416,25 @@ private slots:
     // A damaged file that cannot be moved aside stays where it is, untouched, and the program ends
     // saying why.
     void DamagedFileThatCannotBeMoved() {
-        if (geteuid() == 0) QSKIP("Como root a pasta somente leitura não impede a troca de nome do arquivo.");
         EstacaoComCopia Estacao;
         Danifica(Estacao.Arquivo, TDano::Texto);
         const QString Base = QFileInfo(Estacao.Arquivo).absolutePath();
+        // A folder the user cannot write to; root writes anywhere but in an immutable folder.
+        const bool Root = geteuid() == 0;
         const QFile::Permissions Antes = QFile::permissions(Base);
-        QVERIFY(QFile::setPermissions(Base, QFile::ReadOwner | QFile::ExeOwner));
-        const auto Devolve = qScopeGuard([&] { QFile::setPermissions(Base, Antes); });
+        if (Root) {
+            if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), Base}) != 0)
+                QSKIP("Como root, só uma pasta imutável (chattr +i) impede a troca de nome do arquivo, e "
+                      "aqui não há como fazê-la.");
+        } else {
+            QVERIFY(QFile::setPermissions(Base, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const auto Devolve = qScopeGuard([&] {
+            if (Root)
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), Base});
+            else
+                QFile::setPermissions(Base, Antes);
+        });
         Recorder Record;
         QCOMPARE(ExecutaPrograma({}), 1);
         QCOMPARE(Record.Messages.size(), 1);
