@@ -49,24 +49,33 @@ TArranqueArquivo OfereceCopia(const QString& Arquivo, const QString& Situacao, c
 
 TUsoArquivo::TUsoArquivo(const QString& ArquivoBase)
     : FArquivoBase(ArquivoBase), FMarca(ArquivoBase),
-      FAnterior(SetRelatoErro([this](const std::exception& E) { Relata(E); })) {}
+      FAnterior(SetRelatoErro([this](const std::exception& E) { Relata(E); })),
+      FAvisoAnterior(SetAvisoDano([this](const QString& Arquivo) { MarcaSeForDaEstacao(Arquivo); })) {}
 
-TUsoArquivo::~TUsoArquivo() { SetRelatoErro(std::move(FAnterior)); }
+TUsoArquivo::~TUsoArquivo() {
+    SetAvisoDano(std::move(FAvisoAnterior));
+    SetRelatoErro(std::move(FAnterior));
+}
+
+void TUsoArquivo::MarcaSeForDaEstacao(const QString& Arquivo) const {
+    if (QFileInfo(Arquivo) != QFileInfo(FArquivoBase)) return;
+    MarcaDanoRelatado(FArquivoBase);
+    AdicionaLog(
+        QStringLiteral("Dano no arquivo %1 informado pelo banco de dados; o próximo início o verificará "
+                       "por inteiro.")
+            .arg(Nativo(FArquivoBase)));
+}
 
 void TUsoArquivo::Relata(const std::exception& E) const {
     const auto* Banco = dynamic_cast<const EDbError*>(&E);
-    if (!Banco || Banco->Failure() != DbFailure::Damaged) {
+    // Only the station's file is checked at the start (its mark says it was the one found damaged).
+    if (!Banco || Banco->Failure() != DbFailure::Damaged || !QFileInfo::exists(MarcaDano(FArquivoBase))) {
         if (FAnterior)
             FAnterior(E);
         else
             Mensagem(ExceptionText(E));
         return;
     }
-    MarcaDanoRelatado(FArquivoBase);
-    AdicionaLog(
-        QStringLiteral("Dano no arquivo %1 informado pelo banco de dados; o próximo início o verificará "
-                       "por inteiro.")
-            .arg(Nativo(FArquivoBase)));
     Mensagem(
         QStringLiteral("%1\n\nFeche o programa e inicie-o de novo: ao iniciar, ele verifica o arquivo e, se "
                        "estiver danificado, oferece a cópia de segurança mais nova. As cópias de segurança "

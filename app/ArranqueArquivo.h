@@ -11,8 +11,8 @@
 // company's server (Base/SERVIDOR.ini) none of this applies.
 
 // While the program runs on the station's file: its mark that the program runs (a stop that is not
-// clean leaves it), and the report of the engine's damage errors, which tells the operator what to
-// do and marks the file for the next start's full check.
+// clean leaves it); damage the engine finds in the file marks it for the next start's full check,
+// wherever the error goes, and the report of such an error tells the operator what to do.
 class TUsoArquivo {
 public:
     explicit TUsoArquivo(const QString& ArquivoBase);
@@ -22,10 +22,12 @@ public:
 
 private:
     void Relata(const std::exception& E) const;
+    void MarcaSeForDaEstacao(const QString& Arquivo) const;
 
     QString FArquivoBase;
     TMarcaEmUso FMarca;
     TRelatoErro FAnterior;
+    std::function<void(const QString&)> FAvisoAnterior;
 };
 
 // How the start goes on: Segue, or the program ends with Status. Uso is kept while the program runs.

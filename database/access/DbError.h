@@ -2,6 +2,8 @@
 
 #include "uAux.h"
 
+#include <functional>
+
 // What a failed statement means for whoever may try again.
 enum class DbFailure {
     Other,
@@ -20,3 +22,8 @@ public:
 private:
     DbFailure FFailure;
 };
+
+// Told, with the file's path, of every damage the file's engine finds (DbFailure::Damaged), on the
+// thread that found it and before the error is raised, wherever the error goes afterwards: the
+// program marks its file for a full check at its next start. Returns the one it replaces.
+std::function<void(const QString& File)> SetAvisoDano(std::function<void(const QString& File)> Aviso);

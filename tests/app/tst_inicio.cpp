@@ -13,6 +13,7 @@
 #include "RotacaoCopias.h"
 #include "TestSupportUi.h"
 #include "UnitPrincipal.h"
+#include "VerificacaoCopia.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -472,23 +473,21 @@ private slots:
         QCOMPARE(QDir(Estacao.Folder.Path() + QStringLiteral("/Base")).entryList(QDir::Files), Antes);
     }
 
-    // The engine's report of a damaged file while the program runs: logged, told to the operator
-    // with what to do and where the copies are, and the next start checks the file in full, even
-    // after a clean end; a full check that passes takes the mark away.
+    // Damage the engine finds in the station's file while the program runs marks the file for a full
+    // check at the next start, even after a clean end and where the error only goes to the log; where
+    // it is shown, the operator is told what to do and where the copies are. Another file's damage
+    // marks nothing. A full check that passes takes the mark away.
     void DamageWhileRunning() {
         EstacaoComCopia Estacao;
-        QFile Texto(QStringLiteral("OUTRO.DB"));
-        QVERIFY(Texto.open(QIODevice::WriteOnly));
-        Texto.write(QByteArray(4096, 'x'));
-        Texto.close();
-        Recorder Record;
-        {
-            const TArranqueArquivo Arranque = PreparaArquivoEstacao(true);
-            QVERIFY(Arranque.Segue);
-            QVERIFY(QFileInfo::exists(MarcaEmUso(Estacao.Arquivo)));
-            ExecutaProtegido([] {
+        QVERIFY(QFile::copy(Estacao.Arquivo, QStringLiteral("bom.db")));
+        QFile Outro(QStringLiteral("OUTRO.DB"));
+        QVERIFY(Outro.open(QIODevice::WriteOnly));
+        Outro.write(QByteArray(4096, 'x'));
+        Outro.close();
+        const auto LeNoPrograma = [](const QString& Arquivo) {
+            ExecutaProtegido([&] {
                 DbConnection Db;
-                Db.Database = QStringLiteral("OUTRO.DB");
+                Db.Database = Arquivo;
                 try {
                     Db.Open();
                 } catch (const EDbError& E) {
@@ -496,13 +495,31 @@ private slots:
                     throw;
                 }
             });
+        };
+        Recorder Record;
+        {
+            const TArranqueArquivo Arranque = PreparaArquivoEstacao(true);
+            QVERIFY(Arranque.Segue);
+            QVERIFY(QFileInfo::exists(MarcaEmUso(Estacao.Arquivo)));
+            LeNoPrograma(QStringLiteral("OUTRO.DB"));
+            QCOMPARE(Record.Messages.size(), 1);
+            QVERIFY(!Record.Messages[0].contains(QStringLiteral("inicie-o de novo")));
+            QVERIFY(!QFileInfo::exists(MarcaDano(Estacao.Arquivo)));
+
+            Danifica(Estacao.Arquivo, TDano::Texto);
+            QCOMPARE(PesagensNoArquivo(Estacao.Arquivo), -1); // the error only logged
+            QVERIFY(QFileInfo::exists(MarcaDano(Estacao.Arquivo)));
+            QVERIFY(Record.Log.join(QLatin1Char('\n')).contains(QStringLiteral("verificará por inteiro")));
+            LeNoPrograma(Estacao.Arquivo);
+            QCOMPARE(Record.Messages.size(), 2);
+            QVERIFY2(Record.Messages[1].contains(QStringLiteral("inicie-o de novo")),
+                     qPrintable(Record.Messages[1]));
+            QVERIFY(Record.Messages[1].contains(QDir::toNativeSeparators(Estacao.Pasta)));
         }
-        QCOMPARE(Record.Messages.size(), 1);
-        QVERIFY(Record.Messages[0].contains(QStringLiteral("inicie-o de novo")));
-        QVERIFY(Record.Messages[0].contains(QDir::toNativeSeparators(Estacao.Pasta)));
-        QVERIFY(Record.Log.join(QLatin1Char('\n')).contains(QStringLiteral("verificará por inteiro")));
         QVERIFY(!QFileInfo::exists(MarcaEmUso(Estacao.Arquivo)));
         QVERIFY(PedeExameCompleto(Estacao.Arquivo));
+        QVERIFY(QFile::remove(Estacao.Arquivo));
+        QVERIFY(QFile::rename(QStringLiteral("bom.db"), Estacao.Arquivo));
         QVERIFY(PreparaArquivoEstacao(true).Segue);
         QVERIFY(!PedeExameCompleto(Estacao.Arquivo));
     }

@@ -66,6 +66,11 @@ const ErrorText ErrorTexts[] = {
 };
 const char* const OtherError = "Erro no banco de dados (código %3): anote esta mensagem e chame o suporte.";
 
+std::function<void(const QString&)>& AvisoDano() {
+    static std::function<void(const QString&)> Aviso;
+    return Aviso;
+}
+
 const char* TextOf(int Code) {
     for (const ErrorText& Entry : ErrorTexts)
         if (Entry.Code == Code) return Entry.Text;
@@ -228,9 +233,15 @@ void RaiseSqliteError(int Code, const QString& EngineText, const QString& File) 
                                 ? QStringLiteral(" (%1)").arg(EngineText.mid(Colon + 2))
                                 : QString();
     const QString Text = Fill(TextOf(Code), {QDir::toNativeSeparators(File), Columns, QString::number(Code)});
-    if ((Code & 0xFF) == SQLITE_CORRUPT || (Code & 0xFF) == SQLITE_NOTADB)
+    if ((Code & 0xFF) == SQLITE_CORRUPT || (Code & 0xFF) == SQLITE_NOTADB) {
+        if (AvisoDano()) AvisoDano()(File);
         throw EDbError(Text, DbFailure::Damaged);
+    }
     throw EVtmError(Text);
+}
+
+std::function<void(const QString& File)> SetAvisoDano(std::function<void(const QString& File)> Aviso) {
+    return std::exchange(AvisoDano(), std::move(Aviso));
 }
 
 int SqliteEngine::BusyHandler(void* Self, int Count) {
