@@ -354,6 +354,27 @@ private slots:
         QVERIFY2(Record.Messages.isEmpty(), qPrintable(Record.Messages.join(QLatin1Char('\n'))));
     }
 
+    // Without a good copy the offer says so: Enter starts on an empty file, the damaged one aside.
+    void DamagedFileWithoutCopies() {
+        EstacaoComCopia Estacao;
+        QVERIFY(QDir(Estacao.Pasta).removeRecursively());
+        Danifica(Estacao.Arquivo, TDano::Texto);
+        Recorder Record;
+        bool Iniciou = false;
+        const int Status = ExecutaJanela<TFormOfertaCopia>(
+            [&](TFormOfertaCopia& Oferta) {
+                QVERIFY(Oferta.TextOferta->text().contains(QStringLiteral("Nenhuma cópia de segurança")));
+                QVERIFY(!Oferta.BtnRestaurar->isVisible());
+                QTest::keyClick(&Oferta, Qt::Key_Return);
+            },
+            Iniciou);
+        QCOMPARE(Status, 0);
+        QVERIFY(Iniciou);
+        QCOMPARE(PesagensEm(Estacao.Arquivo), QStringLiteral("0"));
+        QCOMPARE(Estacao.PostosDeLado().size(), 1);
+        QVERIFY2(Record.Messages.isEmpty(), qPrintable(Record.Messages.join(QLatin1Char('\n'))));
+    }
+
     // The full check runs off the window's thread, its window up meanwhile and counting the seconds;
     // nothing but the check's end closes it.
     void FullCheckWindow() {
