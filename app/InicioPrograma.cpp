@@ -1,5 +1,6 @@
 #include "InicioPrograma.h"
 
+#include "ArranqueArquivo.h"
 #include "Protegido.h"
 #include "ServidorIni.h"
 #include "UnitDataLocal.h"
@@ -42,9 +43,10 @@ TOpcoesPrograma LeOpcoes(const QCoreApplication& Application) {
     Parser.addHelpOption();
     const QCommandLineOption Verificar(
         QStringLiteral("verificar"),
-        QStringLiteral("Abre o banco de dados da pasta (criando o arquivo quando a pasta Base existe sem "
-                       "ele), faz as verificações do início e sai, sem janela: 0 quando passaram, 1 quando "
-                       "não. As mensagens vão para a saída de erros."));
+        QStringLiteral(
+            "Abre o banco de dados da pasta (criando o arquivo quando a pasta Base existe sem "
+            "ele e sem cópias de segurança dele), faz as verificações do início e sai, sem janela: "
+            "0 quando passaram, 1 quando não. As mensagens vão para a saída de erros."));
     Parser.addOption(Verificar);
     Parser.process(Application);
     return {Parser.isSet(Verificar)};
@@ -108,6 +110,9 @@ int ExecutaNaBase(const TOpcoesPrograma& Opcoes) {
     // On the company's server the station's file is not used.
     const bool NoArquivo = !QFileInfo::exists(ArquivoServidorIni());
     for (;;) {
+        // Checked, and replaced by a copy when damaged or lost, before anything opens it to write.
+        const TArranqueArquivo Arranque = PreparaArquivoEstacao(Opcoes.SoVerificar);
+        if (!Arranque.Segue) return Arranque.Status;
         TUsoArquivo Uso;
         try {
             if (NoArquivo) Uso = TUsoArquivo::Compartilhado(Arquivo);

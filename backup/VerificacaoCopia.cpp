@@ -18,6 +18,7 @@ TCopiaVerificada VerificaCopia(const QString& Arquivo, const std::function<bool(
     try {
         DbConnection Conexao;
         Conexao.Database = Arquivo;
+        Conexao.ReadOnlyFile = true;
         Conexao.Open();
         if (Interrompe) Conexao.SetInterruptCheck(Interrompe);
         StatementPtr Exame = Conexao.Prepare(QStringLiteral("PRAGMA quick_check"));
@@ -46,6 +47,7 @@ qint64 PesagensNoArquivo(const QString& Arquivo) {
     try {
         DbConnection Conexao;
         Conexao.Database = Arquivo;
+        Conexao.ReadOnlyFile = true;
         Conexao.Open();
         StatementPtr Pesagens = Conexao.Prepare(QStringLiteral("SELECT count(*) FROM PESAGEM"));
         Pesagens->Step();

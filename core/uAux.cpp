@@ -22,6 +22,10 @@ std::function<void(bool)>& AguardaBancoDadosSink() {
     static std::function<void(bool)> Sink;
     return Sink;
 }
+TRelatoErro& RelatoErro() {
+    static TRelatoErro Relato;
+    return Relato;
+}
 
 // The sinks belong to the window's thread; work on a thread of its own (the search's catch-up)
 // reaches them through it.
@@ -78,4 +82,11 @@ QString ExceptionText(const std::exception& E) {
     return QString::fromUtf8(E.what());
 }
 
-void ApplicationHandleException(const std::exception& E) { Mensagem(ExceptionText(E)); }
+void ApplicationHandleException(const std::exception& E) {
+    if (RelatoErro())
+        RelatoErro()(E);
+    else
+        Mensagem(ExceptionText(E));
+}
+
+TRelatoErro SetRelatoErro(TRelatoErro Relato) { return std::exchange(RelatoErro(), std::move(Relato)); }

@@ -61,6 +61,10 @@ TPerguntaSink SetPerguntaSink(TPerguntaSink Sink);
 void AguardaBancoDados(bool FAguardando);
 void SetAguardaBancoDadosSink(std::function<void(bool)> Sink);
 
-// The application's default error report: shows the error's text and lets the program go on.
+// The application's error report: shows the error's text and lets the program go on, unless the
+// program body installed a report of its own (for errors that call for more than their text).
+// Setting a report returns the one it replaces; an empty one restores the default.
 void ApplicationHandleException(const std::exception& E);
+using TRelatoErro = std::function<void(const std::exception&)>;
+TRelatoErro SetRelatoErro(TRelatoErro Relato);
 QString ExceptionText(const std::exception& E);

@@ -65,11 +65,11 @@ TUsoArquivo TUsoArquivo::Exclusivo(const QString& ArquivoBase) {
     auto Geral = Trava(Pasta + QStringLiteral(".lock"));
     if (!Geral->tryLock(EsperaMs)) {
         if (Geral->error() == QLockFile::LockFailedError)
-            throw EVtmError(QStringLiteral("Outra restauração está em andamento em %1, por %2. Aguarde o "
-                                           "fim dela.")
-                                .arg(Nativo(ArquivoBase), Quem(*Geral)));
-        throw EVtmError(QStringLiteral("Não foi possível reservar o arquivo %1 para a restauração: "
-                                       "verifique se o usuário pode gravar na pasta %2.")
+            throw EArquivoEmUso(QStringLiteral("Uma cópia de segurança está sendo restaurada em %1 por %2. "
+                                               "Aguarde o fim da restauração e tente de novo.")
+                                    .arg(Nativo(ArquivoBase), Quem(*Geral)));
+        throw EVtmError(QStringLiteral("Não foi possível reservar o arquivo %1: verifique se o usuário pode "
+                                       "gravar na pasta %2.")
                             .arg(Nativo(ArquivoBase), Nativo(QFileInfo(ArquivoBase).absolutePath())));
     }
     // A mark whose lock can be taken is of a process that died: taking it removes it.
@@ -78,9 +78,9 @@ TUsoArquivo TUsoArquivo::Exclusivo(const QString& ArquivoBase) {
         const auto Uso = Trava(QDir(Pasta).filePath(Nome));
         if (Uso->tryLock(0)) continue;
         if (Uso->error() == QLockFile::LockFailedError)
-            throw EVtmError(QStringLiteral("O arquivo %1 está em uso por %2. Feche o programa e as "
-                                           "ferramentas que o usam e restaure de novo.")
-                                .arg(Nativo(ArquivoBase), Quem(*Uso)));
+            throw EArquivoEmUso(QStringLiteral("O arquivo %1 está em uso por %2. Feche o programa e as "
+                                               "ferramentas que o usam e tente de novo.")
+                                    .arg(Nativo(ArquivoBase), Quem(*Uso)));
     }
     return TUsoArquivo(std::move(Geral));
 }

@@ -22,8 +22,8 @@ void DbConnection::Open() {
     Close();
     if (BeforeConnect) BeforeConnect();
     if (Server.isEmpty())
-        FEngine = std::make_unique<SqliteEngine>(Database, BusyTimeoutMs,
-                                                 [](bool Waiting) { AguardaBancoDados(Waiting); });
+        FEngine = std::make_unique<SqliteEngine>(
+            Database, BusyTimeoutMs, [](bool Waiting) { AguardaBancoDados(Waiting); }, ReadOnlyFile);
     else
         FEngine = std::make_unique<PgEngine>(Server);
     // A connection whose set-up was refused is not left open for the program to go on with.

@@ -42,6 +42,9 @@ public:
         Station = Target.Station;
     }
     int BusyTimeoutMs = 10000;
+    // The file is only read: opened as it is, never created, written or set up for writing (for
+    // looking at a file that may be damaged). Not for a server.
+    bool ReadOnlyFile = false;
 
     void Open();
     void Close();

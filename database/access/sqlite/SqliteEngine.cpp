@@ -1,5 +1,6 @@
 #include "SqliteEngine.h"
 
+#include "DbError.h"
 #include "SqliteBackup.h"
 #include "uAux.h"
 
@@ -64,6 +65,11 @@ const ErrorText ErrorTexts[] = {
     {SQLITE_INTERRUPT, "A operação no banco de dados foi interrompida; tente de novo."},
 };
 const char* const OtherError = "Erro no banco de dados (código %3): anote esta mensagem e chame o suporte.";
+
+std::function<void(const QString&)>& AvisoDano() {
+    static std::function<void(const QString&)> Aviso;
+    return Aviso;
+}
 
 const char* TextOf(int Code) {
     for (const ErrorText& Entry : ErrorTexts)
@@ -169,10 +175,12 @@ private:
 };
 } // namespace
 
-SqliteEngine::SqliteEngine(const QString& File, int BusyTimeoutMs, std::function<void(bool)> Waiting)
+SqliteEngine::SqliteEngine(const QString& File, int BusyTimeoutMs, std::function<void(bool)> Waiting,
+                           bool ReadOnly)
     : FFile(File), FBusyTimeoutMs(BusyTimeoutMs), FWaiting(std::move(Waiting)) {
-    const int Result = sqlite3_open_v2(File.toUtf8().constData(), &FHandle,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int Result = sqlite3_open_v2(
+        File.toUtf8().constData(), &FHandle,
+        ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (Result != SQLITE_OK) {
         const int Code = FHandle ? sqlite3_extended_errcode(FHandle) : Result;
         const QString Reason = QString::fromUtf8(FHandle ? sqlite3_errmsg(FHandle) : sqlite3_errstr(Result));
@@ -184,6 +192,8 @@ SqliteEngine::SqliteEngine(const QString& File, int BusyTimeoutMs, std::function
     sqlite3_busy_handler(FHandle, &SqliteEngine::BusyHandler, this);
     // The statement that waited reports its next row or its end: the wait is over.
     sqlite3_trace_v2(FHandle, SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &SqliteEngine::TraceHandler, this);
+    // The settings are for writing; a file only read is left exactly as it is.
+    if (ReadOnly) return;
     char* Error = nullptr;
     if (sqlite3_exec(FHandle, ConnectionSettings, nullptr, nullptr, &Error) != SQLITE_OK) {
         const QString Reason = QString::fromUtf8(Error ? Error : sqlite3_errmsg(FHandle));
@@ -222,7 +232,16 @@ void RaiseSqliteError(int Code, const QString& EngineText, const QString& File) 
     const QString Columns = (Code & 0xFF) == SQLITE_CONSTRAINT && Colon >= 0
                                 ? QStringLiteral(" (%1)").arg(EngineText.mid(Colon + 2))
                                 : QString();
-    throw EVtmError(Fill(TextOf(Code), {QDir::toNativeSeparators(File), Columns, QString::number(Code)}));
+    const QString Text = Fill(TextOf(Code), {QDir::toNativeSeparators(File), Columns, QString::number(Code)});
+    if ((Code & 0xFF) == SQLITE_CORRUPT || (Code & 0xFF) == SQLITE_NOTADB) {
+        if (AvisoDano()) AvisoDano()(File);
+        throw EDbError(Text, DbFailure::Damaged);
+    }
+    throw EVtmError(Text);
+}
+
+std::function<void(const QString& File)> SetAvisoDano(std::function<void(const QString& File)> Aviso) {
+    return std::exchange(AvisoDano(), std::move(Aviso));
 }
 
 int SqliteEngine::BusyHandler(void* Self, int Count) {

@@ -13,10 +13,12 @@ struct sqlite3;
 [[noreturn]] void RaiseSqliteError(int Code, const QString& EngineText, const QString& File);
 
 // The station's file through the SQLite C API. A file locked by another program is waited for up
-// to BusyTimeoutMs; Waiting is told when such a wait starts and when it ends.
+// to BusyTimeoutMs; Waiting is told when such a wait starts and when it ends. ReadOnly opens an
+// existing file without ever writing to it (nor creating it, nor setting it up for writing).
 class SqliteEngine : public DbEngine {
 public:
-    SqliteEngine(const QString& File, int BusyTimeoutMs, std::function<void(bool)> Waiting);
+    SqliteEngine(const QString& File, int BusyTimeoutMs, std::function<void(bool)> Waiting,
+                 bool ReadOnly = false);
     ~SqliteEngine() override;
 
     StatementPtr Prepare(const QString& Sql) override;
