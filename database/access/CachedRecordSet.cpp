@@ -361,6 +361,8 @@ int CachedRecordSet::ApplyUpdates(int MaxErrors) {
         Log.push_back({FDeleted[std::size_t(Index)].ChangeOrder, -1 - Index});
     std::sort(Log.begin(), Log.end(), [](const Pending& A, const Pending& B) { return A.Order < B.Order; });
 
+    // Nothing to write asks nothing of the database (on a server, each statement is a round trip).
+    if (Log.empty()) return 0;
     DbConnection& Db = *FProvider->Connection();
     SavepointGuard Savepoint(Db, QStringLiteral("vtm_apply"));
     int Errors = 0;
