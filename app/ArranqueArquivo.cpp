@@ -26,7 +26,11 @@ TArranqueArquivo SegueNoArquivo(const QString& Arquivo) {
 TArranqueArquivo OfereceCopia(const QString& Arquivo, const QString& Situacao, const QString& Pasta) {
     // The marks spoke of the file that is gone.
     LimpaMarcas(Arquivo);
-    const std::optional<TCopiaBoa> Oferta = CopiaBoaMaisNova(Pasta);
+    // Each copy is read whole before it is offered: a while, at a million weighings.
+    std::optional<TCopiaBoa> Oferta;
+    ExecutaComProgresso(QStringLiteral("Procurando a cópia de segurança mais nova em bom estado na pasta %1…")
+                            .arg(Nativo(Pasta)),
+                        [&] { Oferta = CopiaBoaMaisNova(Pasta); });
     for (;;) {
         TFormOfertaCopia Janela(Situacao, Pasta, Oferta);
         Janela.exec();

@@ -11,17 +11,13 @@
 
 #include <memory>
 
-TFormExameArquivo::TFormExameArquivo(const QString& Arquivo, QWidget* Parent) : QDialog(Parent) {
+TFormExameArquivo::TFormExameArquivo(const QString& Texto, QWidget* Parent) : QDialog(Parent) {
     setWindowTitle(QApplication::applicationDisplayName());
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     auto* Layout = new QVBoxLayout(this);
-    auto* Texto =
-        new QLabel(QStringLiteral("O programa não foi encerrado normalmente da última vez, ou o banco de "
-                                  "dados informou um erro: verificando o arquivo %1 antes de usá-lo.")
-                       .arg(QDir::toNativeSeparators(Arquivo)),
-                   this);
-    Texto->setWordWrap(true);
-    Layout->addWidget(Texto);
+    auto* TextoTrabalho = new QLabel(Texto, this);
+    TextoTrabalho->setWordWrap(true);
+    Layout->addWidget(TextoTrabalho);
     auto* Barra = new QProgressBar(this);
     Barra->setRange(0, 0);
     Layout->addWidget(Barra);
@@ -40,14 +36,22 @@ void TFormExameArquivo::MostraTempo() {
     TextTempo->setText(QStringLiteral("Tempo decorrido: %1 s").arg(FRelogio.elapsed() / 1000));
 }
 
+void ExecutaComProgresso(const QString& Texto, const std::function<void()>& Trabalho) {
+    TFormExameArquivo Janela(Texto);
+    std::unique_ptr<QThread> Execucao(QThread::create(Trabalho));
+    QObject::connect(Execucao.get(), &QThread::finished, &Janela, &QDialog::accept);
+    Execucao->start();
+    Janela.exec();
+    Execucao->wait();
+}
+
 TExameArquivo ExameCompletoComProgresso(const QString& Arquivo,
                                         const std::function<TExameArquivo(const QString&)>& Exame) {
     TExameArquivo Resultado;
-    TFormExameArquivo Janela(Arquivo);
-    std::unique_ptr<QThread> Verificacao(QThread::create([&] { Resultado = Exame(Arquivo); }));
-    QObject::connect(Verificacao.get(), &QThread::finished, &Janela, &QDialog::accept);
-    Verificacao->start();
-    Janela.exec();
-    Verificacao->wait();
+    ExecutaComProgresso(
+        QStringLiteral("O programa não foi encerrado normalmente da última vez, ou o banco de "
+                       "dados informou um erro: verificando o arquivo %1 antes de usá-lo.")
+            .arg(QDir::toNativeSeparators(Arquivo)),
+        [&] { Resultado = Exame(Arquivo); });
     return Resultado;
 }

@@ -7,9 +7,12 @@
 
 class QLabel;
 
-// The full check of the station's file (ExameCompleto) on a thread of its own, while a window says
-// what is being done and for how long, the program's thread kept responsive: the check's time
-// cannot be told beforehand, so the bar shows work going on and the seconds passed.
+// Trabalho on a thread of its own, while a window says what is being done (Texto) and for how long,
+// the program's thread kept responsive: such work's time cannot be told beforehand, so the bar shows
+// work going on and the seconds passed.
+void ExecutaComProgresso(const QString& Texto, const std::function<void()>& Trabalho);
+
+// The full check of the station's file (ExameCompleto) so.
 // Exame is the check made, ExameCompleto but where a test holds it.
 TExameArquivo ExameCompletoComProgresso(
     const QString& Arquivo, const std::function<TExameArquivo(const QString&)>& Exame =
@@ -20,7 +23,7 @@ TExameArquivo ExameCompletoComProgresso(
 class TFormExameArquivo : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormExameArquivo(const QString& Arquivo, QWidget* Parent = nullptr);
+    explicit TFormExameArquivo(const QString& Texto, QWidget* Parent = nullptr);
     void reject() override {}
 
     QLabel* TextTempo;
