@@ -281,6 +281,29 @@ const QStringList& LocalTicketFloorStatements() {
     return Statements;
 }
 
+const QStringList& UserAccessStatements() {
+    // Log-ins are plain ASCII (Usuarios.cpp), so upper() folds their case alike on both engines.
+    static const QStringList Statements = {
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS USUARIO_ACESSO (IDC_PESSOA integer NOT NULL PRIMARY KEY"
+            " REFERENCES PESSOA_USUARIO (IDC_PESSOA), LOGIN_NOME varchar(64) NOT NULL,"
+            " SENHA_HASH varchar(255), PERFIL char(1) NOT NULL DEFAULT 'O' CHECK (PERFIL IN ('A', 'O')),"
+            " INATIVO integer NOT NULL DEFAULT 0, TROCAR_SENHA integer NOT NULL DEFAULT 0,"
+            " FALHAS_SEGUIDAS integer NOT NULL DEFAULT 0, BLOQUEIOS integer NOT NULL DEFAULT 0,"
+            " BLOQUEADO_ATE timestamp)"),
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_USUARIO_ACESSO_LOGIN ON USUARIO_ACESSO "
+                       "(upper(LOGIN_NOME))"),
+    };
+    return Statements;
+}
+
+const QString& UserAccessSeedStatement() {
+    static const QString Statement = QStringLiteral(
+        "INSERT INTO USUARIO_ACESSO (IDC_PESSOA, LOGIN_NOME, PERFIL) SELECT IDC_PESSOA, 'admin', 'A'"
+        " FROM PESSOA_USUARIO WHERE IDC_PESSOA = 1 AND NOT EXISTS (SELECT 1 FROM USUARIO_ACESSO)");
+    return Statement;
+}
+
 const QStringList& LocalSearchStatements() {
     static const QStringList Statements = [] {
         // The index proper: FTS5 with trigrams finds any part of a text of three characters or

@@ -30,6 +30,15 @@ const QString& ReadingRefusedMessage();
 // one above it instead. Created on its own after the reading guard, at every opening.
 const QStringList& LocalTicketFloorStatements();
 
+// Who may sign in (USUARIO_ACESSO), beside the documented PESSOA_USUARIO, whose SENHA stays empty:
+// each user's log-in (unique whatever its case), password hash, profile ('A' administrator, 'O'
+// operator) and lock-out state. The server runs the same statements. Created on its own after the
+// ticket floor, at every opening.
+const QStringList& UserAccessStatements();
+// Makes user 1 the administrator "admin", without a password, while no user has access data: run
+// once user 1 exists, and again at every start (it then does nothing).
+const QString& UserAccessSeedStatement();
+
 // The weighing search's index (BuscaPesagem.h): its table, the table of weighings it has still to
 // take in, the triggers that fill that one whoever writes the file, and the first filling of a
 // file whose weighings came before the index. Run in one transaction after the indexes; each may

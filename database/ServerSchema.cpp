@@ -317,6 +317,7 @@ const QStringList& ServerSchemaStatements() {
             QStringLiteral("CREATE INDEX IF NOT EXISTS IX_PESAGEM_NUMERO_ANTERIOR_NUMERO ON"
                            " PESAGEM_NUMERO_ANTERIOR (NUMERO)"),
         };
+        List << UserAccessStatements();
         // The file's indexes serve the same queries here; the numbers' own is the unique one above.
         for (const QString& Index : LocalIndexStatements())
             if (!Index.contains(QLatin1String("IX_PESAGEM_NUMERO "))) List << Index;

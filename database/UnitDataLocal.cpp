@@ -91,6 +91,8 @@ void PreparaEsquemaLocal(DbConnection& Conexao) {
     // Made on its own too: a guard that cannot be made is logged, and the save's own check holds.
     ExecutaTolerante(Conexao, {LocalReadingGuardStatement()});
     ExecutaTolerante(Conexao, LocalTicketFloorStatements());
+    // Without it nobody signs in, and the program starts as it did before users had passwords.
+    ExecutaTolerante(Conexao, UserAccessStatements() + QStringList{UserAccessSeedStatement()});
     // The search index and its first filling go in together: a file left with the triggers but
     // not the filling would never find its older weighings.
     try {
@@ -207,6 +209,8 @@ bool TDataLocal::VerificaUsuario() {
                           QStringLiteral("INSERT INTO PESSOA_USUARIO (IDC_PESSOA) VALUES (1); "),
                           QStringLiteral("Usuário não registrado")))
         return false;
+    // A new database has user 1 only now; without access data it signs nobody in.
+    ExecutaTolerante(Conexao, {UserAccessSeedStatement()});
     FContexto->SetIdcUsuario(1);
     return FContexto->IdcUsuario() > 0;
 }

@@ -59,7 +59,8 @@ private slots:
                                    "PESAGEM_LEITURA_OPERADOR",
                                    "IDC_PESAGEM",
                                    "VW_GRID_PESAGEM",
-                                   "CONFIGURACAO"})
+                                   "CONFIGURACAO",
+                                   "USUARIO_ACESSO"})
             QTest::newRow(Tabela) << QString::fromLatin1(Tabela);
     }
     void MesmasColunas() {
