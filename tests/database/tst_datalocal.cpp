@@ -35,11 +35,11 @@ private slots:
             QVERIFY(RunChecks(Data));
         }
         const QString File = Folder.DatabasePath();
-        // The search index's own tables and triggers are tst_buscapesagem's; the settings table
-        // and the ticket numbers' floor come after the schema's 24.
+        // The search index's own tables and triggers are tst_buscapesagem's; the settings table,
+        // the ticket numbers' floor and the users' access come after the schema's 24.
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'"
                                             " AND name NOT LIKE 'BUSCA_PESAGEM%'")),
-                 26);
+                 27);
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='CONFIGURACAO'")),
                  1);
         // The schema's three, then the guard of the readings and the ticket numbers' floor.
@@ -121,6 +121,10 @@ private slots:
                     LinhasDe(Base,
                              QStringLiteral("SELECT IDC_PESSOA, INATIVO FROM %1").arg(QLatin1String(Tabela))),
                     QStringList{QStringLiteral("1|0")});
+            // User 1 is the administrator, without a password: nobody signs in yet.
+            QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT IDC_PESSOA, LOGIN_NOME, PERFIL, SENHA_HASH"
+                                                   " FROM USUARIO_ACESSO")),
+                     QStringList{QStringLiteral("1|'admin'|'A'|NULL")});
         };
         Semeadas();
         if (QTest::currentTestFailed()) return;
