@@ -79,6 +79,8 @@ QList<TUsuarioListado> ListaUsuarios(DbConnection& Conexao, const QDateTime& Ago
 
 void GravaUsuario(DbConnection& Conexao, const TAlteracaoUsuario& Alteracao, const TLimitesSenha& Limites) {
     const QString Login = LoginValido(Alteracao.Login);
+    if (Alteracao.Senha && Alteracao.Senha->isEmpty())
+        throw EVtmError(QStringLiteral("Informe uma senha: uma senha vazia não protege o acesso."));
     // Hashed before the transaction: it takes a while, and nothing waits on it.
     const std::optional<QString> Hash =
         Alteracao.Senha ? std::optional(HashDaSenha(*Alteracao.Senha, Limites)) : std::nullopt;

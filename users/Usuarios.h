@@ -35,7 +35,8 @@ QList<TUsuarioListado> ListaUsuarios(DbConnection& Conexao, const QDateTime& Ago
 
 // Sets the user's log-in, profile and state, and the password when given (hashed with Limites).
 // Raises EVtmError, saying what to do, for a log-in empty, with other characters than letters
-// without accents, digits, '.', '-' or '_', or another user's (whatever its case), and when no
+// without accents, digits, '.', '-' or '_', or another user's (whatever its case), for an empty
+// password, and when no
 // active administrator would be left.
 void GravaUsuario(DbConnection& Conexao, const TAlteracaoUsuario& Alteracao, const TLimitesSenha& Limites);
 

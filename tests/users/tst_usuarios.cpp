@@ -79,33 +79,43 @@ private slots:
     void LoginRecusado_data() {
         QTest::addColumn<TMotor>("Motor");
         QTest::addColumn<QString>("Login");
+        QTest::addColumn<QString>("Senha"); // null: kept as it is
         QTest::addColumn<QString>("Mensagem");
         for (TMotor Motor : Motores()) {
             const QByteArray Nome = NomeMotor(Motor);
             QTest::newRow(Nome + " de outro, em maiúsculas")
-                << Motor << QStringLiteral(" ADMIN ") << QStringLiteral("Já há um usuário");
+                << Motor << QStringLiteral(" ADMIN ") << QString() << QStringLiteral("Já há um usuário");
             QTest::newRow(Nome + " vazio")
-                << Motor << QStringLiteral("  ") << QStringLiteral("Informe um log-in");
+                << Motor << QStringLiteral("  ") << QString() << QStringLiteral("Informe um log-in");
             QTest::newRow(Nome + " acentuado")
-                << Motor << QStringLiteral("josé") << QStringLiteral("Informe um log-in");
+                << Motor << QStringLiteral("josé") << QString() << QStringLiteral("Informe um log-in");
+            QTest::newRow(Nome + " senha vazia") << Motor << QStringLiteral("operador") << QStringLiteral("")
+                                                 << QStringLiteral("Informe uma senha");
             QTest::newRow(Nome + " com espaço")
-                << Motor << QStringLiteral("jo se") << QStringLiteral("Informe um log-in");
+                << Motor << QStringLiteral("jo se") << QString() << QStringLiteral("Informe um log-in");
         }
     }
     void LoginRecusado() {
         QFETCH(TMotor, Motor);
         QFETCH(QString, Login);
+        QFETCH(QString, Senha);
         QFETCH(QString, Mensagem);
         PULA_SEM_SERVIDOR(Motor);
         BaseComUsuarios Base(Motor);
         const QString Texto = Recusa([&] {
-            GravaUsuario(Base.Db, {Base.Operador, Login, std::nullopt, TPerfil::Operador, false},
+            GravaUsuario(Base.Db,
+                         {Base.Operador, Login, Senha.isNull() ? std::nullopt : std::optional(Senha),
+                          TPerfil::Operador, false},
                          TLimitesSenha::Minimo());
         });
         QVERIFY2(Texto.startsWith(Mensagem), qPrintable(Texto));
         QCOMPARE(Valor(Base.Db, QStringLiteral("SELECT LOGIN_NOME FROM USUARIO_ACESSO WHERE IDC_PESSOA = %1")
                                     .arg(Base.Operador)),
                  QStringLiteral("operador"));
+        QVERIFY(SenhaConfere(
+            Valor(Base.Db, QStringLiteral("SELECT SENHA_HASH FROM USUARIO_ACESSO WHERE IDC_PESSOA = %1")
+                               .arg(Base.Operador)),
+            BaseComUsuarios::SenhaOperador));
     }
 
     // The last active administrator keeps the profile and the access; with another one it may go.
