@@ -74,6 +74,15 @@ std::optional<QDateTime> ContaFalha(DbConnection& Conexao, qint64 IdcPessoa, con
     return Ate;
 }
 
+// Whether Senha matches Hash. Without a Hash (an unknown log-in, a user without a password) a
+// made-up one is checked all the same, so that the answer takes as long as a wrong password's.
+bool ConfereSemRevelar(const QString& Hash, const QString& Senha) {
+    static const QString Ficticio = HashDaSenha(QStringLiteral("sem senha"), TLimitesSenha::Producao());
+    if (!Hash.isEmpty()) return SenhaConfere(Hash, Senha);
+    SenhaConfere(Ficticio, Senha);
+    return false;
+}
+
 void EsqueceFalhas(DbConnection& Conexao, qint64 IdcPessoa) {
     StatementPtr Limpa = Conexao.Prepare(
         QStringLiteral("UPDATE USUARIO_ACESSO SET FALHAS_SEGUIDAS = 0, BLOQUEIOS = 0, BLOQUEADO_ATE = NULL"
@@ -97,6 +106,7 @@ std::variant<TUsuarioConectado, TAcessoRecusado> Entra(DbConnection& Conexao, co
     const QDateTime Agora = Relogio();
     const std::optional<TAcessoGuardado> Acesso = AcessoDoLogin(Conexao, Login);
     if (!Acesso) {
+        ConfereSemRevelar(QString(), Senha);
         RegistraTentativa(Conexao, std::nullopt, false, Agora);
         return TAcessoRecusado{MensagemAcessoIncorreto()};
     }
@@ -104,7 +114,7 @@ std::variant<TUsuarioConectado, TAcessoRecusado> Entra(DbConnection& Conexao, co
         RegistraTentativa(Conexao, Acesso->IdcPessoa, false, Agora);
         return TAcessoRecusado{MensagemBloqueado(Acesso->BloqueadoAte)};
     }
-    if (Acesso->Inativo || !SenhaConfere(Acesso->Hash, Senha)) {
+    if (!ConfereSemRevelar(Acesso->Hash, Senha) || Acesso->Inativo) {
         const std::optional<QDateTime> Bloqueado = ContaFalha(Conexao, Acesso->IdcPessoa, Agora);
         return TAcessoRecusado{Bloqueado ? MensagemBloqueado(*Bloqueado) : MensagemAcessoIncorreto()};
     }

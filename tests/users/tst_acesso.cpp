@@ -44,6 +44,8 @@ private slots:
                 << Motor << QStringLiteral("ninguem") << BaseComUsuarios::SenhaOperador << false;
             QTest::newRow(Nome + " senha errada")
                 << Motor << QStringLiteral("operador") << QStringLiteral("Tentativa-Errada-8812") << true;
+            QTest::newRow(Nome + " usuário inativo, senha certa")
+                << Motor << QStringLiteral("antigo") << QStringLiteral("Senha-Do-Antigo-2207") << true;
             QTest::newRow(Nome + " usuário sem senha")
                 << Motor << QStringLiteral("admin") << QString() << true;
         }
@@ -55,6 +57,10 @@ private slots:
         QFETCH(bool, Conhecido);
         PULA_SEM_SERVIDOR(Motor);
         BaseComUsuarios Base(Motor);
+        GravaUsuario(Base.Db,
+                     {Base.NovoUsuario(QStringLiteral("ANTIGO")), QStringLiteral("antigo"),
+                      QStringLiteral("Senha-Do-Antigo-2207"), TPerfil::Operador, true},
+                     TLimitesSenha::Minimo());
         TRelogioDeTeste Relogio;
         QCOMPARE(Resposta(Entra(Base.Db, Login, Senha, Relogio.Relogio())), MensagemAcessoIncorreto());
         const auto Certo =
@@ -63,9 +69,11 @@ private slots:
         Relogio.Agora = Relogio.Agora.addSecs(3600);
         Sai(Base.Db, std::get<TUsuarioConectado>(Certo), Relogio.Relogio());
 
-        const QString Usuario = Conhecido
-                                    ? QString::number(Login == QLatin1String("admin") ? 1 : Base.Operador)
-                                    : QStringLiteral("0");
+        StatementPtr Chave =
+            Base.Db.Prepare(QStringLiteral("SELECT IDC_PESSOA FROM USUARIO_ACESSO WHERE LOGIN_NOME = ?"));
+        Chave->Bind(1, Login, FieldKind::String);
+        QCOMPARE(Chave->Step(), Conhecido);
+        const QString Usuario = Conhecido ? Chave->Text(0) : QStringLiteral("0");
         QCOMPARE(
             LinhasDe(Base, QStringLiteral("SELECT COALESCE(IDC_USUARIO, 0), OK, CASE WHEN DATAHORA IS NULL"
                                           " THEN 0 ELSE 1 END, CASE WHEN LOGOUT IS NULL THEN 0 ELSE 1 END"
