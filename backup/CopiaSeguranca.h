@@ -23,7 +23,7 @@ Q_DECLARE_METATYPE(TCopiaFeita)
 // turn may take (at least one step is made each turn).
 struct TRitmoCopia {
     int PaginasPorPasso = 64;
-    int MsPorVez = 8;
+    int MsPorVez = 5;
 };
 
 // A copy of the station's file into a backup folder while the program works: copied a few pages at
