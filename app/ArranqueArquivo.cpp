@@ -42,7 +42,7 @@ TArranqueArquivo OfereceCopia(const QString& Arquivo, const QString& Situacao, c
             return SegueNoArquivo(Arquivo);
         case TEscolhaInicio::Restaurar:
             try {
-                RestauraCopia(Janela.Copia(), Arquivo);
+                RestauraCopia(Janela.Copia(), Janela.Verificacao(), Arquivo);
                 return SegueNoArquivo(Arquivo);
             } catch (const EVtmError& E) {
                 Mensagem(E.Message());

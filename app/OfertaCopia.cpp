@@ -73,6 +73,7 @@ TFormOfertaCopia::TFormOfertaCopia(const QString& Situacao, const QString& Pasta
 
 void TFormOfertaCopia::MostraOferta(const QString& Arquivo, const TCopiaVerificada& Verificacao) {
     FCopia = Arquivo;
+    FVerificacao = Verificacao;
     const QString Pesagens =
         Verificacao.Pesagens == 0
             ? QStringLiteral("Ela não tem pesagens.")

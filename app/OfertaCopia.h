@@ -29,6 +29,8 @@ public:
     TEscolhaInicio Escolha() const { return FEscolha; }
     // The copy to restore, when that was the choice.
     QString Copia() const { return FCopia; }
+    // What the check of that copy found.
+    const TCopiaVerificada& Verificacao() const { return FVerificacao; }
 
     QLabel* TextSituacao;
     QLabel* TextOferta;
@@ -45,5 +47,6 @@ private:
     QString FPasta;
     TEscolheArquivo FEscolheArquivo;
     QString FCopia;
+    TCopiaVerificada FVerificacao;
     TEscolhaInicio FEscolha = TEscolhaInicio::Sair;
 };

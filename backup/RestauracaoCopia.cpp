@@ -12,6 +12,16 @@ namespace {
 const char* const SufixosDoMotor[] = {"-journal", "-wal", "-shm"};
 
 QString Nativo(const QString& Caminho) { return QDir::toNativeSeparators(Caminho); }
+
+// A journal goes with its file: it belongs to that file and to no other.
+void MoveDiarios(const QString& De, const QString& Para) {
+    for (const char* Sufixo : SufixosDoMotor) {
+        const QString Diario = De + QLatin1String(Sufixo);
+        if (QFileInfo::exists(Diario) && !QFile::rename(Diario, Para + QLatin1String(Sufixo)))
+            AdicionaLog(QStringLiteral("Não foi possível mover %1 para junto de %2.")
+                            .arg(Nativo(Diario), Nativo(Para)));
+    }
+}
 } // namespace
 
 QString NomeDeLado(const QString& ArquivoBase, const QString& Motivo, const QDateTime& Agora) {
@@ -36,13 +46,7 @@ QString PoeArquivoDeLado(const QString& ArquivoBase, const QString& Motivo, cons
             QStringLiteral("Não foi possível mover o arquivo %1 para %2. Feche outros programas que "
                            "o estejam usando e verifique se o usuário pode gravar na pasta %3.")
                 .arg(Nativo(ArquivoBase), Nativo(DeLado), Nativo(Info.absolutePath())));
-    // The journal goes with its file: it belongs to that file and to no other.
-    for (const char* Sufixo : SufixosDoMotor) {
-        const QString Diario = ArquivoBase + QLatin1String(Sufixo);
-        if (QFileInfo::exists(Diario) && !QFile::rename(Diario, DeLado + QLatin1String(Sufixo)))
-            AdicionaLog(QStringLiteral("Não foi possível mover %1 para junto de %2.")
-                            .arg(Nativo(Diario), Nativo(DeLado)));
-    }
+    MoveDiarios(ArquivoBase, DeLado);
     AdicionaLog(QStringLiteral("Arquivo %1 posto de lado como %2.").arg(Nativo(ArquivoBase), Nativo(DeLado)));
     return DeLado;
 }
@@ -52,17 +56,11 @@ void VoltaArquivoDeLado(const QString& DeLado, const QString& ArquivoBase) {
         throw EVtmError(QStringLiteral("O arquivo %1 não pôde voltar ao seu lugar. Feche outros programas "
                                        "que o estejam usando e renomeie-o para %2.")
                             .arg(Nativo(DeLado), Nativo(ArquivoBase)));
-    for (const char* Sufixo : SufixosDoMotor) {
-        const QString Diario = DeLado + QLatin1String(Sufixo);
-        if (QFileInfo::exists(Diario) && !QFile::rename(Diario, ArquivoBase + QLatin1String(Sufixo)))
-            AdicionaLog(QStringLiteral("Não foi possível mover %1 para junto de %2.")
-                            .arg(Nativo(Diario), Nativo(ArquivoBase)));
-    }
+    MoveDiarios(DeLado, ArquivoBase);
     AdicionaLog(QStringLiteral("Arquivo %1 de volta como %2.").arg(Nativo(DeLado), Nativo(ArquivoBase)));
 }
 
-void RestauraCopia(const QString& Copia, const QString& ArquivoBase) {
-    const TCopiaVerificada Verificacao = VerificaCopia(Copia);
+void RestauraCopia(const QString& Copia, const TCopiaVerificada& Verificacao, const QString& ArquivoBase) {
     if (!Verificacao.Ok)
         throw EVtmError(
             QStringLiteral("A cópia %1 não pode ser restaurada: %2").arg(Nativo(Copia), Verificacao.Erro));

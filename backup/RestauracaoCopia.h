@@ -24,10 +24,12 @@ QString NomeDeLado(const QString& ArquivoBase, const QString& Motivo, const QDat
 // with its journal. Raises EVtmError, saying what to do, when it cannot.
 void VoltaArquivoDeLado(const QString& DeLado, const QString& ArquivoBase);
 
-// Copies the checked copy Copia into ArquivoBase, which must not exist (moved aside before): written
-// under a temporary name, flushed to the disk and only then given the file's name. Raises EVtmError
-// when the copy fails its check or cannot be written; ArquivoBase is then still missing.
-void RestauraCopia(const QString& Copia, const QString& ArquivoBase);
+// Copies Copia, as its check Verificacao (VerificaCopia) found it, into ArquivoBase, which must not
+// exist (moved aside before): written under a temporary name, flushed to the disk and only then given
+// the file's name. The check is the caller's, made before anything moved: a copy is read whole once.
+// Raises EVtmError when the copy failed its check or cannot be written; ArquivoBase is then still
+// missing.
+void RestauraCopia(const QString& Copia, const TCopiaVerificada& Verificacao, const QString& ArquivoBase);
 
 // One of the program's copies and what its check found.
 struct TCopiaBoa {

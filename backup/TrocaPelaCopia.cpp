@@ -27,7 +27,7 @@ TRestauracao TrocaPelaCopia(const QString& Copia, const QString& ArquivoBase, co
     // A file lost altogether has nothing to put aside.
     if (QFileInfo::exists(ArquivoBase)) Restauracao.DeLado = PoeArquivoDeLado(ArquivoBase, Motivo, Agora);
     try {
-        RestauraCopia(Copia, ArquivoBase);
+        RestauraCopia(Copia, Restauracao.Restaurada, ArquivoBase);
     } catch (const EVtmError& Falha) {
         QString Texto = Falha.Message();
         if (Restauracao.DeLado.isEmpty()) throw;

@@ -282,9 +282,10 @@ private slots:
         QCOMPARE(QFileInfo(DeLado).fileName(), QStringLiteral("LOCAL-danificado-20261214-093000.DB"));
         QVERIFY(QFileInfo::exists(DeLado + QStringLiteral("-journal")));
         QVERIFY(!QFileInfo::exists(E.Db.Database + QStringLiteral("-journal")));
-        QVERIFY_THROWS_EXCEPTION(EVtmError, RestauraCopia(Danificada, E.Db.Database));
+        QVERIFY_THROWS_EXCEPTION(EVtmError,
+                                 RestauraCopia(Danificada, VerificaCopia(Danificada), E.Db.Database));
         QVERIFY(!QFileInfo::exists(E.Db.Database));
-        RestauraCopia(Boa, E.Db.Database);
+        RestauraCopia(Boa, VerificaCopia(Boa), E.Db.Database);
         QCOMPARE(Pesagens(E.Db.Database), qint64(30));
         QCOMPARE(QFileInfo(PoeArquivoDeLado(E.Db.Database, QStringLiteral("danificado"), Agora)).fileName(),
                  QStringLiteral("LOCAL-danificado-20261214-093000-2.DB"));
