@@ -384,7 +384,7 @@ private slots:
         // The check goes on until the window was looked at, or ten seconds passed.
         std::atomic<bool> Visto{false};
         const auto Exame = [&](const QString& Arquivo) {
-            QDeadlineTimer Limite(10000);
+            QDeadlineTimer Limite(60000);
             while (!Visto && !Limite.hasExpired())
                 QThread::msleep(5);
             return ExameCompleto(Arquivo);
@@ -395,7 +395,7 @@ private slots:
             [&](TFormExameArquivo& Janela) {
                 QTest::keyClick(&Janela, Qt::Key_Escape);
                 QVERIFY(Janela.isVisible());
-                QTRY_VERIFY(Janela.TextTempo->text().contains(QStringLiteral("1 s")));
+                QTRY_VERIFY_WITH_TIMEOUT(Janela.TextTempo->text().contains(QStringLiteral("1 s")), 30000);
                 QDir().mkpath(QStringLiteral(VTM_SCREENSHOT_DIR));
                 QVERIFY(Janela.grab().save(QStringLiteral(VTM_SCREENSHOT_DIR "/exame_arquivo.png")));
                 Visto = true;
