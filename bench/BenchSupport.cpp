@@ -205,8 +205,10 @@ const char* const TabelasDaCarga[] = {
 // The template's name: its size, and a digest of the schema and the load, so that a template left
 // by an older program is never taken for the current one.
 QString NomeDoModelo(int Pesagens) {
-    const QString Tudo =
-        (ServerTableStatements() + ServerSchemaStatements() + Carga()).join(QLatin1Char('\n'));
+    QStringList Esquema = ServerTableStatements() + ServerSchemaStatements();
+    for (const QStringList& Versao : ServerSchemaUpgrades())
+        Esquema += Versao;
+    const QString Tudo = (Esquema + Carga()).join(QLatin1Char('\n'));
     const QByteArray Resumo =
         QCryptographicHash::hash(Tudo.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
     return QStringLiteral("vortim_bench_%1_%2").arg(Pesagens).arg(QString::fromLatin1(Resumo));

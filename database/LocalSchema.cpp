@@ -304,6 +304,65 @@ const QString& UserAccessSeedStatement() {
     return Statement;
 }
 
+const QString& AuditUnchangeableMessage() {
+    static const QString Message =
+        QStringLiteral("O registro de auditoria não pode ser alterado nem apagado: cada ação fica como foi "
+                       "registrada.");
+    return Message;
+}
+
+const QStringList& LocalAuditStatements() {
+    static const QStringList Statements = {
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS AUDITORIA (IDC_AUDITORIA integer NOT NULL PRIMARY KEY,"
+            " DATAHORA timestamp NOT NULL, ESTACAO varchar(64), IDC_USUARIO integer, USUARIO_LOGIN "
+            "varchar(64),"
+            " ACAO varchar(32) NOT NULL, TABELA varchar(64), CHAVE varchar(64), NUMERO_PESAGEM integer,"
+            " ANTES text, DEPOIS text, MOTIVO varchar(1024))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_AUDITORIA_DATAHORA ON AUDITORIA (DATAHORA)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_AUDITORIA_CHAVE ON AUDITORIA (TABELA, CHAVE, ACAO)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS IX_AUDITORIA_NUMERO ON AUDITORIA (NUMERO_PESAGEM)"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_AUDITORIA_BU BEFORE UPDATE ON AUDITORIA"
+                       " BEGIN SELECT RAISE(ABORT, '%1'); END;")
+            .arg(AuditUnchangeableMessage()),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_AUDITORIA_BD BEFORE DELETE ON AUDITORIA"
+                       " BEGIN SELECT RAISE(ABORT, '%1'); END;")
+            .arg(AuditUnchangeableMessage()),
+    };
+    return Statements;
+}
+
+const QString& VoidedWeighingMessage() {
+    static const QString Message =
+        QStringLiteral("Esta pesagem foi cancelada: ela não recebe mais leituras e o cancelamento não é "
+                       "desfeito. Para pesar o veículo, use \"Nova pesagem\".");
+    return Message;
+}
+
+const QStringList& LocalVoidStatements() {
+    static const QStringList Statements = {
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS PESAGEM_CANCELAMENTO (IDC_PESAGEM integer NOT NULL PRIMARY KEY"
+            " REFERENCES PESAGEM (IDC_PESAGEM), DATAHORA timestamp NOT NULL, IDC_USUARIO integer,"
+            " MOTIVO varchar(1024) NOT NULL)"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_PESAGEM_CANCELAMENTO_BU BEFORE UPDATE ON"
+                       " PESAGEM_CANCELAMENTO BEGIN SELECT RAISE(ABORT, '%1'); END;")
+            .arg(VoidedWeighingMessage()),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_PESAGEM_CANCELAMENTO_BD BEFORE DELETE ON"
+                       " PESAGEM_CANCELAMENTO BEGIN SELECT RAISE(ABORT, '%1'); END;")
+            .arg(VoidedWeighingMessage()),
+        QStringLiteral(
+            "CREATE TRIGGER IF NOT EXISTS TR_PESAGLEITURA_CANCELADA BEFORE INSERT ON PESAGEM_LEITURA"
+            " WHEN EXISTS (SELECT 1 FROM PESAGEM_CANCELAMENTO WHERE IDC_PESAGEM = new.IDC_PESAGEM)"
+            " BEGIN SELECT RAISE(ABORT, '%1'); END;")
+            .arg(VoidedWeighingMessage()),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS PESAGEM_LEITURA_MOTIVO (IDC_PESAGLEITURA integer NOT NULL PRIMARY KEY"
+            " REFERENCES PESAGEM_LEITURA (IDC_PESAGLEITURA), MOTIVO varchar(1024) NOT NULL)"),
+    };
+    return Statements;
+}
+
 const QStringList& LocalSearchStatements() {
     static const QStringList Statements = [] {
         // The index proper: FTS5 with trigrams finds any part of a text of three characters or

@@ -39,6 +39,22 @@ const QStringList& UserAccessStatements();
 // once user 1 exists, and again at every start (it then does nothing).
 const QString& UserAccessSeedStatement();
 
+// The trail of who did what (AUDITORIA): one row per action that changed or released data, with
+// when, where (ESTACAO), who (IDC_USUARIO and the log-in of the moment), the action's code, the table
+// and key it touched, the weighing's number, the values before and after (JSON) and the reason. Rows
+// are only ever added: a trigger refuses changing or deleting one, on every engine. Created on its
+// own after the users' access data, at every opening.
+const QStringList& LocalAuditStatements();
+// What that guard says.
+const QString& AuditUnchangeableMessage();
+
+// A weighing voided, never erased (PESAGEM_CANCELAMENTO: when, by whom, why; a void is never undone),
+// and the reason a weight was typed by hand (PESAGEM_LEITURA_MOTIVO, by reading). A voided weighing
+// takes no further reading. Created on its own after the trail, at every opening.
+const QStringList& LocalVoidStatements();
+// What a reading of a voided weighing, or a change to a void, meets.
+const QString& VoidedWeighingMessage();
+
 // The weighing search's index (BuscaPesagem.h): its table, the table of weighings it has still to
 // take in, the triggers that fill that one whoever writes the file, and the first filling of a
 // file whose weighings came before the index. Run in one transaction after the indexes; each may

@@ -7,7 +7,7 @@ class DbConnection;
 // The database on a PostgreSQL server: the file's tables and view, the effects of its triggers in
 // PL/pgSQL, ticket numbers unique and without gaps across stations, the indexes, the settings and
 // the reading guard. Its version is kept in VERSAO_ESQUEMA, and a later program upgrades it in place.
-constexpr int ServerSchemaVersion = 1;
+constexpr int ServerSchemaVersion = 2;
 // What the schema's creation is serialized under (DbConnection::SerializeTransaction).
 constexpr qint64 ChaveEsquema = 4097;
 
@@ -15,8 +15,12 @@ constexpr qint64 ChaveEsquema = 4097;
 const QStringList& ServerTableStatements();
 // What version 1 adds after them.
 const QStringList& ServerSchemaStatements();
+// What each later version adds, in order (the first is version 2's): a schema of an older version
+// gets those it lacks.
+const QList<QStringList>& ServerSchemaUpgrades();
 
-// Creates the schema on an empty database, in one transaction, or checks the one there: raises
+// Creates the schema on an empty database, in one transaction, or checks the one there and upgrades
+// it when older: raises
 // EVtmError with what to do when the database is another program's, or of a newer version.
 void PreparaEsquemaServidor(DbConnection& Conexao);
 

@@ -93,6 +93,8 @@ void PreparaEsquemaLocal(DbConnection& Conexao) {
     ExecutaTolerante(Conexao, LocalTicketFloorStatements());
     // Without it nobody signs in, and the program starts as it did before users had passwords.
     ExecutaTolerante(Conexao, UserAccessStatements() + QStringList{UserAccessSeedStatement()});
+    ExecutaTolerante(Conexao, LocalAuditStatements());
+    ExecutaTolerante(Conexao, LocalVoidStatements());
     // The search index and its first filling go in together: a file left with the triggers but
     // not the filling would never find its older weighings.
     try {

@@ -35,6 +35,8 @@ public:
     QString Database; // path of the file, set by BeforeConnect
     QString Server;   // libpq connection string of the server; empty for the file
     QString Station;  // the station the connection speaks for on a server
+    // The user signed in who acts through the connection, whom the trail names; 0 before anyone is.
+    qint64 Usuario = 0;
     DbTarget Target() const { return {Database, Server, Station}; }
     void SetTarget(const DbTarget& Target) {
         Database = Target.Database;
