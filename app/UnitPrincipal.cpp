@@ -416,6 +416,8 @@ bool TFormPrincipal::VerificacoesIniciais() {
         Mensagem(QStringLiteral("Usuário não verificado"));
         return false;
     }
+    FUsuario = {FIdcUsuario, QStringLiteral("admin"), TextUsuarioNome->text(), TPerfil::Administrador};
+    FDataLocal->Conexao.Usuario = FIdcUsuario;
     return true;
 }
 

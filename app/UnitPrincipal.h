@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Acesso.h"
 #include "ContextoTrabalho.h"
 #include "TrocaPelaCopia.h"
 #include "uAux.h"
@@ -39,6 +40,10 @@ public:
     void SetIdcEquipamento(int Value) override;
     void SetIdcEmpresa(int Value) override;
     void SetIdcUsuario(int Value) override;
+
+    // Who works at the station now: the user signed in, or user 1 (an administrator) where nobody
+    // has a password.
+    const TUsuarioConectado& UsuarioConectado() const { return FUsuario; }
 
     TModulo Modulo() const { return FModulo; }
     void SetModulo(TModulo Value);
@@ -145,6 +150,7 @@ private:
     int FIdcEquipamento = 0;
     int FIdcEmpresa = 0;
     int FIdcUsuario = 0;
+    TUsuarioConectado FUsuario;
     TModulo FModulo = 0;
     bool FShown = false;
     bool FEmpresaPadrao = false;
