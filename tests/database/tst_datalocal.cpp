@@ -36,16 +36,18 @@ private slots:
         }
         const QString File = Folder.DatabasePath();
         // The search index's own tables and triggers are tst_buscapesagem's; the settings table,
-        // the ticket numbers' floor and the users' access come after the schema's 24.
+        // the ticket numbers' floor, the users' access, the trail, the voids and the typed weights'
+        // reasons come after the schema's 24.
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'"
                                             " AND name NOT LIKE 'BUSCA_PESAGEM%'")),
-                 27);
+                 30);
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='CONFIGURACAO'")),
                  1);
-        // The schema's three, then the guard of the readings and the ticket numbers' floor.
+        // The schema's three, then the guard of the readings, the ticket numbers' floor, the two that
+        // keep the trail as written, and the three that keep a void.
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='trigger'"
                                             " AND name NOT LIKE 'TR_BUSCA_%'")),
-                 5);
+                 10);
         // The grid's view, and the count of weighings the list reads after it.
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='view'")), 2);
         QCOMPARE(ValueFromFile(File,

@@ -4,6 +4,7 @@
 #include "Ferramenta.h"
 #include "Motores.h"
 #include "PesagensEmSerie.h"
+#include "ServerSchema.h"
 #include "UnitDataLocal.h"
 
 #include <QRegularExpression>
@@ -151,6 +152,63 @@ private slots:
         QCOMPARE(Numeros, (QStringList{QStringLiteral("101"), QStringLiteral("556")}));
     }
 
+    // What only the program adds beside the weighings travels with them: a void stays a void, a typed
+    // weight keeps its reason, a user who signs in keeps their log-in and password, and the trail names
+    // the server's rows; run again, nothing is copied twice.
+    void VoidsUsersAndTrail() {
+        PULA_SEM_SERVIDOR(TMotor::Servidor);
+        BaseVazia Servidor(TMotor::Servidor);
+        Estacao(
+            QStringLiteral("Base/A.DB"),
+            QString::fromUtf8(SqlEstacaoA) +
+                QStringLiteral(
+                    "INSERT INTO PESSOA (IDC_PESSOA, NOME) VALUES (9, 'Maria Operadora');"
+                    "INSERT INTO PESSOA_USUARIO (IDC_PESSOA) VALUES (1), (9);"
+                    "INSERT INTO USUARIO_ACESSO (IDC_PESSOA, LOGIN_NOME, SENHA_HASH, PERFIL) VALUES"
+                    " (1, 'admin', NULL, 'A'), (9, 'maria', '$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA', 'O');"
+                    "INSERT INTO PESAGEM_CANCELAMENTO (IDC_PESAGEM, DATAHORA, IDC_USUARIO, MOTIVO) VALUES"
+                    " (2, '2024-01-01 10:00:00.000', 9, 'Placa trocada na entrada');"
+                    "INSERT INTO PESAGEM_LEITURA_MOTIVO (IDC_PESAGLEITURA, MOTIVO) VALUES"
+                    " (1, 'Indicador desligado da rede');"
+                    "INSERT INTO AUDITORIA (DATAHORA, ESTACAO, IDC_USUARIO, USUARIO_LOGIN, ACAO, TABELA, "
+                    "CHAVE,"
+                    " NUMERO_PESAGEM, MOTIVO) VALUES ('2024-01-01 10:00:00.000', 'PC-BALANCA', 9, 'maria',"
+                    " 'PESAGEM_CANCELADA', 'PESAGEM', '2', 102, 'Placa trocada na entrada');"));
+        // The server already has a weighing, so that the file's keys and the server's differ.
+        PreparaEsquemaServidor(Servidor.Db);
+        Servidor.Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM (NUMERO, TIPO) VALUES (900, 1)"));
+        const TExecucao Copia = Migra(QStringLiteral("Base/A.DB"), Servidor, QStringLiteral("A"));
+        QCOMPARE(Copia.Status, 0);
+        QVERIFY2(Copia.Erros.contains(QStringLiteral("Usuários: 1 com acesso copiados.")),
+                 qPrintable(Copia.Erros.join(QLatin1Char('\n'))));
+        QCOMPARE(
+            LinhasDe(Servidor, QStringLiteral("SELECT p.NUMERO, c.MOTIVO, pe.NOME FROM PESAGEM_CANCELAMENTO c"
+                                              " JOIN PESAGEM p ON p.IDC_PESAGEM = c.IDC_PESAGEM"
+                                              " JOIN PESSOA pe ON pe.IDC_PESSOA = c.IDC_USUARIO")),
+            Linha("102|'Placa trocada na entrada'|'Maria Operadora'"));
+        QCOMPARE(LinhasDe(Servidor,
+                          QStringLiteral("SELECT p.NUMERO, l.TIPO, m.MOTIVO FROM PESAGEM_LEITURA_MOTIVO m"
+                                         " JOIN PESAGEM_LEITURA l ON l.IDC_PESAGLEITURA = m.IDC_PESAGLEITURA"
+                                         " JOIN PESAGEM p ON p.IDC_PESAGEM = l.IDC_PESAGEM")),
+                 Linha("101|0|'Indicador desligado da rede'"));
+        QCOMPARE(
+            LinhasDe(Servidor, QStringLiteral("SELECT a.LOGIN_NOME, a.PERFIL, pe.NOME FROM USUARIO_ACESSO a"
+                                              " JOIN PESSOA pe ON pe.IDC_PESSOA = a.IDC_PESSOA"
+                                              " WHERE a.SENHA_HASH IS NOT NULL")),
+            Linha("'maria'|'O'|'Maria Operadora'"));
+        const QString Trilha = QStringLiteral(
+            "SELECT a.ESTACAO, pe.NOME, a.ACAO, p.NUMERO, a.MOTIVO FROM AUDITORIA a"
+            " JOIN PESSOA pe ON pe.IDC_PESSOA = a.IDC_USUARIO"
+            " JOIN PESAGEM p ON a.TABELA = 'PESAGEM' AND p.IDC_PESAGEM = CAST(a.CHAVE AS integer)");
+        QCOMPARE(LinhasDe(Servidor, Trilha),
+                 Linha("'A'|'Maria Operadora'|'PESAGEM_CANCELADA'|102|'Placa trocada na entrada'"));
+        QCOMPARE(Migra(QStringLiteral("Base/A.DB"), Servidor, QStringLiteral("A")).Status, 0);
+        QCOMPARE(LinhasDe(Servidor, QStringLiteral("SELECT count(*) FROM AUDITORIA")), Linha("1"));
+        QCOMPARE(LinhasDe(Servidor,
+                          QStringLiteral("SELECT count(*) FROM USUARIO_ACESSO WHERE SENHA_HASH IS NOT NULL")),
+                 Linha("1"));
+    }
+
     // A copy stopped part of the way, by --limite or by a weighing the server refuses (a note longer
     // than its column), leaves whole weighings only, and goes on where it stopped when run again,
     // under the station's default name, the computer's.
@@ -243,7 +301,8 @@ private slots:
         QTest::newRow("the comparison fails")
             << QStringList{De, Arquivo, Para, Servidor, Estacao, QStringLiteral("A")} << true
             << QStringLiteral("UPDATE PESAGEM SET ENTRADA_PESO = 1") << 1
-            << QStringList{QStringLiteral("Cadastros: 0 ..."),
+            << QStringList{QStringLiteral("Cadastros: 0 ..."), QStringLiteral("Usuários: 0 ..."),
+                           QStringLiteral("Auditoria: 0 ..."),
                            QStringLiteral("A migração não terminou: A conferência não fecha: o arquivo tem 3 "
                                           "pesagens, 4 leituras, entrada 55000 kg, ...")};
         // Every weighing would be there twice.

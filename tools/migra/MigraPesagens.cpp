@@ -84,6 +84,16 @@ public:
                                      .arg(QLatin1String(Ligacao.Tabela), QLatin1String(Ligacao.Primeira),
                                           QLatin1String(Ligacao.Segunda))));
         }
+        // A voided weighing stays voided, and a typed weight keeps its reason; a file older than them
+        // has neither.
+        if (Arquivo.HasTable(QStringLiteral("PESAGEM_CANCELAMENTO")))
+            FCancelamento =
+                std::make_unique<TTabelaCopiada>(Arquivo, Servidor, QStringLiteral("PESAGEM_CANCELAMENTO"),
+                                                 QString(), QStringLiteral("IDC_PESAGEM = ?1"));
+        if (Arquivo.HasTable(QStringLiteral("PESAGEM_LEITURA_MOTIVO")))
+            FMotivo =
+                std::make_unique<TTabelaCopiada>(Arquivo, Servidor, QStringLiteral("PESAGEM_LEITURA_MOTIVO"),
+                                                 QString(), QStringLiteral("IDC_PESAGLEITURA = ?1"));
         FNumeroUsado = Servidor.Prepare(QStringLiteral("SELECT 1 FROM PESAGEM WHERE NUMERO = ?1"));
         FAnterior = Servidor.Prepare(QStringLiteral(
             "INSERT INTO PESAGEM_NUMERO_ANTERIOR (IDC_PESAGEM, ESTACAO, NUMERO) VALUES (?1, ?2, ?3)"));
@@ -146,6 +156,25 @@ public:
                     FInsereLigacao[Indice]->StepToEnd();
                 }
         }
+        if (FMotivo) {
+            const QHash<qint64, qint64>& Leituras = Retratados[QStringLiteral("PESAGEM_LEITURA")];
+            for (auto Leitura = Leituras.cbegin(); Leitura != Leituras.cend(); ++Leitura)
+                for (TLinha& Motivo : FMotivo->Le(Leitura.key())) {
+                    Motivo[QStringLiteral("IDC_PESAGLEITURA")] = Leitura.value();
+                    FMotivo->Insere(Motivo);
+                }
+        }
+        if (FCancelamento)
+            for (TLinha& Cancelamento : FCancelamento->Le(Pesagem.Chave)) {
+                Cancelamento[QStringLiteral("IDC_PESAGEM")] = Chave;
+                const QVariant Usuario = Cancelamento[QStringLiteral("IDC_USUARIO")];
+                const std::optional<qint64> UsuarioServidor =
+                    Usuario.isNull() ? std::nullopt
+                                     : FChaves.DoServidor(QStringLiteral("PESSOA"), Usuario.toLongLong());
+                Cancelamento[QStringLiteral("IDC_USUARIO")] =
+                    UsuarioServidor ? QVariant(*UsuarioServidor) : QVariant();
+                FCancelamento->Insere(Cancelamento);
+            }
         for (TLinha& SegundoId : FSegundoId.Le(Pesagem.Chave)) {
             SegundoId[QStringLiteral("IDC_PESAGEM")] = Chave;
             FSegundoId.Insere(SegundoId);
@@ -169,6 +198,7 @@ private:
     DbConnection& FServidor;
     TChavesMigradas& FChaves;
     TTabelaCopiada FPesagem, FSegundoId;
+    std::unique_ptr<TTabelaCopiada> FCancelamento, FMotivo;
     std::vector<std::unique_ptr<TTabelaCopiada>> FRetratos;
     QHash<QString, QSet<qint64>> FPapeis;
     QHash<QString, QMultiHash<qint64, qint64>> FLigados;

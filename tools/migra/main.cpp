@@ -24,6 +24,7 @@
 #include "EstacaoDoArquivo.h"
 #include "MigraCadastros.h"
 #include "MigraPesagens.h"
+#include "MigraUsuarios.h"
 #include "ServerSchema.h"
 #include "ServidorIni.h"
 #include "uAux.h"
@@ -115,6 +116,11 @@ int main(int argc, char** argv) {
         TChavesMigradas Chaves(Servidor, NomeEstacao);
         const int Cadastros = MigraCadastros(Arquivo, Servidor, Chaves);
         Erro(QStringLiteral("Cadastros: %1 registros da estação levados ao servidor.").arg(Cadastros));
+        const TResultadoUsuarios Usuarios = MigraUsuarios(Arquivo, Servidor, Chaves);
+        Erro(QStringLiteral("Usuários: %1 com acesso copiados.").arg(Usuarios.Copiados));
+        for (const QString& Deixado : Usuarios.Deixados)
+            Erro(QStringLiteral("Usuário não copiado: %1; cadastre-o no servidor pelo programa.")
+                     .arg(Deixado));
         int Percentual = -1;
         const TResultadoPesagens Pesagens = MigraPesagens(
             Arquivo, Servidor, Chaves, MaximoPesagens, [&Percentual](qint64 Feitas, qint64 Total) {
@@ -135,6 +141,8 @@ int main(int argc, char** argv) {
             std::printf("%s\n", qPrintable(Resumo));
             return 1;
         }
+        Erro(QStringLiteral("Auditoria: %1 registros copiados.")
+                 .arg(MigraAuditoria(Arquivo, Servidor, Chaves)));
         Erro(QStringLiteral("Conferência: %1, iguais no arquivo e no servidor.")
                  .arg(ConfereMigracao(Arquivo, Servidor, NomeEstacao)));
         std::printf("%s\n", qPrintable(Resumo));
