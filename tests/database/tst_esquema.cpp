@@ -95,6 +95,27 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    // A server a former version set up is brought up to this one in place, its weighings kept.
+    void EsquemaAtualizado() {
+        PULA_SEM_SERVIDOR(TMotor::Servidor);
+        BaseVazia Base(TMotor::Servidor);
+        for (const QString& Statement : ServerTableStatements() + ServerSchemaStatements())
+            Base.Db.ExecSQL(Statement);
+        Base.Db.ExecSQL(QStringLiteral("CREATE TABLE VERSAO_ESQUEMA (VERSAO integer NOT NULL, DATAHORA"
+                                       " timestamp(3) NOT NULL DEFAULT LOCALTIMESTAMP)"));
+        Base.Db.ExecSQL(QStringLiteral("INSERT INTO VERSAO_ESQUEMA (VERSAO) VALUES (1)"));
+        Base.Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM (TIPO) VALUES (1)"));
+        PreparaEsquemaServidor(Base.Db);
+        QCOMPARE(Valor(Base.Db, QStringLiteral("SELECT max(VERSAO) FROM VERSAO_ESQUEMA")),
+                 QString::number(ServerSchemaVersion));
+        QCOMPARE(Valor(Base.Db, QStringLiteral("SELECT count(*) FROM PESAGEM")), QStringLiteral("1"));
+        for (const char* Tabela :
+             {"usuario_acesso", "auditoria", "pesagem_cancelamento", "pesagem_leitura_motivo"})
+            QCOMPARE(Valor(Base.Db,
+                           QStringLiteral("SELECT to_regclass('%1') IS NOT NULL").arg(QLatin1String(Tabela))),
+                     QStringLiteral("1"));
+    }
+
     // What the triggers do with a weighing and its readings, on both engines.
     void Gatilhos_data() { LinhasPorMotor(); }
     void Gatilhos() {
