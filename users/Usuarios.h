@@ -30,7 +30,7 @@ struct TAlteracaoUsuario {
     std::optional<QString> Senha;
     TPerfil Perfil = TPerfil::Operador;
     bool Inativo = false;
-    std::optional<QString> Nome;
+    std::optional<QString> Nome = std::nullopt;
 };
 
 // A change whose password is already hashed: ProtegeSenha does the slow part on any thread (a
