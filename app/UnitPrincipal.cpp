@@ -16,6 +16,7 @@
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
 #include "NumeroEmitido.h"
+#include "Permissoes.h"
 #include "PesagemListModel.h"
 #include "PreparoBusca.h"
 #include "Protegido.h"
@@ -28,6 +29,7 @@
 #include "UnitEmpresa.h"
 #include "UnitGuia.h"
 #include "UnitPesagem.h"
+#include "UnitUsuarios.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -173,7 +175,14 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     auto* TopoLayout = new QHBoxLayout(Topo);
     TopoLayout->setContentsMargins(8, 2, 6, 2);
     TopoLayout->addStretch(1);
-    auto* Usuario = new QWidget(Topo);
+    // The user's data open from their name: a click, Enter or Space on it, or Ctrl+U anywhere.
+    auto* Usuario = new TAreaClicavel(Topo);
+    AreaUsuario = Usuario;
+    Usuario->setAccessibleName(QStringLiteral("Dados do usuário"));
+    Usuario->setToolTip(QStringLiteral("Dados do usuário (Ctrl+U)"));
+    connect(Usuario, &TAreaClicavel::Clicked, this, Protegido(this, &TFormPrincipal::AbreDadosUsuario));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_U), this), &QShortcut::activated, this,
+            Protegido(this, &TFormPrincipal::AbreDadosUsuario));
     Usuario->setFixedWidth(200);
     auto* UsuarioLayout = new QVBoxLayout(Usuario);
     UsuarioLayout->setContentsMargins(0, 0, 0, 0);
@@ -698,6 +707,18 @@ void TFormPrincipal::AbreEmpresa() {
     TFormEmpresa Janela(FDataLocal->Conexao, FIdcEmpresa, this);
     if (Janela.ShowModal() == ModalForm::mrOk) SetIdcEmpresa(FIdcEmpresa);
     ConfereDadosIniciais();
+}
+
+void TFormPrincipal::AbreDadosUsuario() {
+    // Before the start-up checks found the user there is nobody's data to open.
+    if (FIdcUsuario <= 0) return;
+    if (!Permitido(FUsuario.Perfil, TAcaoRestrita::Usuarios)) {
+        // An operator's own data are their password: its change opens here.
+        return;
+    }
+    TFormUsuarios Janela(FDataLocal->Conexao, FUsuario, this);
+    Janela.ShowModal();
+    SetIdcUsuario(FIdcUsuario);
 }
 
 void TFormPrincipal::AbreGuia() {

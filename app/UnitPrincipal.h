@@ -66,6 +66,7 @@ public:
     QWidget* AreaEmpresa; // the company's name and caption, which open its data
     ElidedLabel* TextEmpresaNome;
     ElidedLabel* TextUsuarioNome;
+    QWidget* AreaUsuario; // the user's name and caption, which open their data
     QWidget* LayModulo;
     TFrameMenuItem* MenuItemPesagem;
     TFrameMenuItem* MenuItemCadastros;
@@ -107,6 +108,8 @@ private:
     void BtnModPesagImprimirClick();
     // The company's window; its name is shown again once stored.
     void AbreEmpresa();
+    // "Dados do usuário": the users' register for an administrator, an operator's own password otherwise.
+    void AbreDadosUsuario();
     // The operator's guide, from F1 or "Ajuda".
     void AbreGuia();
     void BarraBuscaFiltroMudou();

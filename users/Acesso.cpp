@@ -1,10 +1,14 @@
 #include "Acesso.h"
 
+#include "Auditoria.h"
 #include "DbConnection.h"
 #include "SenhaUsuario.h"
 #include "uAux.h"
 
+#include <QJsonObject>
+
 #include <algorithm>
+#include <utility>
 
 namespace {
 struct TAcessoGuardado {
@@ -32,6 +36,38 @@ std::optional<TAcessoGuardado> AcessoDoLogin(DbConnection& Conexao, const QStrin
                            Consulta->Value(7, FieldKind::DateTime).toDateTime()};
 }
 
+QString TextoDataHora(const QDateTime& Quando) {
+    return Quando.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// Nobody acts in a refused sign-in or in the lock it starts: their trail rows name no user, whoever
+// the connection served before.
+class TSemUsuario {
+public:
+    explicit TSemUsuario(DbConnection& Conexao)
+        : FConexao(Conexao), FAnterior(std::exchange(Conexao.Usuario, 0)) {}
+    ~TSemUsuario() { FConexao.Usuario = FAnterior; }
+    TSemUsuario(const TSemUsuario&) = delete;
+    TSemUsuario& operator=(const TSemUsuario&) = delete;
+
+private:
+    DbConnection& FConexao;
+    qint64 FAnterior;
+};
+
+// A refused sign-in in the trail: the user's key when the log-in is known (an unknown log-in's text
+// is kept nowhere: it may be a password typed in the wrong field), and why.
+void RegistraRecusa(DbConnection& Conexao, std::optional<qint64> IdcPessoa, const QString& Motivo) {
+    const TSemUsuario Ninguem(Conexao);
+    RegistraAuditoria(Conexao, {TAcaoAuditoria::AcessoRecusado,
+                                QStringLiteral("USUARIO_ACESSO"),
+                                IdcPessoa ? QString::number(*IdcPessoa) : QString(),
+                                std::nullopt,
+                                {},
+                                {},
+                                Motivo});
+}
+
 // The attempt's LOGIN row; its key.
 qint64 RegistraTentativa(DbConnection& Conexao, std::optional<qint64> IdcPessoa, bool Ok,
                          const QDateTime& Quando) {
@@ -47,7 +83,8 @@ qint64 RegistraTentativa(DbConnection& Conexao, std::optional<qint64> IdcPessoa,
 // Counts the failure and, at the fifth in a row or after an earlier lock, locks the log-in; the
 // lock's end when it did. The count is raised in the database, so that stations failing at once
 // each count.
-std::optional<QDateTime> ContaFalha(DbConnection& Conexao, qint64 IdcPessoa, const QDateTime& Agora) {
+std::optional<QDateTime> ContaFalha(DbConnection& Conexao, qint64 IdcPessoa, const QDateTime& Agora,
+                                    const QString& Motivo) {
     TransactionGuard Transacao(Conexao);
     StatementPtr Conta = Conexao.Prepare(QStringLiteral(
         "UPDATE USUARIO_ACESSO SET FALHAS_SEGUIDAS = FALHAS_SEGUIDAS + 1 WHERE IDC_PESSOA = ?"));
@@ -70,6 +107,18 @@ std::optional<QDateTime> ContaFalha(DbConnection& Conexao, qint64 IdcPessoa, con
         Bloqueia->StepToEnd();
     }
     RegistraTentativa(Conexao, IdcPessoa, false, Agora);
+    RegistraRecusa(Conexao, IdcPessoa, Motivo);
+    if (Ate) {
+        const TSemUsuario Ninguem(Conexao);
+        RegistraAuditoria(Conexao, {TAcaoAuditoria::UsuarioBloqueado,
+                                    QStringLiteral("USUARIO_ACESSO"),
+                                    QString::number(IdcPessoa),
+                                    std::nullopt,
+                                    {},
+                                    QJsonObject{{QStringLiteral("bloqueado até"), TextoDataHora(*Ate)},
+                                                {QStringLiteral("falhas seguidas"), Falhas}},
+                                    QStringLiteral("Tentativas de acesso erradas")});
+    }
     Transacao.Commit();
     return Ate;
 }
@@ -107,15 +156,26 @@ std::variant<TUsuarioConectado, TAcessoRecusado> Entra(DbConnection& Conexao, co
     const std::optional<TAcessoGuardado> Acesso = AcessoDoLogin(Conexao, Login);
     if (!Acesso) {
         ConfereSemRevelar(QString(), Senha);
+        TransactionGuard Transacao(Conexao);
         RegistraTentativa(Conexao, std::nullopt, false, Agora);
+        RegistraRecusa(Conexao, std::nullopt, QStringLiteral("Log-in desconhecido"));
+        Transacao.Commit();
         return TAcessoRecusado{MensagemAcessoIncorreto()};
     }
     if (Acesso->BloqueadoAte.isValid() && Acesso->BloqueadoAte > Agora) {
+        TransactionGuard Transacao(Conexao);
         RegistraTentativa(Conexao, Acesso->IdcPessoa, false, Agora);
+        RegistraRecusa(Conexao, Acesso->IdcPessoa,
+                       QStringLiteral("Acesso bloqueado até %1").arg(TextoDataHora(Acesso->BloqueadoAte)));
+        Transacao.Commit();
         return TAcessoRecusado{MensagemBloqueado(Acesso->BloqueadoAte)};
     }
     if (!ConfereSemRevelar(Acesso->Hash, Senha) || Acesso->Inativo) {
-        const std::optional<QDateTime> Bloqueado = ContaFalha(Conexao, Acesso->IdcPessoa, Agora);
+        const std::optional<QDateTime> Bloqueado =
+            ContaFalha(Conexao, Acesso->IdcPessoa, Agora,
+                       Acesso->Inativo          ? QStringLiteral("Usuário inativo")
+                       : Acesso->Hash.isEmpty() ? QStringLiteral("Usuário sem senha")
+                                                : QStringLiteral("Senha incorreta"));
         return TAcessoRecusado{Bloqueado ? MensagemBloqueado(*Bloqueado) : MensagemAcessoIncorreto()};
     }
     TransactionGuard Transacao(Conexao);
@@ -137,5 +197,17 @@ void Sai(DbConnection& Conexao, const TUsuarioConectado& Usuario, const TRelogio
 void Desbloqueia(DbConnection& Conexao, const TUsuarioConectado& Administrador, qint64 IdcPessoa) {
     if (Administrador.Perfil != TPerfil::Administrador)
         throw EVtmError(QStringLiteral("Só um administrador desbloqueia usuários: peça a um deles."));
+    TransactionGuard Transacao(Conexao);
+    StatementPtr Le = Conexao.Prepare(
+        QStringLiteral("SELECT FALHAS_SEGUIDAS, BLOQUEADO_ATE FROM USUARIO_ACESSO WHERE IDC_PESSOA = ?"));
+    Le->Bind(1, IdcPessoa, FieldKind::Integer);
+    if (!Le->Step()) return;
+    QJsonObject Antes{{QStringLiteral("falhas seguidas"), Le->Int64(0)}};
+    const QDateTime Ate = Le->Value(1, FieldKind::DateTime).toDateTime();
+    if (Ate.isValid()) Antes.insert(QStringLiteral("bloqueado até"), TextoDataHora(Ate));
     EsqueceFalhas(Conexao, IdcPessoa);
+    RegistraAuditoria(Conexao, {TAcaoAuditoria::UsuarioDesbloqueado, QStringLiteral("USUARIO_ACESSO"),
+                                QString::number(IdcPessoa), std::nullopt, Antes,
+                                QJsonObject{{QStringLiteral("falhas seguidas"), 0}}, QString()});
+    Transacao.Commit();
 }

@@ -33,16 +33,18 @@ constexpr qint64 PrimeiroBloqueioSegundos = 60;
 constexpr qint64 MaiorBloqueioSegundos = 3600;
 
 // Signs Login (any case) in with Senha. Every attempt is recorded in LOGIN (its user when the log-in
-// is known). Five failures in a row lock the log-in for a minute; each failure after a lock ended,
-// before a sign-in succeeds, locks it again for twice as long, an hour at most. During a lock the
-// password is not checked. The refusal never tells whether the log-in or the password was wrong.
+// is known), and each refusal, with the lock it starts, in the trail. Five failures in a row lock the log-in
+// for a minute; each failure after a lock ended, before a sign-in succeeds, locks it again for twice as long,
+// an hour at most. During a lock the password is not checked. The refusal never tells whether the log-in or
+// the password was wrong.
 std::variant<TUsuarioConectado, TAcessoRecusado> Entra(DbConnection& Conexao, const QString& Login,
                                                        const QString& Senha, const TRelogio& Relogio);
 
 // Records the session's end in its LOGIN row.
 void Sai(DbConnection& Conexao, const TUsuarioConectado& Usuario, const TRelogio& Relogio);
 
-// An administrator lifts the user's lock and forgets its failures; raises EVtmError for anyone else.
+// An administrator lifts the user's lock and forgets its failures, as the trail records; raises
+// EVtmError for anyone else.
 void Desbloqueia(DbConnection& Conexao, const TUsuarioConectado& Administrador, qint64 IdcPessoa);
 
 // The refusals' texts.

@@ -48,3 +48,12 @@ bool SenhaConfere(const QString& Hash, const QString& Senha) {
     return crypto_pwhash_str_verify(Guardado.constData(), Bytes.Bytes.constData(),
                                     std::size_t(Bytes.Bytes.size())) == 0;
 }
+
+QString SenhaProvisoria(int Tamanho) {
+    IniciaSodium();
+    static const char Simbolos[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    QString Senha;
+    for (int Indice = 0; Indice < Tamanho; ++Indice)
+        Senha += QLatin1Char(Simbolos[randombytes_uniform(sizeof(Simbolos) - 1)]);
+    return Senha;
+}

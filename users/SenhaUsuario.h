@@ -19,3 +19,7 @@ QString HashDaSenha(const QString& Senha, const TLimitesSenha& Limites);
 
 // Whether Senha is the password Hash was made from; false for an empty or damaged Hash.
 bool SenhaConfere(const QString& Hash, const QString& Senha);
+
+// A random password of Tamanho letters and digits that cannot be taken for one another (no 0, O, 1,
+// l or I), for a user to type once and then change.
+QString SenhaProvisoria(int Tamanho = 12);

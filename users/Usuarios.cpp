@@ -1,9 +1,11 @@
 #include "Usuarios.h"
 
+#include "Auditoria.h"
 #include "DbConnection.h"
 #include "UnitDataLocal.h"
 #include "uAux.h"
 
+#include <QJsonObject>
 #include <QRegularExpression>
 
 namespace {
@@ -40,11 +42,67 @@ void RecusaSemAdministrador(DbConnection& Conexao) {
                                        "outro usuário ativo antes de mudar ou remover este."));
 }
 
-bool TemAcesso(DbConnection& Conexao, qint64 IdcPessoa) {
-    StatementPtr Consulta =
-        Conexao.Prepare(QStringLiteral("SELECT 1 FROM USUARIO_ACESSO WHERE IDC_PESSOA = ?"));
+// What the trail keeps of a user's access; a password only as the fact that it changed.
+struct TAcessoAtual {
+    QString Login;
+    TPerfil Perfil = TPerfil::Operador;
+    bool Inativo = false;
+    QString Nome;
+};
+
+std::optional<TAcessoAtual> AcessoAtual(DbConnection& Conexao, qint64 IdcPessoa) {
+    StatementPtr Consulta = Conexao.Prepare(
+        QStringLiteral("SELECT ace.LOGIN_NOME, ace.PERFIL, ace.INATIVO, pes.NOME FROM USUARIO_ACESSO ace"
+                       " LEFT JOIN PESSOA pes ON pes.IDC_PESSOA = ace.IDC_PESSOA WHERE ace.IDC_PESSOA = ?"));
     Consulta->Bind(1, IdcPessoa, FieldKind::Integer);
-    return Consulta->Step();
+    if (!Consulta->Step()) return std::nullopt;
+    return TAcessoAtual{Consulta->Text(0), PerfilDoCodigo(Consulta->Text(1)), Consulta->Int64(2) != 0,
+                        Consulta->Text(3)};
+}
+
+QJsonObject ValoresNoRegistro(const TAcessoAtual& Acesso) {
+    return QJsonObject{{QStringLiteral("login"), Acesso.Login},
+                       {QStringLiteral("perfil"), Acesso.Perfil == TPerfil::Administrador
+                                                      ? QStringLiteral("Administrador")
+                                                      : QStringLiteral("Operador")},
+                       {QStringLiteral("inativo"), Acesso.Inativo},
+                       {QStringLiteral("nome"), Acesso.Nome}};
+}
+
+void RegistraMudanca(DbConnection& Conexao, TAcaoAuditoria Acao, qint64 IdcPessoa, const QJsonObject& Antes,
+                     const QJsonObject& Depois, const QString& Motivo = QString()) {
+    RegistraAuditoria(Conexao, {Acao, QStringLiteral("USUARIO_ACESSO"), QString::number(IdcPessoa),
+                                std::nullopt, Antes, Depois, Motivo});
+}
+
+QString NomeValido(const QString& Nome) {
+    const QString Limpo = Nome.trimmed();
+    if (Limpo.isEmpty() || Limpo.size() > 64)
+        throw EVtmError(QStringLiteral("Informe o nome do usuário, de 1 a 64 caracteres."));
+    return Limpo;
+}
+
+// A new person with the user's role; its key.
+qint64 NovaPessoaUsuario(DbConnection& Conexao, const QString& Nome) {
+    StatementPtr Pessoa = Conexao.Prepare(QStringLiteral("INSERT INTO PESSOA (NOME) VALUES (?)"));
+    Pessoa->Bind(1, Nome, FieldKind::String);
+    Pessoa->StepToEnd();
+    const qint64 Idc = Conexao.GetLastAutoGenValue();
+    StatementPtr Papel =
+        Conexao.Prepare(QStringLiteral("INSERT INTO PESSOA_USUARIO (IDC_PESSOA) VALUES (?)"));
+    Papel->Bind(1, Idc, FieldKind::Integer);
+    Papel->StepToEnd();
+    return Idc;
+}
+
+void Renomeia(DbConnection& Conexao, qint64 IdcPessoa, const QString& Nome) {
+    if (IdcPessoa == 1)
+        throw EVtmError(
+            QStringLiteral("O nome deste usuário é o da empresa: altere-o em \"Dados da empresa\"."));
+    StatementPtr Pessoa = Conexao.Prepare(QStringLiteral("UPDATE PESSOA SET NOME = ? WHERE IDC_PESSOA = ?"));
+    Pessoa->Bind(1, Nome, FieldKind::String);
+    Pessoa->Bind(2, IdcPessoa, FieldKind::Integer);
+    Pessoa->StepToEnd();
 }
 } // namespace
 
@@ -77,42 +135,106 @@ QList<TUsuarioListado> ListaUsuarios(DbConnection& Conexao, const QDateTime& Ago
     return Lista;
 }
 
-void GravaUsuario(DbConnection& Conexao, const TAlteracaoUsuario& Alteracao, const TLimitesSenha& Limites) {
-    const QString Login = LoginValido(Alteracao.Login);
-    if (Alteracao.Senha && Alteracao.Senha->isEmpty())
-        throw EVtmError(QStringLiteral("Informe uma senha: uma senha vazia não protege o acesso."));
-    // Hashed before the transaction: it takes a while, and nothing waits on it.
-    const std::optional<QString> Hash =
-        Alteracao.Senha ? std::optional(HashDaSenha(*Alteracao.Senha, Limites)) : std::nullopt;
+QList<TPessoaSemAcesso> ListaPessoasSemAcesso(DbConnection& Conexao) {
+    StatementPtr Consulta = Conexao.Prepare(QStringLiteral(
+        "SELECT usu.IDC_PESSOA, pes.NOME FROM PESSOA_USUARIO usu JOIN PESSOA pes ON pes.IDC_PESSOA ="
+        " usu.IDC_PESSOA WHERE NOT EXISTS (SELECT 1 FROM USUARIO_ACESSO ace WHERE ace.IDC_PESSOA ="
+        " usu.IDC_PESSOA) ORDER BY pes.NOME, usu.IDC_PESSOA"));
+    QList<TPessoaSemAcesso> Lista;
+    while (Consulta->Step())
+        Lista << TPessoaSemAcesso{Consulta->Int64(0), Consulta->Text(1)};
+    return Lista;
+}
+
+TAlteracaoProtegida ProtegeSenha(const TAlteracaoUsuario& Alteracao, const TLimitesSenha& Limites) {
+    TAlteracaoProtegida Protegida{Alteracao, std::nullopt};
+    Protegida.Alteracao.Senha.reset();
+    Protegida.Alteracao.Login = LoginValido(Alteracao.Login);
+    if (Alteracao.Nome) Protegida.Alteracao.Nome = NomeValido(*Alteracao.Nome);
+    if (Alteracao.IdcPessoa <= 0 && !Alteracao.Nome)
+        throw EVtmError(QStringLiteral("Informe o nome do usuário, de 1 a 64 caracteres."));
+    if (Alteracao.Senha) {
+        if (Alteracao.Senha->isEmpty())
+            throw EVtmError(QStringLiteral("Informe uma senha: uma senha vazia não protege o acesso."));
+        Protegida.Hash = HashDaSenha(*Alteracao.Senha, Limites);
+    }
+    return Protegida;
+}
+
+qint64 GravaUsuario(DbConnection& Conexao, const TAlteracaoProtegida& Protegida) {
+    const TAlteracaoUsuario& Alteracao = Protegida.Alteracao;
     TransactionGuard Transacao(Conexao);
     Conexao.SerializeTransaction(ChaveUsuarios);
-    RecusaLoginRepetido(Conexao, Alteracao.IdcPessoa, Login);
+    const qint64 IdcPessoa =
+        Alteracao.IdcPessoa > 0 ? Alteracao.IdcPessoa : NovaPessoaUsuario(Conexao, *Alteracao.Nome);
+    RecusaLoginRepetido(Conexao, IdcPessoa, Alteracao.Login);
+    const std::optional<TAcessoAtual> Antes = AcessoAtual(Conexao, IdcPessoa);
+    if (Alteracao.Nome && Alteracao.IdcPessoa > 0) Renomeia(Conexao, IdcPessoa, *Alteracao.Nome);
     const QString Sql =
-        TemAcesso(Conexao, Alteracao.IdcPessoa)
-            ? QStringLiteral("UPDATE USUARIO_ACESSO SET LOGIN_NOME = ?, PERFIL = ?, INATIVO = ?,"
-                             " SENHA_HASH = COALESCE(?, SENHA_HASH) WHERE IDC_PESSOA = ?")
-            : QStringLiteral(
-                  "INSERT INTO USUARIO_ACESSO (LOGIN_NOME, PERFIL, INATIVO, SENHA_HASH, IDC_PESSOA)"
-                  " VALUES (?, ?, ?, ?, ?)");
+        Antes ? QStringLiteral("UPDATE USUARIO_ACESSO SET LOGIN_NOME = ?, PERFIL = ?, INATIVO = ?,"
+                               " SENHA_HASH = COALESCE(?, SENHA_HASH) WHERE IDC_PESSOA = ?")
+              : QStringLiteral(
+                    "INSERT INTO USUARIO_ACESSO (LOGIN_NOME, PERFIL, INATIVO, SENHA_HASH, IDC_PESSOA)"
+                    " VALUES (?, ?, ?, ?, ?)");
     StatementPtr Grava = Conexao.Prepare(Sql);
-    Grava->Bind(1, Login, FieldKind::String);
+    Grava->Bind(1, Alteracao.Login, FieldKind::String);
     Grava->Bind(2, CodigoPerfil(Alteracao.Perfil), FieldKind::String);
     Grava->Bind(3, Alteracao.Inativo ? 1 : 0, FieldKind::Integer);
-    Grava->Bind(4, Hash ? QVariant(*Hash) : QVariant(), FieldKind::String);
-    Grava->Bind(5, Alteracao.IdcPessoa, FieldKind::Integer);
+    Grava->Bind(4, Protegida.Hash ? QVariant(*Protegida.Hash) : QVariant(), FieldKind::String);
+    Grava->Bind(5, IdcPessoa, FieldKind::Integer);
     Grava->StepToEnd();
     RecusaSemAdministrador(Conexao);
+
+    QJsonObject Depois = ValoresNoRegistro(*AcessoAtual(Conexao, IdcPessoa));
+    const QJsonObject ValoresAntes = Antes ? ValoresNoRegistro(*Antes) : QJsonObject();
+    if (Protegida.Hash) Depois.insert(QStringLiteral("senha alterada"), true);
+    if (Depois != ValoresAntes)
+        RegistraMudanca(Conexao, Antes ? TAcaoAuditoria::UsuarioAlterado : TAcaoAuditoria::UsuarioCriado,
+                        IdcPessoa, ValoresAntes, Depois);
     Transacao.Commit();
+    return IdcPessoa;
+}
+
+qint64 GravaUsuario(DbConnection& Conexao, const TAlteracaoUsuario& Alteracao, const TLimitesSenha& Limites) {
+    return GravaUsuario(Conexao, ProtegeSenha(Alteracao, Limites));
 }
 
 void RemoveUsuario(DbConnection& Conexao, qint64 IdcPessoa) {
     TransactionGuard Transacao(Conexao);
     Conexao.SerializeTransaction(ChaveUsuarios);
+    const std::optional<TAcessoAtual> Antes = AcessoAtual(Conexao, IdcPessoa);
+    if (!Antes) return;
     StatementPtr Remove = Conexao.Prepare(QStringLiteral("DELETE FROM USUARIO_ACESSO WHERE IDC_PESSOA = ?"));
     Remove->Bind(1, IdcPessoa, FieldKind::Integer);
     Remove->StepToEnd();
     RecusaSemAdministrador(Conexao);
+    RegistraMudanca(Conexao, TAcaoAuditoria::UsuarioRemovido, IdcPessoa, ValoresNoRegistro(*Antes), {});
     Transacao.Commit();
+}
+
+QString RedefineSenha(DbConnection& Conexao, const QString& Login, const TLimitesSenha& Limites) {
+    const QString Senha = SenhaProvisoria();
+    const QString Hash = HashDaSenha(Senha, Limites);
+    TransactionGuard Transacao(Conexao);
+    StatementPtr Usuario = Conexao.Prepare(
+        QStringLiteral("SELECT IDC_PESSOA FROM USUARIO_ACESSO WHERE upper(LOGIN_NOME) = upper(?)"));
+    Usuario->Bind(1, Login.trimmed(), FieldKind::String);
+    if (!Usuario->Step())
+        throw EVtmError(QStringLiteral("Nenhum usuário tem o log-in \"%1\": confira os log-ins com --listar.")
+                            .arg(Login.trimmed()));
+    const qint64 IdcPessoa = Usuario->Int64(0);
+    StatementPtr Grava = Conexao.Prepare(
+        QStringLiteral("UPDATE USUARIO_ACESSO SET SENHA_HASH = ?, TROCAR_SENHA = 1, FALHAS_SEGUIDAS = 0,"
+                       " BLOQUEIOS = 0, BLOQUEADO_ATE = NULL WHERE IDC_PESSOA = ?"));
+    Grava->Bind(1, Hash, FieldKind::String);
+    Grava->Bind(2, IdcPessoa, FieldKind::Integer);
+    Grava->StepToEnd();
+    RegistraMudanca(
+        Conexao, TAcaoAuditoria::SenhaRedefinida, IdcPessoa, {},
+        QJsonObject{{QStringLiteral("senha alterada"), true}, {QStringLiteral("trocar senha"), true}},
+        QStringLiteral("Senha provisória dada pelo vortim-usuarios"));
+    Transacao.Commit();
+    return Senha;
 }
 
 bool AlgumUsuarioComSenha(DbConnection& Conexao) {

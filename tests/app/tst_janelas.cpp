@@ -21,6 +21,7 @@
 #include "UnitImportacao.h"
 #include "UnitPesagem.h"
 #include "UnitPrincipal.h"
+#include "UnitUsuarios.h"
 #include "VtmBAL.h"
 
 #include <QAbstractButton>
@@ -122,6 +123,11 @@ std::map<QString, Abertura> Aberturas() {
         {QStringLiteral("empresa"),
          [](Estacao& E, const Trabalho& Work) {
              NaJanela<TFormEmpresa>([&] { QTest::mouseClick(E.Form.TextEmpresaNome, Qt::LeftButton); }, Work);
+         }},
+        {QStringLiteral("usuarios"),
+         [](Estacao& E, const Trabalho& Work) {
+             NaJanela<TFormUsuarios>([&] { QTest::mouseClick(E.Form.TextUsuarioNome, Qt::LeftButton); },
+                                     Work);
          }},
         {QStringLiteral("importacao"),
          [](Estacao&, const Trabalho& Work) {

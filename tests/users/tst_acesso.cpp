@@ -152,6 +152,98 @@ private slots:
         QCOMPARE(Resposta(Entra(Base.Db, "operador", BaseComUsuarios::SenhaOperador, Relogio.Relogio())),
                  QStringLiteral("entrou operador"));
     }
+
+    // The trail of signing in: each refusal with the user's key when the log-in is known (nothing of
+    // an unknown one) and no user acting, whoever the connection served; the lock when it starts;
+    // the administrator's unlock.
+    void Auditoria_data() { LinhasPorMotor(); }
+    void Auditoria() {
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComUsuarios Base(Motor);
+        Base.Db.Usuario = 1;
+        TRelogioDeTeste Relogio;
+        const QString Inicio =
+            LinhasDe(Base, QStringLiteral("SELECT max(IDC_AUDITORIA) FROM AUDITORIA")).value(0);
+        Entra(Base.Db, QStringLiteral("Ninguem-Conhecido-55"), QStringLiteral("x"), Relogio.Relogio());
+        for (int Tentativa = 0; Tentativa < FalhasParaBloquear; ++Tentativa)
+            Entra(Base.Db, QStringLiteral("operador"), QStringLiteral("errada"), Relogio.Relogio());
+        Entra(Base.Db, QStringLiteral("operador"), BaseComUsuarios::SenhaOperador, Relogio.Relogio());
+        QCOMPARE(Base.Db.Usuario, qint64(1));
+        Desbloqueia(Base.Db, {1, QStringLiteral("admin"), QStringLiteral("EMPRESA"), TPerfil::Administrador},
+                    Base.Operador);
+
+        const QString Chave = QStringLiteral("'%1'").arg(Base.Operador);
+        const QString Errada =
+            QStringLiteral("NULL|'ACESSO_RECUSADO'|") + Chave + "|NULL|NULL|'Senha incorreta'";
+        QCOMPARE(LinhasDe(Base, QStringLiteral(
+                                    "SELECT IDC_USUARIO, ACAO, CHAVE, ANTES, DEPOIS, MOTIVO FROM AUDITORIA"
+                                    " WHERE IDC_AUDITORIA > %1 ORDER BY IDC_AUDITORIA")
+                                    .arg(Inicio)),
+                 (QStringList{QStringLiteral("NULL|'ACESSO_RECUSADO'|NULL|NULL|NULL|'Log-in desconhecido'"),
+                              Errada, Errada, Errada, Errada, Errada,
+                              QStringLiteral("NULL|'USUARIO_BLOQUEADO'|") + Chave +
+                                  "|NULL|'{\"bloqueado até\":\"2026-12-14 08:01:00\",\"falhas seguidas\":5}'|"
+                                  "'Tentativas de acesso erradas'",
+                              QStringLiteral("NULL|'ACESSO_RECUSADO'|") + Chave +
+                                  "|NULL|NULL|'Acesso bloqueado até 2026-12-14 08:01:00'",
+                              QStringLiteral("1|'USUARIO_DESBLOQUEADO'|") + Chave +
+                                  "|'{\"bloqueado até\":\"2026-12-14 08:01:00\",\"falhas seguidas\":5}'|"
+                                  "'{\"falhas seguidas\":0}'|NULL"}));
+    }
+
+    // No password typed, set or given is kept anywhere: not in LOGIN, not in the trail, not in the
+    // log, not in the bytes of the station's file.
+    void SenhaEmLugarNenhum_data() { LinhasPorMotor(); }
+    void SenhaEmLugarNenhum() {
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        Recorder Registro;
+        QStringList Senhas;
+        {
+            BaseComUsuarios Base(Motor);
+            Base.Db.Usuario = 1;
+            TRelogioDeTeste Relogio;
+            Senhas << BaseComUsuarios::SenhaOperador << QStringLiteral("Criada-Com-Joao-8120")
+                   << QStringLiteral("Trocada-Depois-3391") << QStringLiteral("Tentada-Errada-6604")
+                   << QStringLiteral("Digitada-No-Login-7713");
+            const qint64 Joao = GravaUsuario(
+                Base.Db,
+                {0, QStringLiteral("joao"), Senhas[1], TPerfil::Operador, false, QStringLiteral("JOÃO")},
+                TLimitesSenha::Minimo());
+            GravaUsuario(Base.Db, {Joao, QStringLiteral("joao"), Senhas[2], TPerfil::Administrador, false},
+                         TLimitesSenha::Minimo());
+            for (int Tentativa = 0; Tentativa < FalhasParaBloquear; ++Tentativa)
+                Entra(Base.Db, QStringLiteral("joao"), Senhas[3], Relogio.Relogio());
+            Entra(Base.Db, Senhas[4], Senhas[2], Relogio.Relogio());
+            Senhas << RedefineSenha(Base.Db, QStringLiteral("joao"), TLimitesSenha::Minimo());
+            QVERIFY(std::holds_alternative<TUsuarioConectado>(
+                Entra(Base.Db, QStringLiteral("joao"), Senhas.last(), Relogio.Relogio())));
+
+            QString Guardado =
+                LinhasDe(Base, QStringLiteral("SELECT * FROM AUDITORIA")).join(QLatin1Char('\n')) +
+                LinhasDe(Base, QStringLiteral("SELECT * FROM LOGIN")).join(QLatin1Char('\n')) +
+                LinhasDe(Base, QStringLiteral("SELECT * FROM PESSOA_USUARIO")).join(QLatin1Char('\n'));
+            QVERIFY(Guardado.contains(QStringLiteral("ACESSO_RECUSADO")));
+            for (const QString& Senha : Senhas)
+                QVERIFY2(!Guardado.contains(Senha), qPrintable(Senha));
+            if (Motor == TMotor::Arquivo) {
+                Base.Db.Close();
+                QByteArray Bytes;
+                for (const QString& Nome :
+                     {Base.Folder.DatabasePath(), Base.Folder.DatabasePath() + "-wal"}) {
+                    QFile Arquivo(Nome);
+                    if (Arquivo.open(QIODevice::ReadOnly)) Bytes += Arquivo.readAll();
+                }
+                QVERIFY(Bytes.contains("ACESSO_RECUSADO"));
+                for (const QString& Senha : Senhas)
+                    QVERIFY2(!Bytes.contains(Senha.toUtf8()), qPrintable(Senha));
+            }
+        }
+        const QString Log = Registro.Log.join(QLatin1Char('\n'));
+        for (const QString& Senha : Senhas)
+            QVERIFY2(!Log.contains(Senha), qPrintable(Senha));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAcesso)

@@ -18,8 +18,12 @@ QString Recusa(const std::function<void()>& Mudanca) {
 }
 
 enum class TMudanca { Rebaixa, Desativa, Remove };
+
+// What an administrator does to users, each leaving its row in the trail.
+enum class TAcaoUsuario { Cria, DaAcesso, Altera, Renomeia, TrocaSenha, NadaMuda, Remove, Redefine };
 } // namespace
 Q_DECLARE_METATYPE(TMudanca)
+Q_DECLARE_METATYPE(TAcaoUsuario)
 
 class TestUsuarios : public QObject {
     Q_OBJECT
@@ -161,6 +165,150 @@ private slots:
             QVERIFY2(Texto.contains(QStringLiteral("último administrador ativo")), qPrintable(Texto));
             QCOMPARE(Valor(Base.Db, Sql), QStringLiteral("A0"));
         }
+    }
+
+    // Each change to a user leaves its row, in the change's transaction, naming the administrator, with
+    // the values before and after; a password only as the fact that it changed. %1 is the user's key.
+    void Auditoria_data() {
+        QTest::addColumn<TMotor>("Motor");
+        QTest::addColumn<TAcaoUsuario>("Acao");
+        QTest::addColumn<QString>("Linha");
+        const QString Operador = QStringLiteral("\"inativo\":false,\"login\":\"operador\",\"nome\":"
+                                                "\"OPERADOR DA BALANÇA\",\"perfil\":\"Operador\"");
+        const QString Joao = QStringLiteral(
+            "'{\"inativo\":false,\"login\":\"joao\",\"nome\":\"JOÃO DA SILVA\",\"perfil\":\"Operador\","
+            "\"senha alterada\":true}'");
+        for (TMotor Motor : Motores()) {
+            const QByteArray Nome = NomeMotor(Motor);
+            QTest::newRow(Nome + " cria a pessoa")
+                << Motor << TAcaoUsuario::Cria << QStringLiteral("'USUARIO_CRIADO'|'%1'|NULL|") + Joao;
+            QTest::newRow(Nome + " dá acesso a uma pessoa")
+                << Motor << TAcaoUsuario::DaAcesso << QStringLiteral("'USUARIO_CRIADO'|'%1'|NULL|") + Joao;
+            QTest::newRow(Nome + " altera")
+                << Motor << TAcaoUsuario::Altera
+                << QStringLiteral("'USUARIO_ALTERADO'|'%1'|'{") + Operador +
+                       QStringLiteral("}'|'{\"inativo\":true,\"login\":\"op2\",\"nome\":\"OPERADOR DA "
+                                      "BALANÇA\",\"perfil\":\"Administrador\"}'");
+            QTest::newRow(Nome + " renomeia")
+                << Motor << TAcaoUsuario::Renomeia
+                << QStringLiteral("'USUARIO_ALTERADO'|'%1'|'{") + Operador +
+                       QStringLiteral("}'|'{\"inativo\":false,\"login\":\"operador\",\"nome\":\"OPERADOR "
+                                      "DA NOITE\",\"perfil\":\"Operador\"}'");
+            QTest::newRow(Nome + " troca a senha")
+                << Motor << TAcaoUsuario::TrocaSenha
+                << QStringLiteral("'USUARIO_ALTERADO'|'%1'|'{") + Operador + QStringLiteral("}'|'{") +
+                       Operador + QStringLiteral(",\"senha alterada\":true}'");
+            QTest::newRow(Nome + " nada muda") << Motor << TAcaoUsuario::NadaMuda << QString();
+            QTest::newRow(Nome + " remove")
+                << Motor << TAcaoUsuario::Remove
+                << QStringLiteral("'USUARIO_REMOVIDO'|'%1'|'{") + Operador + QStringLiteral("}'|NULL");
+            QTest::newRow(Nome + " redefine a senha")
+                << Motor << TAcaoUsuario::Redefine
+                << QStringLiteral(
+                       "'SENHA_REDEFINIDA'|'%1'|NULL|'{\"senha alterada\":true,\"trocar senha\":true}'");
+        }
+    }
+    void Auditoria() {
+        QFETCH(TMotor, Motor);
+        QFETCH(TAcaoUsuario, Acao);
+        QFETCH(QString, Linha);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComUsuarios Base(Motor);
+        Base.Db.Usuario = 1;
+        const QString Inicio =
+            LinhasDe(Base, QStringLiteral("SELECT max(IDC_AUDITORIA) FROM AUDITORIA")).value(0);
+        const QString Senha = QStringLiteral("Senha-Nova-4471");
+        qint64 Chave = Base.Operador;
+        const TAlteracaoUsuario Mesmo{Base.Operador, QStringLiteral("operador"), std::nullopt,
+                                      TPerfil::Operador, false};
+        const auto Grava = [&](TAlteracaoUsuario Alteracao) {
+            Chave = GravaUsuario(Base.Db, Alteracao, TLimitesSenha::Minimo());
+        };
+        switch (Acao) {
+        case TAcaoUsuario::Cria:
+            Grava({0, QStringLiteral("joao"), Senha, TPerfil::Operador, false,
+                   QStringLiteral(" JOÃO DA SILVA ")});
+            QVERIFY(Chave > Base.Operador);
+            break;
+        case TAcaoUsuario::DaAcesso: {
+            const qint64 Pessoa = Base.NovoUsuario(QStringLiteral("JOÃO DA SILVA"));
+            QCOMPARE(ListaPessoasSemAcesso(Base.Db).size(), 1);
+            QCOMPARE(ListaPessoasSemAcesso(Base.Db)[0].IdcPessoa, Pessoa);
+            Grava({Pessoa, QStringLiteral("joao"), Senha, TPerfil::Operador, false});
+            QVERIFY(ListaPessoasSemAcesso(Base.Db).isEmpty());
+            break;
+        }
+        case TAcaoUsuario::Altera:
+            Grava({Base.Operador, QStringLiteral("op2"), std::nullopt, TPerfil::Administrador, true});
+            break;
+        case TAcaoUsuario::Renomeia: {
+            TAlteracaoUsuario Renomeado = Mesmo;
+            Renomeado.Nome = QStringLiteral("OPERADOR DA NOITE");
+            Grava(Renomeado);
+            break;
+        }
+        case TAcaoUsuario::TrocaSenha: {
+            TAlteracaoUsuario ComSenha = Mesmo;
+            ComSenha.Senha = Senha;
+            Grava(ComSenha);
+            break;
+        }
+        case TAcaoUsuario::NadaMuda:
+            Grava(Mesmo);
+            break;
+        case TAcaoUsuario::Remove:
+            RemoveUsuario(Base.Db, Base.Operador);
+            break;
+        case TAcaoUsuario::Redefine:
+            QCOMPARE(RedefineSenha(Base.Db, QStringLiteral("OPERADOR"), TLimitesSenha::Minimo()).size(), 12);
+            break;
+        }
+        const QStringList Linhas = LinhasDe(
+            Base, QStringLiteral("SELECT IDC_USUARIO, USUARIO_LOGIN, TABELA, ACAO, CHAVE, ANTES, DEPOIS FROM"
+                                 " AUDITORIA WHERE IDC_AUDITORIA > %1 ORDER BY IDC_AUDITORIA")
+                      .arg(Inicio));
+        if (Linha.isEmpty()) {
+            QCOMPARE(Linhas, QStringList());
+            return;
+        }
+        QCOMPARE(Linhas, QStringList(QStringLiteral("1|'admin'|'USUARIO_ACESSO'|") + Linha.arg(Chave)));
+        QVERIFY(!Linhas[0].contains(Senha));
+    }
+
+    // A name is the company window's for the company's person, and someone's for a new user.
+    void NomeRecusado_data() {
+        QTest::addColumn<TMotor>("Motor");
+        QTest::addColumn<qint64>("Pessoa");
+        QTest::addColumn<QString>("Nome");
+        QTest::addColumn<QString>("Mensagem");
+        for (TMotor Motor : Motores()) {
+            const QByteArray Nome = NomeMotor(Motor);
+            QTest::newRow(Nome + " da empresa") << Motor << qint64(1) << QStringLiteral("OUTRO NOME")
+                                                << QStringLiteral("O nome deste usuário é o da empresa");
+            QTest::newRow(Nome + " vazio")
+                << Motor << qint64(0) << QStringLiteral("  ") << QStringLiteral("Informe o nome do usuário");
+            QTest::newRow(Nome + " sem nome")
+                << Motor << qint64(0) << QString() << QStringLiteral("Informe o nome do usuário");
+        }
+    }
+    void NomeRecusado() {
+        QFETCH(TMotor, Motor);
+        QFETCH(qint64, Pessoa);
+        QFETCH(QString, Nome);
+        QFETCH(QString, Mensagem);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComUsuarios Base(Motor);
+        const QString Antes =
+            LinhasDe(Base, QStringLiteral("SELECT count(*), max(NOME) FROM PESSOA")).value(0);
+        const QString Texto = Recusa([&] {
+            GravaUsuario(Base.Db,
+                         {Pessoa, Pessoa == 1 ? QStringLiteral("admin") : QStringLiteral("novo"),
+                          std::nullopt, TPerfil::Administrador, false,
+                          Nome.isNull() ? std::nullopt : std::optional(Nome)},
+                         TLimitesSenha::Minimo());
+        });
+        QVERIFY2(Texto.startsWith(Mensagem), qPrintable(Texto));
+        QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT count(*), max(NOME) FROM PESSOA")).value(0), Antes);
     }
 
     // The list says who is inactive and whose lock still runs.
