@@ -93,6 +93,8 @@ private slots:
             J.SpinPortaTCP->setValue(9000);
             Escolhe(J.CboxParidade, QStringLiteral("E"));
             J.CheckMonitorar->setChecked(false);
+            QCOMPARE(J.SpinBloqueioMin->text(), QStringLiteral("nunca"));
+            J.SpinBloqueioMin->setValue(10);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QCOMPARE(J.ModalResult(), int(ModalForm::mrOk));
         });
@@ -102,6 +104,7 @@ private slots:
         QCOMPARE(Config.Le(ChaveConfig::BalancaParidade), QStringLiteral("E"));
         QCOMPARE(Config.Le(ChaveConfig::BalancaBaud), QString());
         QCOMPARE(Config.Le(ChaveConfig::BalancaMonitorar), QStringLiteral("0"));
+        QCOMPARE(Config.Le(ChaveConfig::SessaoBloqueioMin), QStringLiteral("10"));
         // The weighing window's "Monitorar" starts as stored.
         NaJanelaPesagem(E.Form.BtnModNovo,
                         [](TFormPesagem& J) { QVERIFY(!J.FrameLeitura->CheckBalMonitorar->isChecked()); });
