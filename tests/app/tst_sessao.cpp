@@ -126,6 +126,8 @@ private slots:
             QCOMPARE(Form.UsuarioConectado().Perfil, TPerfil::Operador);
             QVERIFY(!Form.MenuItemConfiguracao->isEnabled());
             QCOMPARE(Form.Modulo(), ModServicoAgroPesagem);
+            Form.setWindowState(Qt::WindowNoState);
+            Captura(Form, QStringLiteral("principal_operador.png"));
 
             Relogio.Agora = Relogio.Agora.addSecs(3600);
             Ativa(Form);

@@ -309,7 +309,8 @@ private slots:
         Estacao E;
         std::vector<std::unique_ptr<QWidget>> Janelas;
         for (TTipoCadastro Tipo : TiposCadastro())
-            Janelas.push_back(std::make_unique<TFormCadastro>(DataLocal->Conexao, Tipo));
+            Janelas.push_back(
+                std::make_unique<TFormCadastro>(DataLocal->Conexao, Tipo, TPerfil::Administrador));
         TOperacoesCadastro Operacoes(DataLocal->Conexao, TTipoCadastro::Veiculos);
         Janelas.push_back(std::make_unique<TFormEdicaoCadastro>(Operacoes, 0));
         Janelas.push_back(std::make_unique<TFormImportacao>(QStringLiteral("Produtos")));

@@ -338,7 +338,7 @@ private slots:
     }
 
     // Two columns: Tab goes down the scale's column and its test, then down the reading's, and on
-    // to the buttons below both.
+    // to the row below both: the screen's lock, then the buttons.
     void TabGoesDownEachColumn() {
         Estacao E;
         E.NaConfiguracao([](TFormConfiguracao& J) {
@@ -350,7 +350,8 @@ private slots:
                 {J.CheckPesoManual, J.CheckObrigatorios.first()},
                 {J.CheckObrigatorios.last(), J.GrupoBackup->EditPasta},
                 {J.GrupoBackup->BtnFazerAgora, J.GrupoBackup->BtnRestaurar},
-                {J.GrupoBackup->BtnRestaurar, J.BtnGravar},
+                {J.GrupoBackup->BtnRestaurar, J.SpinBloqueioMin},
+                {J.SpinBloqueioMin, J.BtnGravar},
                 {J.BtnGravar, J.BtnCancelar}};
             for (const auto& [De, Para] : Passos) {
                 De->setFocus();
