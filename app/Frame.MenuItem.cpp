@@ -18,7 +18,7 @@ void TFrameMenuItem::SetRectFundoFilled(bool Value) {
 }
 
 void TFrameMenuItem::enterEvent(QEnterEvent*) {
-    if (FRectFundoFilled) return;
+    if (FRectFundoFilled || !isEnabled()) return;
     FRectLightVisible = true;
     FTextColor = Cor::DimGray;
     update();
@@ -66,7 +66,7 @@ void TFrameMenuItem::paintEvent(QPaintEvent*) {
     Font.setStyleHint(QFont::Monospace);
     Font.setPointSize(14);
     Painter.setFont(Font);
-    Painter.setPen(FTextColor);
+    Painter.setPen(isEnabled() ? FTextColor : Cor::DarkGray);
     Painter.drawText(rect().adjusted(48, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      FDescricao);
     if (hasFocus()) {

@@ -5,6 +5,7 @@
 #include "AvisoListaVazia.h"
 #include "AvisosServidor.h"
 #include "BarraBusca.h"
+#include "BloqueioOcioso.h"
 #include "Configuracao.h"
 #include "ConfiguracaoBalanca.h"
 #include "DadosEmpresa.h"
@@ -17,6 +18,7 @@
 #include "Frame.MenuModuloGrid.h"
 #include "NumeroEmitido.h"
 #include "Permissoes.h"
+#include "PermissaoNaTela.h"
 #include "PesagemListModel.h"
 #include "PreparoBusca.h"
 #include "Protegido.h"
@@ -27,10 +29,14 @@
 #include "UnitDataPesagem.h"
 #include "UnitDataReport.h"
 #include "UnitEmpresa.h"
+#include "UnitEntrada.h"
 #include "UnitGuia.h"
 #include "UnitPesagem.h"
+#include "UnitTrocaSenha.h"
 #include "UnitUsuarios.h"
+#include "Usuarios.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -81,7 +87,10 @@ QSvgWidget* Picture(const QString& Name, int Size, QWidget* Parent) {
 }
 } // namespace
 
-TFormPrincipal::TFormPrincipal(QWidget* Parent) : QWidget(Parent) {
+TFormPrincipal::TFormPrincipal(QWidget* Parent, TRelogio Relogio)
+    : QWidget(Parent),
+      FRelogio(Relogio ? std::move(Relogio) : TRelogio([] { return QDateTime::currentDateTime(); })),
+      FBloqueio(new TBloqueioOcioso(FRelogio, this)) {
     setWindowTitle(QStringLiteral("Vortim - Balança"));
     EnterPressionaBotoes();
     // It opens maximized; restored, or maximized on the smallest screen a station has (1024x768 less
@@ -175,6 +184,15 @@ QWidget* TFormPrincipal::CriaAreaDireita() {
     auto* TopoLayout = new QHBoxLayout(Topo);
     TopoLayout->setContentsMargins(8, 2, 6, 2);
     TopoLayout->addStretch(1);
+    // Beside the user's name: the station changes hands without closing the program.
+    BtnTrocarUsuario = new QPushButton(QStringLiteral("Trocar usuário"), Topo);
+    BtnTrocarUsuario->setObjectName(QStringLiteral("BtnTrocarUsuario"));
+    BtnTrocarUsuario->setToolTip(QStringLiteral("Encerra a sua sessão e pede quem entra (Ctrl+Shift+U)"));
+    BtnTrocarUsuario->setCursor(Qt::PointingHandCursor);
+    BtnTrocarUsuario->setAutoDefault(false);
+    BtnTrocarUsuario->setEnabled(false);
+    connect(BtnTrocarUsuario, &QPushButton::clicked, this, Protegido([this] { TrocaUsuario(); }));
+    TopoLayout->addWidget(BtnTrocarUsuario);
     // The user's data open from their name: a click, Enter or Space on it, or Ctrl+U anywhere.
     auto* Usuario = new TAreaClicavel(Topo);
     AreaUsuario = Usuario;
@@ -294,6 +312,9 @@ void TFormPrincipal::CriaAtalhos() {
         connect(new QShortcut(Teclas, this), &QShortcut::activated, this, Protegido(Acao));
     };
     Atalho(QKeySequence(Qt::Key_F1), [this] { AbreGuia(); });
+    Atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), [this] {
+        if (BtnTrocarUsuario->isEnabled()) BtnTrocarUsuario->click();
+    });
     Atalho(QKeySequence::Find, [this] {
         BarraBusca->EditBusca->setFocus(Qt::ShortcutFocusReason);
         BarraBusca->EditBusca->selectAll();
@@ -357,9 +378,17 @@ void TFormPrincipal::FormCreate() {
     // A card made current from the keyboard is current as if clicked, and stays in sight.
     connect(ModuloPesagem->ListGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             Protegido(this, &TFormPrincipal::ModuloPesagemListGridCurrentChanged));
+    connect(FBloqueio, &TBloqueioOcioso::Ocioso, this, Protegido([this] { BloqueiaTela(); }));
 }
 
 void TFormPrincipal::FormDestroy() {
+    FBloqueio->Para();
+    try {
+        EncerraSessao();
+    } catch (const std::exception& E) {
+        // The program closes all the same; the session stays without its end.
+        AdicionaLog(ExceptionText(E));
+    }
     FNumeroEmitido.reset();
     FAgenda.reset();
     FAvisos.reset();
@@ -380,6 +409,14 @@ void TFormPrincipal::showEvent(QShowEvent* Event) {
 void TFormPrincipal::FormShow() {
     setWindowState(windowState() | Qt::WindowMaximized);
     if (!VerificacoesIniciais()) return;
+    // Until some user has a password, the station works as user 1, with nobody signing in.
+    if (AlgumUsuarioComSenha(FDataLocal->Conexao) && !EntraUsuario()) {
+        // Closed once the program runs its loop, which then ends.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    AplicaPerfil();
+    BtnTrocarUsuario->setEnabled(true);
     ConfereDadosIniciais();
     PreparaBusca();
     SetModulo(MenuItemPesagem->Tag());
@@ -428,6 +465,63 @@ bool TFormPrincipal::VerificacoesIniciais() {
     FUsuario = {FIdcUsuario, QStringLiteral("admin"), TextUsuarioNome->text(), TPerfil::Administrador};
     FDataLocal->Conexao.Usuario = FIdcUsuario;
     return true;
+}
+
+bool TFormPrincipal::EntraUsuario() {
+    const std::optional<TUsuarioConectado> Usuario =
+        Identifica(FDataLocal->Conexao, FRelogio, TLimitesSenha::Producao(), this);
+    if (!Usuario) return false;
+    FUsuario = *Usuario;
+    FDataLocal->Conexao.Usuario = FUsuario.IdcPessoa;
+    SetIdcUsuario(int(FUsuario.IdcPessoa));
+    AplicaPerfil();
+    IniciaBloqueio();
+    return true;
+}
+
+void TFormPrincipal::EncerraSessao() {
+    if (FUsuario.IdcLogin <= 0) return;
+    Sai(FDataLocal->Conexao, FUsuario, FRelogio);
+    FUsuario.IdcLogin = 0;
+}
+
+void TFormPrincipal::TrocaUsuario() {
+    if (!AlgumUsuarioComSenha(FDataLocal->Conexao)) {
+        Mensagem(QStringLiteral("Nenhum usuário tem senha ainda: um administrador cadastra as senhas em "
+                                "\"Dados do usuário\" e, a partir daí, cada um entra com a sua."));
+        return;
+    }
+    FBloqueio->Para();
+    EncerraSessao();
+    if (!EntraUsuario()) close();
+}
+
+void TFormPrincipal::BloqueiaTela() {
+    // In front of whatever is open, which stays as it is.
+    QWidget* Frente = QApplication::activeModalWidget();
+    TFormEntrada Janela(FDataLocal->Conexao, FRelogio, Frente ? Frente : this);
+    Janela.ParaDesbloquear(FUsuario);
+    if (Janela.ShowModal() != ModalForm::mrOk) {
+        close();
+        return;
+    }
+    // Unlocking is a sign-in of its own: the session goes on under its LOGIN row.
+    EncerraSessao();
+    FUsuario.IdcLogin = Janela.Usuario().IdcLogin;
+    IniciaBloqueio();
+}
+
+void TFormPrincipal::IniciaBloqueio() {
+    if (FUsuario.IdcLogin <= 0) return FBloqueio->Para();
+    FBloqueio->Inicia(TConfiguracao(FDataLocal->Conexao)
+                          .Valor(ChaveConfig::SessaoBloqueioMin, QStringLiteral("0"))
+                          .toInt());
+}
+
+void TFormPrincipal::AplicaPerfil() {
+    MostraPermissao(MenuItemConfiguracao, FUsuario.Perfil, TAcaoRestrita::Configuracao);
+    MostraPermissao(AreaEmpresa, FUsuario.Perfil, TAcaoRestrita::Empresa,
+                    QStringLiteral("Dados da empresa (Ctrl+E)"));
 }
 
 void TFormPrincipal::PreparaBusca() {
@@ -683,28 +777,35 @@ void TFormPrincipal::MenuItemCadastrosClick() {
     const QAction* Escolhido =
         Menu.exec(MenuItemCadastros->mapToGlobal(QPoint(MenuItemCadastros->width() / 2, 0)));
     if (!Escolhido) return;
-    TFormCadastro Janela(FDataLocal->Conexao, TTipoCadastro(Escolhido->data().toInt()), this);
+    TFormCadastro Janela(FDataLocal->Conexao, TTipoCadastro(Escolhido->data().toInt()), FUsuario.Perfil,
+                         this);
     Janela.ShowModal();
 }
 
 void TFormPrincipal::MenuItemConfiguracaoClick() {
+    ExigePermissao(FUsuario.Perfil, TAcaoRestrita::Configuracao);
     // The scale in use lets go of its port, which the window's test may need; the next "+" takes
     // the settings stored here.
     FDataBalanca->Desativar();
-    TFormConfiguracao Janela(FDataLocal->Conexao, FDataBalanca->ThreadBalanca(), FAgenda.get(), this);
+    TFormConfiguracao Janela(FDataLocal->Conexao, FDataBalanca->ThreadBalanca(), FUsuario.Perfil,
+                             FAgenda.get(), this);
     Janela.ShowModal();
     if (!Janela.PedidoRestauracao().Copia.isEmpty()) {
+        ExigePermissao(FUsuario.Perfil, TAcaoRestrita::Restauracao);
         FPedidoRestauracao = Janela.PedidoRestauracao();
         close();
         return;
     }
     ConfereDadosIniciais();
+    IniciaBloqueio();
 }
 
 void TFormPrincipal::AbreEmpresa() {
     // Before the start-up checks found the company there is none to edit.
     if (FIdcEmpresa <= 0) return;
-    TFormEmpresa Janela(FDataLocal->Conexao, FIdcEmpresa, this);
+    // Ctrl+E reaches here with the area disabled.
+    ExigePermissao(FUsuario.Perfil, TAcaoRestrita::Empresa);
+    TFormEmpresa Janela(FDataLocal->Conexao, FIdcEmpresa, FUsuario.Perfil, this);
     if (Janela.ShowModal() == ModalForm::mrOk) SetIdcEmpresa(FIdcEmpresa);
     ConfereDadosIniciais();
 }
@@ -713,7 +814,10 @@ void TFormPrincipal::AbreDadosUsuario() {
     // Before the start-up checks found the user there is nobody's data to open.
     if (FIdcUsuario <= 0) return;
     if (!Permitido(FUsuario.Perfil, TAcaoRestrita::Usuarios)) {
-        // An operator's own data are their password: its change opens here.
+        // An operator's own data are their password.
+        TFormTrocaSenha Troca(FDataLocal->Conexao, FUsuario, TTrocaSenha::Propria, TLimitesSenha::Producao(),
+                              this);
+        Troca.ShowModal();
         return;
     }
     TFormUsuarios Janela(FDataLocal->Conexao, FUsuario, this);

@@ -2,6 +2,7 @@
 
 #include "Acesso.h"
 #include "ContextoTrabalho.h"
+#include "Permissoes.h"
 #include "TrocaPelaCopia.h"
 #include "uAux.h"
 
@@ -24,14 +25,20 @@ class TDataBalanca;
 class TNumeroEmitido;
 class TAvisosServidor;
 class TAgendaCopias;
+class TBloqueioOcioso;
 class QModelIndex;
 
 // The main window: the working context (equipment, company, user), the module menu on the
-// left and the current module's list with its action bar.
+// left and the current module's list with its action bar. Once some user has a password, who works
+// signs in after the start-up checks, "Trocar usuário" hands the station to another, and the screen
+// locks after the minutes without use the settings say; what the user's profile may not do is shown
+// disabled and refused.
 class TFormPrincipal : public QWidget, public TContextoTrabalho {
     Q_OBJECT
 public:
-    explicit TFormPrincipal(QWidget* Parent = nullptr);
+    // Relogio: the time of signing in and out and of the lock for lack of use; the computer's when
+    // none.
+    explicit TFormPrincipal(QWidget* Parent = nullptr, TRelogio Relogio = {});
     ~TFormPrincipal() override;
 
     int IdcEquipamento() const override { return FIdcEquipamento; }
@@ -44,6 +51,9 @@ public:
     // Who works at the station now: the user signed in, or user 1 (an administrator) where nobody
     // has a password.
     const TUsuarioConectado& UsuarioConectado() const { return FUsuario; }
+    // What tells that nobody used the program for a while; a test calls its Confere after moving the
+    // clock.
+    TBloqueioOcioso* BloqueioOcioso() const { return FBloqueio; }
 
     TModulo Modulo() const { return FModulo; }
     void SetModulo(TModulo Value);
@@ -67,6 +77,7 @@ public:
     ElidedLabel* TextEmpresaNome;
     ElidedLabel* TextUsuarioNome;
     QWidget* AreaUsuario; // the user's name and caption, which open their data
+    QPushButton* BtnTrocarUsuario; // signs out and asks who signs in; also Ctrl+Shift+U
     QWidget* LayModulo;
     TFrameMenuItem* MenuItemPesagem;
     TFrameMenuItem* MenuItemCadastros;
@@ -149,11 +160,25 @@ private:
     QWidget* CriaAreaDireita();
     QWidget* CriaBarraAcoes();
     void ExibeNomePessoa(int FIdcPessoa, ElidedLabel* Destino, const QString& FaltaLog, bool HabilitaMenu);
+    // Asks who signs in and makes them the one who works; false when the operator chose to leave.
+    bool EntraUsuario();
+    // "Trocar usuário": the session ends and another signs in; leaving closes the program.
+    void TrocaUsuario();
+    // The screen was left alone: it stays as it is behind the sign-in until the same user's password.
+    void BloqueiaTela();
+    // Watches for the minutes without use the settings say, while someone signed in.
+    void IniciaBloqueio();
+    // What the user's profile may not do is disabled, with why.
+    void AplicaPerfil();
+    // Records the end of the session, if one was signed in.
+    void EncerraSessao();
 
     int FIdcEquipamento = 0;
     int FIdcEmpresa = 0;
     int FIdcUsuario = 0;
     TUsuarioConectado FUsuario;
+    TRelogio FRelogio;
+    TBloqueioOcioso* FBloqueio;
     TModulo FModulo = 0;
     bool FShown = false;
     bool FEmpresaPadrao = false;

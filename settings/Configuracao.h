@@ -29,6 +29,8 @@ inline const QString BalancaLogMb = QStringLiteral("balanca.log.mb");
 inline const QString BalancaLogArquivos = QStringLiteral("balanca.log.arquivos");
 inline const QString TicketCabecalho = QStringLiteral("ticket.cabecalho");
 inline const QString PesagemObrigatorios = QStringLiteral("pesagem.obrigatorios");
+// Minutes without use after which the screen locks; 0 or missing: never.
+inline const QString SessaoBloqueioMin = QStringLiteral("sessao.bloqueio.min");
 } // namespace ChaveConfig
 
 // The station's settings, kept in the database as key and value. A key that is missing, or a file

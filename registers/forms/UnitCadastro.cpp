@@ -3,6 +3,7 @@
 #include "CadastroListModel.h"
 #include "EnterPressionaBotao.h"
 #include "LeitorCsv.h"
+#include "PermissaoNaTela.h"
 #include "Protegido.h"
 #include "UnitEdicaoCadastro.h"
 #include "UnitImportacao.h"
@@ -42,8 +43,9 @@ QString ResumoImportacao(const TResultadoImportacao& Resultado) {
     return Linhas.join(QLatin1Char('\n'));
 }
 
-TFormCadastro::TFormCadastro(DbConnection& Conexao, TTipoCadastro Tipo, QWidget* Parent)
-    : ModalForm(Parent), FLista(Conexao, Tipo), FOperacoes(Conexao, Tipo), FConexao(Conexao) {
+TFormCadastro::TFormCadastro(DbConnection& Conexao, TTipoCadastro Tipo, TPerfil Perfil, QWidget* Parent)
+    : ModalForm(Parent), FLista(Conexao, Tipo), FOperacoes(Conexao, Tipo), FConexao(Conexao),
+      FPerfil(Perfil) {
     const TCadastro& Cadastro = FLista.Definicao();
     setWindowTitle(Cadastro.NomeTitulo());
     EnterPressionaBotoes();
@@ -86,6 +88,7 @@ TFormCadastro::TFormCadastro(DbConnection& Conexao, TTipoCadastro Tipo, QWidget*
     BtnNovo = Botao(QStringLiteral("&Novo (Ins)"), &TFormCadastro::BtnNovoClick);
     BtnEditar = Botao(QStringLiteral("&Editar (Enter)"), &TFormCadastro::BtnEditarClick);
     BtnExcluir = Botao(QStringLiteral("E&xcluir (Del)"), &TFormCadastro::BtnExcluirClick);
+    MostraPermissao(BtnExcluir, Perfil, TAcaoRestrita::ExclusaoCadastro);
     if (Cadastro.Papel)
         BtnInativar = Botao(QStringLiteral("In&ativar/reativar"), &TFormCadastro::BtnInativarClick);
     BtnImportar = Botao(QStringLiteral("&Importar CSV…"), &TFormCadastro::BtnImportarClick);
@@ -163,6 +166,8 @@ void TFormCadastro::BtnEditarClick() {
 }
 
 void TFormCadastro::BtnExcluirClick() {
+    // Del reaches here with the button disabled.
+    ExigePermissao(FPerfil, TAcaoRestrita::ExclusaoCadastro);
     const qint64 Chave = ChaveAtual();
     if (!Chave) return;
     // A row weighings name is refused at once: asking first would only lead to the refusal.

@@ -4,6 +4,7 @@
 #include "ListaCadastro.h"
 #include "ModalForm.h"
 #include "OperacoesCadastro.h"
+#include "Permissoes.h"
 
 class DbConnection;
 class QLabel;
@@ -15,11 +16,12 @@ class TCadastroListModel;
 // A register's window: its rows in a list searched as the operator types (any part of a listed
 // field, letter case and accents ignored), and the row's actions: Insert adds, Enter edits, Delete
 // deletes, Esc clears the search or, with none, closes. "Importar CSV…" reads a CSV file into the
-// register (TFormImportacao).
+// register (TFormImportacao). Deleting is an administrator's: for anyone else it is shown disabled
+// and refused.
 class TFormCadastro : public ModalForm {
     Q_OBJECT
 public:
-    TFormCadastro(DbConnection& Conexao, TTipoCadastro Tipo, QWidget* Parent = nullptr);
+    TFormCadastro(DbConnection& Conexao, TTipoCadastro Tipo, TPerfil Perfil, QWidget* Parent = nullptr);
 
     TCadastroListModel* Modelo() const { return FModelo; }
     // Reads the file into the register with the progress shown, then shows what came of it; raises
@@ -58,6 +60,7 @@ private:
     TListaCadastro FLista;
     TOperacoesCadastro FOperacoes;
     DbConnection& FConexao;
+    TPerfil FPerfil;
     TCadastroListModel* FModelo;
 };
 

@@ -4,6 +4,7 @@
 #include "Configuracao.h"
 #include "DbConnection.h"
 #include "Estilo.h"
+#include "PermissaoNaTela.h"
 #include "Protegido.h"
 #include "UnitRestauraCopia.h"
 
@@ -16,9 +17,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-TGrupoBackup::TGrupoBackup(DbConnection& Conexao, TAgendaCopias* Agenda, QWidget* Parent)
+TGrupoBackup::TGrupoBackup(DbConnection& Conexao, TAgendaCopias* Agenda, TPerfil Perfil, QWidget* Parent)
     : QGroupBox(QStringLiteral("Backup"), Parent), FArquivoBase(Conexao.Database), FAgenda(Agenda),
-      FGravada(LeConfiguracaoBackup(TConfiguracao(Conexao))) {
+      FGravada(LeConfiguracaoBackup(TConfiguracao(Conexao))), FPerfil(Perfil) {
     auto* Form = new QFormLayout(this);
     TextSituacao = new QLabel(this);
     TextSituacao->setObjectName(QStringLiteral("TextSituacaoBackup"));
@@ -58,6 +59,7 @@ TGrupoBackup::TGrupoBackup(DbConnection& Conexao, TAgendaCopias* Agenda, QWidget
     BtnFazerAgora->setVisible(FAgenda != nullptr);
     BtnRestaurar = new QPushButton(QStringLiteral("Resta&urar…"), this);
     BtnRestaurar->setAutoDefault(false);
+    MostraPermissao(BtnRestaurar, Perfil, TAcaoRestrita::Restauracao);
     auto* Botoes = new QHBoxLayout;
     Botoes->addWidget(BtnFazerAgora);
     Botoes->addWidget(BtnRestaurar);
@@ -99,6 +101,7 @@ void TGrupoBackup::EscolhePasta() {
 }
 
 void TGrupoBackup::BtnRestaurarClick() {
+    ExigePermissao(FPerfil, TAcaoRestrita::Restauracao);
     TFormRestauraCopia Janela(ConfigNaTela().Pasta, FArquivoBase, this);
     if (Janela.ShowModal() == ModalForm::mrOk) emit RestauracaoPedida(Janela.Pedido());
 }

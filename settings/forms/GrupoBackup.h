@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConfiguracaoBackup.h"
+#include "Permissoes.h"
 #include "TrocaPelaCopia.h"
 
 #include <QGroupBox>
@@ -15,12 +16,13 @@ class TAgendaCopias;
 // The settings window's "Backup" section: the folder (chosen with a folder dialog), the interval,
 // the copies kept, "Fazer backup agora" with its progress, what the newest copy is, and "Restaurar…",
 // which lists the copies of the folder on screen and asks for one to replace the station's file. On a
-// server the copies are the server's own: the section says so and holds nothing else.
+// server the copies are the server's own: the section says so and holds nothing else. Restoring is an
+// administrator's: for anyone else it is shown disabled and refused.
 class TGrupoBackup : public QGroupBox {
     Q_OBJECT
 public:
     // Agenda: the station's copies; none where the program makes none.
-    TGrupoBackup(DbConnection& Conexao, TAgendaCopias* Agenda, QWidget* Parent = nullptr);
+    TGrupoBackup(DbConnection& Conexao, TAgendaCopias* Agenda, TPerfil Perfil, QWidget* Parent = nullptr);
 
     // The settings as the screen shows them (as stored, on a server).
     TConfiguracaoBackup ConfigNaTela() const;
@@ -46,4 +48,5 @@ private:
     QString FArquivoBase;
     TAgendaCopias* FAgenda;
     TConfiguracaoBackup FGravada;
+    TPerfil FPerfil;
 };

@@ -60,9 +60,11 @@ QStringList PortasSeriais() {
 }
 } // namespace
 
-TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalanca, TAgendaCopias* Agenda,
-                                     QWidget* Parent)
-    : ModalForm(Parent), FConexao(Conexao), FTeste(new TLeitorBalanca) {
+TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalanca, TPerfil Perfil,
+                                     TAgendaCopias* Agenda, QWidget* Parent)
+    : ModalForm(Parent), FConexao(Conexao) {
+    ExigePermissao(Perfil, TAcaoRestrita::Configuracao);
+    FTeste = new TLeitorBalanca;
     setWindowTitle(QStringLiteral("Configuração"));
     EnterPressionaBotoes();
     auto* Layout = new QVBoxLayout(this);
@@ -80,7 +82,7 @@ TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalan
     auto* Direita = new QVBoxLayout;
     Direita->addWidget(CriaGrupoLeitura());
     Direita->addWidget(CriaGrupoObrigatorios());
-    GrupoBackup = new TGrupoBackup(Conexao, Agenda, this);
+    GrupoBackup = new TGrupoBackup(Conexao, Agenda, Perfil, this);
     Direita->addWidget(GrupoBackup, 1);
     // What is on screen is of the file being replaced: nothing of it is stored.
     connect(GrupoBackup, &TGrupoBackup::RestauracaoPedida, this, [this](const TPedidoRestauracao& Pedido) {
@@ -91,6 +93,17 @@ TFormConfiguracao::TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalan
     Colunas->addLayout(Direita, 0);
     Layout->addLayout(Colunas, 1);
     auto* Botoes = new QHBoxLayout;
+    // Beside the buttons: the window keeps fitting a 1024x768 screen.
+    SpinBloqueioMin = new QSpinBox(this);
+    SpinBloqueioMin->setRange(0, 24 * 60);
+    SpinBloqueioMin->setSpecialValueText(QStringLiteral("nunca"));
+    SpinBloqueioMin->setMaximumWidth(90);
+    SpinBloqueioMin->setValue(TConfiguracao(Conexao).Valor(ChaveConfig::SessaoBloqueioMin, {}).toInt());
+    auto* RotuloBloqueio =
+        new QLabel(QStringLiteral("Bloquear a tela após (minutos sem uso, 0 = nunca):"), this);
+    RotuloBloqueio->setBuddy(SpinBloqueioMin);
+    Botoes->addWidget(RotuloBloqueio);
+    Botoes->addWidget(SpinBloqueioMin);
     Botoes->addStretch(1);
     BtnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
     BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
@@ -397,7 +410,11 @@ void TFormConfiguracao::BtnGravarClick() {
     TransactionGuard Transacao(FConexao);
     ConfigNaTela().Grava(Configuracao);
     Configuracao.Grava({{ChaveConfig::PesagemObrigatorios,
-                         Obrigatorios.isEmpty() ? std::nullopt : std::optional<QString>(Obrigatorios)}});
+                         Obrigatorios.isEmpty() ? std::nullopt : std::optional<QString>(Obrigatorios)},
+                        {ChaveConfig::SessaoBloqueioMin,
+                         SpinBloqueioMin->value() == 0
+                             ? std::nullopt
+                             : std::optional<QString>(QString::number(SpinBloqueioMin->value()))}});
     GravaConfiguracaoBackup(Configuracao, GrupoBackup->ConfigNaTela());
     Transacao.Commit();
     SetModalResult(mrOk);

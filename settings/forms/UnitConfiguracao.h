@@ -3,6 +3,7 @@
 #include "ConfiguracaoBalanca.h"
 #include "LeitorBalanca.h"
 #include "ModalForm.h"
+#include "Permissoes.h"
 #include "TrocaPelaCopia.h"
 
 #include <QTimer>
@@ -24,13 +25,15 @@ class QWidget;
 // activates a scale of its own with the settings on screen, on the scale's thread (ThreadBalanca)
 // so that a scale that never answers holds no window, and shows each reading as it comes and the
 // link's state; nothing is stored until "Gravar", which refuses a setting that cannot be used and
-// says why. The entries every weighing must have, and the station's backups, are set here too.
+// says why. The entries every weighing must have, the station's backups, and after how long without
+// use the screen locks are set here too. Only an administrator opens it: for anyone else the
+// constructor raises EVtmError with the reason.
 class TFormConfiguracao : public ModalForm {
     Q_OBJECT
 public:
     // Agenda: the station's copies, for "Fazer backup agora"; none where the program makes none.
-    TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalanca, TAgendaCopias* Agenda = nullptr,
-                      QWidget* Parent = nullptr);
+    TFormConfiguracao(DbConnection& Conexao, QThread& ThreadBalanca, TPerfil Perfil,
+                      TAgendaCopias* Agenda = nullptr, QWidget* Parent = nullptr);
     ~TFormConfiguracao() override;
 
     // The settings as the screen shows them.
@@ -61,6 +64,7 @@ public:
     // "Campos obrigatórios na pesagem": one box for each of CamposPesagem(), in its order.
     QList<QCheckBox*> CheckObrigatorios;
     TGrupoBackup* GrupoBackup;
+    QSpinBox* SpinBloqueioMin; // minutes without use before the screen locks, 0 never
     QLineEdit* EditSilencioS;
     QLineEdit* EditLogMb;
     QLineEdit* EditLogArquivos;

@@ -52,8 +52,9 @@ void FormataAoSair(QLineEdit* Edit, QString (*Formata)(const QString&)) {
 }
 } // namespace
 
-TFormEmpresa::TFormEmpresa(DbConnection& Conexao, int IdcEmpresa, QWidget* Parent)
+TFormEmpresa::TFormEmpresa(DbConnection& Conexao, int IdcEmpresa, TPerfil Perfil, QWidget* Parent)
     : ModalForm(Parent), FConexao(Conexao), FIdcEmpresa(IdcEmpresa) {
+    ExigePermissao(Perfil, TAcaoRestrita::Empresa);
     setWindowTitle(QStringLiteral("Dados da empresa"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);

@@ -2,6 +2,7 @@
 
 #include "DadosEmpresa.h"
 #include "ModalForm.h"
+#include "Permissoes.h"
 
 #include <memory>
 #include <utility>
@@ -16,11 +17,12 @@ class TTopoTicket;
 
 // The company's record and the ticket's letterhead, stored together by "Gravar". The letterhead
 // follows the company's fields as they are typed until it is changed by hand; the ticket's top
-// shows it as it will print.
+// shows it as it will print. Only an administrator opens it: for anyone else the constructor raises
+// EVtmError with the reason.
 class TFormEmpresa : public ModalForm {
     Q_OBJECT
 public:
-    TFormEmpresa(DbConnection& Conexao, int IdcEmpresa, QWidget* Parent = nullptr);
+    TFormEmpresa(DbConnection& Conexao, int IdcEmpresa, TPerfil Perfil, QWidget* Parent = nullptr);
     ~TFormEmpresa() override;
 
     // The company as typed on the screen.

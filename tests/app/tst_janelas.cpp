@@ -183,7 +183,7 @@ std::map<QString, Abertura> Aberturas() {
     };
     for (TTipoCadastro Tipo : TiposCadastro()) {
         Janelas.emplace(QStringLiteral("cadastro_") + Nome(Tipo), [Tipo](Estacao&, const Trabalho& Work) {
-            TFormCadastro J(DataLocal->Conexao, Tipo);
+            TFormCadastro J(DataLocal->Conexao, Tipo, TPerfil::Administrador);
             J.show();
             Work(J);
         });

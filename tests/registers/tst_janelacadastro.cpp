@@ -117,7 +117,7 @@ private slots:
                 " (2, 'XYZ9A88', 'SP');"
                 "INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (1, 1, 0);"
                 "INSERT INTO PESAGEM_VEICULO (IDC_PESAGEM, IDC_VEICULO, PLACA) VALUES (1, 1, 'ABC1234');"));
-        TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Veiculos);
+        TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Veiculos, TPerfil::Administrador);
         C.show();
         QCOMPARE(C.TextTotal->text(), QStringLiteral("2 registros"));
         NaJanela<TFormEdicaoCadastro>([&] { QTest::keyClick(C.Grade, Qt::Key_Insert); },
@@ -176,7 +176,7 @@ private slots:
             E.Folder.DatabasePath(),
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
                            " INSERT INTO PRODUTO (NOME) SELECT printf('PRODUTO %04d', i) FROM n"));
-        TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Produtos);
+        TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Produtos, TPerfil::Administrador);
         C.show();
         QVERIFY(C.Modelo()->Carregando());
         QVERIFY2(C.TextTotal->text().endsWith(QStringLiteral(" (carregando…)")),
@@ -289,7 +289,7 @@ private slots:
         Estacao E;
         ExecOnFile(E.Folder.DatabasePath(),
                    QStringLiteral("INSERT INTO PRODUTO (NOME) VALUES ('MILHO'), ('SOJA'), ('TRIGO')"));
-        TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Produtos);
+        TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Produtos, TPerfil::Administrador);
         C.show();
         TypeText(C.EditBusca, QStringLiteral("soj"));
         QCOMPARE(C.TextTotal->text(), QStringLiteral("1 registro"));
@@ -309,7 +309,8 @@ private slots:
         Estacao E;
         std::vector<std::unique_ptr<QWidget>> Janelas;
         for (TTipoCadastro Tipo : TiposCadastro())
-            Janelas.push_back(std::make_unique<TFormCadastro>(DataLocal->Conexao, Tipo));
+            Janelas.push_back(
+                std::make_unique<TFormCadastro>(DataLocal->Conexao, Tipo, TPerfil::Administrador));
         TOperacoesCadastro Operacoes(DataLocal->Conexao, TTipoCadastro::Veiculos);
         Janelas.push_back(std::make_unique<TFormEdicaoCadastro>(Operacoes, 0));
         Janelas.push_back(std::make_unique<TFormImportacao>(QStringLiteral("Produtos")));
@@ -331,7 +332,7 @@ private slots:
         QVERIFY(Arquivo.open(QIODevice::WriteOnly));
         Arquivo.write("nome;un;prc_venda\nMILHO;kg;1,20\nSOJA;kg;2,5\nFEIJÃO;kg;-3\n");
         Arquivo.close();
-        TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Produtos);
+        TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Produtos, TPerfil::Administrador);
         C.show();
         C.ImportaArquivo(Arquivo.fileName(), TDecimalCsv::Virgula);
         QCOMPARE(C.TextTotal->text(), QStringLiteral("2 registros"));
@@ -361,7 +362,7 @@ private slots:
         QVERIFY(Arquivo.open(QIODevice::WriteOnly));
         Arquivo.write("NOME;PRC_VENDA\nMILHO;1250.5\nFEIJ\xC3O;2\n");
         Arquivo.close();
-        TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Produtos);
+        TFormCadastro C(DataLocal->Conexao, TTipoCadastro::Produtos, TPerfil::Administrador);
         C.show();
         C.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&C));

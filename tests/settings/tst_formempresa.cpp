@@ -18,7 +18,7 @@ namespace {
 // The window on a fresh database, shown and active.
 struct Janela {
     BancoDeTeste Banco;
-    TFormEmpresa Form{Banco.Local->Conexao, IdcEmpresaPadrao};
+    TFormEmpresa Form{Banco.Local->Conexao, IdcEmpresaPadrao, TPerfil::Administrador};
     Janela() {
         Form.show();
         Form.activateWindow();

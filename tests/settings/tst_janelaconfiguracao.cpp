@@ -93,6 +93,8 @@ private slots:
             J.SpinPortaTCP->setValue(9000);
             Escolhe(J.CboxParidade, QStringLiteral("E"));
             J.CheckMonitorar->setChecked(false);
+            QCOMPARE(J.SpinBloqueioMin->text(), QStringLiteral("nunca"));
+            J.SpinBloqueioMin->setValue(10);
             QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QCOMPARE(J.ModalResult(), int(ModalForm::mrOk));
         });
@@ -102,6 +104,7 @@ private slots:
         QCOMPARE(Config.Le(ChaveConfig::BalancaParidade), QStringLiteral("E"));
         QCOMPARE(Config.Le(ChaveConfig::BalancaBaud), QString());
         QCOMPARE(Config.Le(ChaveConfig::BalancaMonitorar), QStringLiteral("0"));
+        QCOMPARE(Config.Le(ChaveConfig::SessaoBloqueioMin), QStringLiteral("10"));
         // The weighing window's "Monitorar" starts as stored.
         NaJanelaPesagem(E.Form.BtnModNovo,
                         [](TFormPesagem& J) { QVERIFY(!J.FrameLeitura->CheckBalMonitorar->isChecked()); });
@@ -335,7 +338,7 @@ private slots:
     }
 
     // Two columns: Tab goes down the scale's column and its test, then down the reading's, and on
-    // to the buttons below both.
+    // to the row below both: the screen's lock, then the buttons.
     void TabGoesDownEachColumn() {
         Estacao E;
         E.NaConfiguracao([](TFormConfiguracao& J) {
@@ -347,7 +350,8 @@ private slots:
                 {J.CheckPesoManual, J.CheckObrigatorios.first()},
                 {J.CheckObrigatorios.last(), J.GrupoBackup->EditPasta},
                 {J.GrupoBackup->BtnFazerAgora, J.GrupoBackup->BtnRestaurar},
-                {J.GrupoBackup->BtnRestaurar, J.BtnGravar},
+                {J.GrupoBackup->BtnRestaurar, J.SpinBloqueioMin},
+                {J.SpinBloqueioMin, J.BtnGravar},
                 {J.BtnGravar, J.BtnCancelar}};
             for (const auto& [De, Para] : Passos) {
                 De->setFocus();
