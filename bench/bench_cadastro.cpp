@@ -85,13 +85,13 @@ int main(int argc, char** argv) {
         Janela->Grade->viewport()->repaint();
         QCoreApplication::processEvents();
     };
-    const double Abre =
-        MelhorDeTres([&] { Janela.reset(); },
-                     [&] {
-                         Janela = std::make_unique<TFormCadastro>(Local.Conexao, TTipoCadastro::Pessoas);
-                         Janela->show();
-                         Pinta();
-                     });
+    const double Abre = MelhorDeTres([&] { Janela.reset(); },
+                                     [&] {
+                                         Janela = std::make_unique<TFormCadastro>(
+                                             Local.Conexao, TTipoCadastro::Pessoas, TPerfil::Administrador);
+                                         Janela->show();
+                                         Pinta();
+                                     });
     // The rest of the list is read while the operator looks at the first screen; it is done by the
     // time anyone has typed a name.
     QElapsedTimer Leitura;
