@@ -742,7 +742,7 @@ void TFormPrincipal::AbrePesagem(int FIdcPesagem, TPsgLeituraTipo FTipoLeitura) 
     // says why not.
     FDataLocal->Conexao.ReopenIfDropped();
     // The window is freed also when showing it fails; the list is rebuilt only after it closed.
-    auto Janela = std::make_unique<TFormPesagem>(*FDataLocal, *FDataBalanca, this);
+    auto Janela = std::make_unique<TFormPesagem>(*FDataLocal, *FDataBalanca, *this, this);
     Janela->IdcPesagem = FIdcPesagem;
     Janela->TipoPesagem = tippsgEntradaSaida;
     Janela->TipoLeitura = FTipoLeitura;

@@ -359,6 +359,10 @@ const QStringList& LocalVoidStatements() {
         QStringLiteral(
             "CREATE TABLE IF NOT EXISTS PESAGEM_LEITURA_MOTIVO (IDC_PESAGLEITURA integer NOT NULL PRIMARY KEY"
             " REFERENCES PESAGEM_LEITURA (IDC_PESAGLEITURA), MOTIVO varchar(1024) NOT NULL)"),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS PESAGEM_LEITURA_AUTOR (IDC_PESAGLEITURA integer NOT NULL PRIMARY KEY"
+            " REFERENCES PESAGEM_LEITURA (IDC_PESAGLEITURA), IDC_USUARIO integer REFERENCES PESSOA_USUARIO"
+            " (IDC_PESSOA), NOME varchar(64))"),
     };
     return Statements;
 }

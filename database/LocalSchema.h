@@ -49,8 +49,10 @@ const QStringList& LocalAuditStatements();
 const QString& AuditUnchangeableMessage();
 
 // A weighing voided, never erased (PESAGEM_CANCELAMENTO: when, by whom, why; a void is never undone),
-// and the reason a weight was typed by hand (PESAGEM_LEITURA_MOTIVO, by reading). A voided weighing
-// takes no further reading. Created on its own after the trail, at every opening.
+// the reason a weight was typed by hand (PESAGEM_LEITURA_MOTIVO, by reading) and who took each reading
+// (PESAGEM_LEITURA_AUTOR: the user and their name then; the weighing's own user and operator snapshots
+// are one row each, joined one to one by the grid view, while its entry and exit may be taken by two
+// people). A voided weighing takes no further reading. Created on its own after the trail, at every opening.
 const QStringList& LocalVoidStatements();
 // What a reading of a voided weighing, or a change to a void, meets.
 const QString& VoidedWeighingMessage();

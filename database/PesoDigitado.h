@@ -14,4 +14,6 @@ inline const QString MarcaPesoDigitado = QStringLiteral("PESO DIGITADO");
 // parameters :digitado and :marca come first, numbered 1 and 2 (ParametrosPesoDigitado); De names
 // its own, which follow.
 QString SelectComPesoDigitado(const QString& De);
+// Those two columns alone, for a select of the view named grd that adds columns of its own.
+QString ColunasPesoDigitado();
 QVariantList ParametrosPesoDigitado();

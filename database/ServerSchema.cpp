@@ -381,7 +381,8 @@ QString FuncaoQueRecusa(const QString& Nome, const QString& Message) {
 
 const QList<QStringList>& ServerSchemaUpgrades() {
     static const QList<QStringList> Upgrades = [] {
-        // Version 2: users who sign in, the trail, voided weighings and typed weights' reasons.
+        // Version 2: users who sign in, the trail, voided weighings, typed weights' reasons and who took
+        // each reading.
         QStringList Versao2 = UserAccessStatements();
         Versao2
             << QStringLiteral(
@@ -430,7 +431,11 @@ const QList<QStringList>& ServerSchemaUpgrades() {
                               " FOR EACH ROW EXECUTE FUNCTION FN_PESAGLEITURA_CANCELADA()")
             << QStringLiteral("CREATE TABLE IF NOT EXISTS PESAGEM_LEITURA_MOTIVO (IDC_PESAGLEITURA integer"
                               " NOT NULL PRIMARY KEY REFERENCES PESAGEM_LEITURA (IDC_PESAGLEITURA),"
-                              " MOTIVO varchar(1024) NOT NULL)");
+                              " MOTIVO varchar(1024) NOT NULL)")
+            << QStringLiteral(
+                   "CREATE TABLE IF NOT EXISTS PESAGEM_LEITURA_AUTOR (IDC_PESAGLEITURA integer"
+                   " NOT NULL PRIMARY KEY REFERENCES PESAGEM_LEITURA (IDC_PESAGLEITURA),"
+                   " IDC_USUARIO integer REFERENCES PESSOA_USUARIO (IDC_PESSOA), NOME varchar(64))");
         return QList<QStringList>{Versao2};
     }();
     return Upgrades;
@@ -483,4 +488,9 @@ void PreparaEsquemaServidor(DbConnection& Conexao) {
 
 void CopiaHistoricoNaTransacao(DbConnection& Conexao) {
     Conexao.ExecSQL(QStringLiteral("SELECT set_config('vortim.copia_historico', 'on', true)"));
+}
+
+void NumeraPesagensNaTransacao(DbConnection& Conexao) {
+    if (Conexao.Server.isEmpty()) return;
+    Conexao.ExecSQL(QStringLiteral("SET CONSTRAINTS TR_PESAGEM_NUMERA IMMEDIATE"));
 }

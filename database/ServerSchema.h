@@ -30,3 +30,8 @@ void PreparaEsquemaServidor(DbConnection& Conexao);
 // the guard would refuse); the setting is the transaction's own, and other connections keep the
 // triggers as they are.
 void CopiaHistoricoNaTransacao(DbConnection& Conexao);
+
+// Gives the weighings saved in the open transaction their ticket numbers now rather than as it
+// commits, for what it still writes naming them (the trail); the numbers' counter stays locked from
+// then to the commit, so call it last. Nothing to do on the file, which numbers a weighing as it goes in.
+void NumeraPesagensNaTransacao(DbConnection& Conexao);

@@ -1,5 +1,7 @@
 #include "UnitPesagem.h"
 
+#include "ContextoTrabalho.h"
+#include "DialogoPesoDigitado.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataPesagem.h"
 #include "UnitFrameLeitura.h"
@@ -21,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -32,8 +33,9 @@
 
 TFormPesagem* FormPesagem = nullptr;
 
-TFormPesagem::TFormPesagem(TDataLocal& Local, TDataBalanca& Balanca, QWidget* Parent)
-    : ModalForm(Parent), FDataLocal(Local), FDataBalanca(Balanca) {
+TFormPesagem::TFormPesagem(TDataLocal& Local, TDataBalanca& Balanca, const TContextoTrabalho& Contexto,
+                           QWidget* Parent)
+    : ModalForm(Parent), FDataLocal(Local), FDataBalanca(Balanca), FContexto(Contexto) {
     setWindowTitle(QStringLiteral("Pesagem"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -234,7 +236,7 @@ void TFormPesagem::BtnGravarClick() {
         return;
     }
     if (!Pronta) return;
-    if (!FDataPesagem->PesagemGravaDados()) {
+    if (!FDataPesagem->PesagemGravaDados({FContexto.IdcUsuario(), FMotivoDigitado})) {
         if (FDataPesagem->FalhaGravacao() == TFalhaGravacao::Alterada) OfereceRecarregar();
         return;
     }
@@ -251,13 +253,14 @@ bool TFormPesagem::ProntaParaGravar() {
         Mensagem(*Recusa);
         return false;
     }
-    // A typed weight is a slip of the finger away from a wrong ticket: Enter alone keeps it unsaved.
+    // A typed weight is a slip of the finger away from a wrong ticket: it is saved only confirmed,
+    // with the reason it was typed.
+    FMotivoDigitado.clear();
     if (FDataBalanca.PesoDigitado(FDataPesagem->CdsLeitura)) {
-        const double Peso = FDataPesagem->CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat();
-        if (!Pergunta(QStringLiteral("Gravar o peso digitado de %1 kg?")
-                          .arg(QLocale().toString(Peso, 'f', QLocale::FloatingPointShortest)),
-                      TPadraoPergunta::Nao))
-            return false;
+        TDialogoPesoDigitado Confirmacao(
+            FDataPesagem->CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), this);
+        if (Confirmacao.exec() != QDialog::Accepted) return false;
+        FMotivoDigitado = Confirmacao.Motivo();
     }
     return FDataPesagem->PesagemDadosOK();
 }

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class TContextoTrabalho;
 class TDataBalanca;
 class TDataLocal;
 class TDataPesagem;
@@ -27,12 +28,14 @@ enum class TTipoPesquisa;
 
 // The weighing window: one weighing (a new one with its entry reading, or the exit reading of a
 // stored one) in seven stacked panels, saved as a whole by "Gravar". It works on the database
-// module Local and takes its readings from the scale module Balanca; the program-wide FormPesagem
-// names it while it exists.
+// module Local, takes its readings from the scale module Balanca and names the user Contexto has at
+// the moment of each save as the reading's author; the program-wide FormPesagem names it while it
+// exists.
 class TFormPesagem : public ModalForm {
     Q_OBJECT
 public:
-    TFormPesagem(TDataLocal& Local, TDataBalanca& Balanca, QWidget* Parent = nullptr);
+    TFormPesagem(TDataLocal& Local, TDataBalanca& Balanca, const TContextoTrabalho& Contexto,
+                 QWidget* Parent = nullptr);
     ~TFormPesagem() override;
 
     int IdcPesagem = 0;
@@ -78,9 +81,9 @@ private:
     void FormCreate(TDataLocal& Local);
     void FormDestroy();
     void BtnGravarClick();
-    // What is checked before a save: the required entries, the reading, a typed weight confirmed,
-    // the sets completed. False when one refuses, the operator told why; raises when the database
-    // cannot be read.
+    // What is checked before a save: the required entries, the reading, a typed weight confirmed
+    // with its reason (kept in FMotivoDigitado), the sets completed. False when one refuses, the
+    // operator told why; raises when the database cannot be read.
     bool ProntaParaGravar();
     // Another station saved the weighing while it was open here: offers to show what it saved.
     void OfereceRecarregar();
@@ -113,7 +116,9 @@ private:
 
     TDataLocal& FDataLocal;
     TDataBalanca& FDataBalanca;
+    const TContextoTrabalho& FContexto;
     TDataPesagem* FDataPesagem;
+    QString FMotivoDigitado; // why the weight being saved was typed; empty when it was read
     std::optional<TTipoPesquisa> FTipoPesquisa;
     QSet<QString> FPlacasRecusadas; // the operator keeps the new weighing for these
     bool FPlacaDigitada = false;    // the plate was typed since it was last taken

@@ -83,7 +83,7 @@ void TReportPreview::Desenha(QPrinter* Printer) const {
     }
 }
 
-void TReportPreview::Imprime(QPrinter& Printer) const {
+void TReportPreview::Imprime(QPrinter& Printer) {
     Printer.setCopyCount(1);
     Printer.setFullPage(true);
     Printer.setDocName(FReport.Name);
@@ -91,6 +91,8 @@ void TReportPreview::Imprime(QPrinter& Printer) const {
     // Joined pages go onto A4 sheets; without joining each page keeps its own size.
     Printer.setPageLayout(FJoin ? Layout({210, 297}) : Layout(FReport.PageMm));
     ReportRenderer(FReport).Print(Printer, FCopies, FJoin);
+    emit Impresso(Printer.outputFileName().isEmpty() ? Printer.printerName() : Printer.outputFileName(),
+                  FCopies);
 }
 
 void TReportPreview::Imprimir() {
@@ -111,12 +113,22 @@ void TReportPreview::ExportarPdf() {
     const QString File = QFileDialog::getSaveFileName(
         this, QStringLiteral("Exportar PDF"), FReport.Name + QStringLiteral(".pdf"),
         QStringLiteral("Arquivos PDF (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
-    if (!File.isEmpty()) ExportPdf(FReport, File);
+    if (!File.isEmpty()) ExportaPdf(File);
+}
+
+void TReportPreview::ExportaPdf(const QString& File) {
+    ExportPdf(FReport, File);
+    emit Exportado(QStringLiteral("PDF"), File);
 }
 
 void TReportPreview::ExportarPlanilha() {
     const QString File = QFileDialog::getSaveFileName(
         this, QStringLiteral("Exportar planilha"), FReport.Name + QStringLiteral(".xlsx"),
         QStringLiteral("Planilhas Excel (*.xlsx)"), nullptr, QFileDialog::DontConfirmOverwrite);
-    if (!File.isEmpty()) ExportXlsx(FReport, File);
+    if (!File.isEmpty()) ExportaPlanilha(File);
+}
+
+void TReportPreview::ExportaPlanilha(const QString& File) {
+    ExportXlsx(FReport, File);
+    emit Exportado(QStringLiteral("XLSX"), File);
 }

@@ -8,7 +8,8 @@ class QPrintPreviewWidget;
 class QPrinter;
 
 // The print preview of a prepared report: pages at 100 %, zoom, page navigation, page setup,
-// printing and export to PDF or spreadsheet. The pages cannot be edited.
+// printing and export to PDF or spreadsheet. The pages cannot be edited. Each print and export done
+// is told by a signal once it is done (opening the preview, or giving a dialog up, tells nothing).
 class TReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -17,9 +18,18 @@ public:
 
     // Prints onto a printer already chosen: every page Copies times, two to an A4 sheet when
     // joining. The printer's own copy count stays 1, so printers that ignore it still give them all.
-    void Imprime(QPrinter& Printer) const;
+    void Imprime(QPrinter& Printer);
+    // Writes the report to File as a PDF, or as a spreadsheet.
+    void ExportaPdf(const QString& File);
+    void ExportaPlanilha(const QString& File);
 
     QPrintPreviewWidget* Preview;
+
+signals:
+    // Printed on Impressora (its name, or the file it printed into), every page Copias times.
+    void Impresso(const QString& Impressora, int Copias);
+    // Written to Arquivo; Formato is "PDF" or "XLSX".
+    void Exportado(const QString& Formato, const QString& Arquivo);
 
 private:
     void Imprimir();

@@ -1,5 +1,6 @@
 #include "TopoTicket.h"
 
+#include "ConsultaTicket.h"
 #include "PesoDigitado.h"
 #include "PreparedReport.h"
 #include "ReportRenderer.h"
@@ -15,14 +16,14 @@ const QRectF AreaMm(3, 13, 204, 40);
 TTopoTicket::TTopoTicket(DbConnection& Conexao) : FPesagem(&Conexao) {
     // The ticket's own columns, as it prints them.
     FPesagem.Params = ParametrosPesoDigitado();
-    FPesagem.SQL = QStringList{SelectComPesoDigitado(QStringLiteral(
+    FPesagem.SQL = QStringList{SelectDoTicket(QStringLiteral(
         "VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM = (SELECT max(IDC_PESAGEM) FROM PESAGEM);"))};
     FPesagem.Open();
     if (!FPesagem.Eof()) return;
     // A row of the view's columns, all null.
     FPesagem.Close();
     FPesagem.SQL =
-        QStringList{SelectComPesoDigitado(QStringLiteral("(SELECT 1) LEFT JOIN VW_GRID_PESAGEM grd ON 0;"))};
+        QStringList{SelectDoTicket(QStringLiteral("(SELECT 1) LEFT JOIN VW_GRID_PESAGEM grd ON 0;"))};
     FPesagem.Open();
 }
 

@@ -2,7 +2,10 @@
 
 #include "UnitDataLocal.h"
 
+#include "Auditoria.h"
 #include "DbError.h"
+#include "PesoDigitado.h"
+#include "ServerSchema.h"
 
 #include "Placa.h"
 #include "ProcuraCadastro.h"
@@ -290,7 +293,7 @@ bool TDataPesagem::VeiculoDaPlaca() {
     return Veiculo.has_value();
 }
 
-bool TDataPesagem::PesagemGravaDados() {
+bool TDataPesagem::PesagemGravaDados(const TAutorLeitura& Autor) {
     FFalha = TFalhaGravacao::Recusada;
     if (!CdsPesagem.Active()) return false;
     bool Confirmando = false;
@@ -309,12 +312,14 @@ bool TDataPesagem::PesagemGravaDados() {
             FFalha = TFalhaGravacao::Alterada;
             throw EVtmError(*Recusa);
         }
+        InstantaneosDoUsuario(Autor.IdcUsuario);
         for (CachedRecordSet* Cds : Conjuntos()) {
             if (!Cds->Active()) continue;
             if (FLocal.AplicaAtualizacoes(Cds)) continue;
             if (FLocal.LastException.startsWith(RegistroAlteradoPorOutro)) FFalha = TFalhaGravacao::Alterada;
             throw EVtmError(FLocal.LastException);
         }
+        if (Leitura) RegistraLeitura(Autor);
         Confirmando = true;
         Transacao.Commit();
         FFalha = TFalhaGravacao::Nenhuma;
@@ -343,6 +348,77 @@ QString GravacaoSemServidor() {
     return QStringLiteral("Não foi possível gravar: o servidor de banco de dados não está acessível, e nada "
                           "desta pesagem foi gravado. Ela continua nesta janela como está: grave de novo "
                           "quando o aviso \"Servidor indisponível\" sair da barra de status.");
+}
+
+void TDataPesagem::InstantaneosDoUsuario(int IdcUsuario) {
+    if (IdcUsuario < 1 || !ChaveAusente(CdsPesagem, IdcPesagem)) return;
+    DbQuery Pessoa(&FLocal.Conexao);
+    Pessoa.SQL = QStringList{QStringLiteral("SELECT NOME, CPFCNPJ, RG FROM PESSOA WHERE IDC_PESSOA = ?;")};
+    Pessoa.Params = {IdcUsuario};
+    Pessoa.Open();
+    for (auto [Cds, Chave] :
+         {std::pair{&CdsUsuario, Texto("IDC_USUARIO")}, {&CdsOperador, Texto("IDC_OPERADOR")}}) {
+        Cds->Edit();
+        Cds->FieldByName(Chave).SetAsInteger(IdcUsuario);
+        Cds->FieldByName(Texto("NOME")).SetAsVariant(Pessoa.FieldByName(Texto("NOME")).AsVariant());
+        Cds->FieldByName(Texto("CPF")).SetAsVariant(Pessoa.FieldByName(Texto("CPFCNPJ")).AsVariant());
+        Cds->FieldByName(Texto("RG")).SetAsVariant(Pessoa.FieldByName(Texto("RG")).AsVariant());
+        Cds->Post();
+    }
+}
+
+void TDataPesagem::RegistraLeitura(const TAutorLeitura& Autor) {
+    DbConnection& Conexao = FLocal.Conexao;
+    const qint64 Pesagem = CdsPesagem.FieldByName(IdcPesagem).AsLargeInt();
+    const qint64 Leitura = CdsLeitura.FieldByName(Texto("IDC_PESAGLEITURA")).AsLargeInt();
+    // The number is the numbering trigger's, which the server gives at the commit unless asked now.
+    NumeraPesagensNaTransacao(Conexao);
+    StatementPtr Numero = Conexao.Prepare(QStringLiteral("SELECT NUMERO FROM PESAGEM WHERE IDC_PESAGEM = ?"));
+    Numero->Bind(1, Pesagem, FieldKind::Integer);
+    const qint64 NumeroGravado = Numero->Step() ? Numero->Int64(0) : 0;
+    if (Autor.IdcUsuario > 0) {
+        StatementPtr Insere = Conexao.Prepare(
+            QStringLiteral("INSERT INTO PESAGEM_LEITURA_AUTOR (IDC_PESAGLEITURA, IDC_USUARIO, NOME)"
+                           " VALUES (?, ?, (SELECT NOME FROM PESSOA WHERE IDC_PESSOA = ?))"));
+        Insere->Bind(1, Leitura, FieldKind::Integer);
+        Insere->Bind(2, Autor.IdcUsuario, FieldKind::Integer);
+        Insere->Bind(3, Autor.IdcUsuario, FieldKind::Integer);
+        Insere->StepToEnd();
+    }
+    const double Peso = CdsLeitura.FieldByName(Texto("PESO")).AsFloat();
+    const bool Digitado = CdsLeitura.FieldByName(Texto("MENSAGEM")).AsString() == MensagemPesoDigitado;
+    const QString Motivo = Autor.MotivoDigitado.trimmed();
+    if (Digitado && !Motivo.isEmpty()) {
+        StatementPtr Insere = Conexao.Prepare(
+            QStringLiteral("INSERT INTO PESAGEM_LEITURA_MOTIVO (IDC_PESAGLEITURA, MOTIVO) VALUES (?, ?)"));
+        Insere->Bind(1, Leitura, FieldKind::Integer);
+        Insere->Bind(2, Motivo.left(1024), FieldKind::String);
+        Insere->StepToEnd();
+    }
+    // What the operator saved, as the ticket shows it.
+    const bool Saida = CdsLeitura.FieldByName(Texto("TIPO")).AsInteger() == tpsleiFinal;
+    TRegistroAuditoria Registro;
+    Registro.Acao = Saida ? TAcaoAuditoria::PesagemSaida : TAcaoAuditoria::PesagemEntrada;
+    Registro.Tabela = Texto("PESAGEM");
+    Registro.Chave = QString::number(Pesagem);
+    Registro.NumeroPesagem = NumeroGravado;
+    Registro.Depois = {
+        {Texto("numero"), NumeroGravado},
+        {Texto("peso"), Peso},
+        {Texto("datahora"),
+         CdsLeitura.FieldByName(Texto("DATAHORA")).AsDateTime().toString(Texto("yyyy-MM-dd HH:mm:ss.zzz"))},
+        {Texto("placa"), CdsVeiculo.FieldByName(Texto("PLACA")).AsString()},
+        {Texto("produto"), CdsProduto.FieldByName(Texto("NOME")).AsString()},
+        {Texto("pessoa"), CdsPessoa.FieldByName(Texto("NOME")).AsString()},
+    };
+    RegistraAuditoria(Conexao, Registro);
+    if (!Digitado) return;
+    Registro.Acao = TAcaoAuditoria::PesoDigitado;
+    Registro.Tabela = Texto("PESAGEM_LEITURA");
+    Registro.Chave = QString::number(Leitura);
+    Registro.Depois = {{Texto("peso"), Peso}};
+    Registro.Motivo = Motivo;
+    RegistraAuditoria(Conexao, Registro);
 }
 
 void TDataPesagem::TrancaPesagem() {

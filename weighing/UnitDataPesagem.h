@@ -33,6 +33,13 @@ enum class TFalhaGravacao {
     Alterada,    // another station saved the weighing meanwhile: what it holds is not what is shown
 };
 
+// Who saves a reading (the station's user at that moment, 0 for none) and, for a weight typed by
+// hand, why it was typed.
+struct TAutorLeitura {
+    int IdcUsuario = 0;
+    QString MotivoDigitado;
+};
+
 // What the operator is told when a save could not reach the server: nothing was saved, and the
 // weighing waits in its window to be saved again.
 QString GravacaoSemServidor();
@@ -75,8 +82,11 @@ public:
     bool VeiculoDaPlaca();
     // Writes the weighing in one transaction. A weighing the file holds complete, or holding the
     // reading's type already, is refused there as a whole, whoever completed it meanwhile. A
-    // failure is told to the operator, and FalhaGravacao says what kind it was.
-    bool PesagemGravaDados();
+    // failure is told to the operator, and FalhaGravacao says what kind it was. In the same
+    // transaction: a new weighing's user and operator snapshots name Autor's user, the reading
+    // names them as its author and keeps the reason of a typed weight, and the trail records the
+    // entry or exit saved (and the typed weight), so that a save rolled back leaves none of it.
+    bool PesagemGravaDados(const TAutorLeitura& Autor = {});
     TFalhaGravacao FalhaGravacao() const { return FFalha; }
     // The weighing in memory as the file holds it now (not stored while it is new).
     TSituacaoPesagem SituacaoGravada();
@@ -119,6 +129,11 @@ private:
     void DspLocalAfterUpdateRecord();
     void DspProdutoAfterUpdateRecord();
     void DspLeituraAfterUpdateRecord();
+    // A new weighing's user and operator snapshots take the user's register (a stored one keeps
+    // whom it was recorded by).
+    void InstantaneosDoUsuario(int IdcUsuario);
+    // After the sets were written: the reading's author and typed weight's reason, and the trail.
+    void RegistraLeitura(const TAutorLeitura& Autor);
     // Keeps the stored weighing's row from other writers until the save's transaction ends.
     void TrancaPesagem();
     // Writes the connection's last generated key into a record set's own key when it has none;

@@ -198,7 +198,6 @@ private slots:
         PULA_SEM_SERVIDOR(TMotor::Servidor);
         Estacao E(TMotor::Servidor);
         E.Mostra();
-        E.Record.Answer = true; // the typed weight is confirmed
         QVERIFY(!E.Aviso()->isVisible());
         Queda Servidor;
         NaJanelaPesagem(E.Form->BtnModNovo, [&](TFormPesagem& J) {
@@ -224,7 +223,7 @@ private slots:
 
             Servidor.Religa();
             QTRY_VERIFY_WITH_TIMEOUT(!E.Aviso()->isVisible(), 40000);
-            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            GravaPesoDigitado(J);
             QCOMPARE(J.ModalResult(), ModalForm::mrOk);
         });
         QCOMPARE(E.Record.Messages.size(), 1);
@@ -254,7 +253,6 @@ private slots:
         PULA_SEM_SERVIDOR(TMotor::Servidor);
         Estacao E(TMotor::Servidor);
         E.Mostra();
-        E.Record.Answer = true;
         E.Outra(QStringLiteral("INSERT INTO EQUIPAMENTO_BALANCA (DESCRICAO) VALUES ('BALANCA')"));
         const DbTarget Alvo = DataLocal->Conexao.Target();
         // Another connection holds the scale's row: the reading, written last, waits for it.
@@ -287,7 +285,7 @@ private slots:
         });
         NaJanelaPesagem(E.Form->BtnModNovo, [&](TFormPesagem& J) {
             Preenche(J, 1);
-            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            GravaPesoDigitado(J);
             Derrubador.join();
             QVERIFY(Esperou);
             QCOMPARE(E.Record.Messages, QStringList{GravacaoSemServidor()});
@@ -296,7 +294,7 @@ private slots:
             Servidor.Religa();
             for (const QString& Tabela : TabelasPesagem)
                 QCOMPARE(E.Conta(Tabela), 0);
-            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            GravaPesoDigitado(J);
             QCOMPARE(J.ModalResult(), ModalForm::mrOk);
         });
         if (Derrubador.joinable()) Derrubador.join();
@@ -328,10 +326,10 @@ private slots:
         E.Form->ExibeDados(0);
         QCOMPARE(E.Form->ListaPesagem()->rowCount(), 1);
         E.Lista()->setCurrentIndex(E.Form->ListaPesagem()->index(0));
-        // The typed weight is confirmed; the reload answered as the row says.
+        // The reload answered as the row says.
         const TPerguntaSink Antes = SetPerguntaSink([&](const QString& Texto, TPadraoPergunta) {
             E.Record.Questions << Texto;
-            return Texto == ReloadQuestion ? Recarrega : true;
+            return Texto == ReloadQuestion && Recarrega;
         });
         NaJanelaPesagem(E.Form->BtnModPesagSaida, [&](TFormPesagem& J) {
             QVERIFY(J.BtnGravar->isEnabled());
@@ -341,7 +339,7 @@ private slots:
             QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
             E.Outra(
                 QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES (1, 1, 14000)"));
-            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            GravaPesoDigitado(J);
             QVERIFY(J.isVisible());
             QCOMPARE(E.Record.Messages.size(), 1);
             QVERIFY2(

@@ -107,7 +107,6 @@ private slots:
     void TypedValuesReachTheFile() {
         QFETCH(int, Chave);
         Estacao E(Chave != 0);
-        E.Record.Answer = true; // the typed weight is confirmed
         E.NaJanela(Chave, [&](TFormPesagem& J) {
             const QList<QLineEdit*> Edits = Edicoes(J);
             QCOMPARE(Edits.size(), Campos.size());
@@ -117,7 +116,7 @@ private slots:
                 TypeText(Edits[Index], QString::fromUtf8(Campos[Index].Digitado));
                 QTest::keyClick(Edits[Index], Qt::Key_Tab);
             }
-            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            GravaPesoDigitado(J);
             QVERIFY(!J.isVisible());
         });
         QStringList Gravados, Digitados;
@@ -154,7 +153,6 @@ private slots:
 
     void PassingThroughLeavesStoredText() {
         Estacao E(true);
-        E.Record.Answer = true; // the typed weight is confirmed
         QStringList Antes;
         for (const QString& Tabela : Instantaneos)
             Antes << E.Rows(QStringLiteral("SELECT * FROM ") + Tabela);
@@ -173,7 +171,7 @@ private slots:
             TDataPesagem& D = *J.Dados();
             for (CachedRecordSet* Cds : {&D.CdsMotorista, &D.CdsPessoa, &D.CdsLocal, &D.CdsProduto})
                 QCOMPARE(Cds->State(), DataSetState::Browse);
-            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            GravaPesoDigitado(J);
             QVERIFY(!J.isVisible());
         });
         QStringList Depois;

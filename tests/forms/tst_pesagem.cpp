@@ -1,6 +1,7 @@
 // The operator's whole job, offscreen: a new weighing read from a Toledo peer and saved, then its
 // exit weighing; monitoring; the window's keys and its close query.
 #include "Configuracao.h"
+#include "DialogoPesoDigitado.h"
 #include "Frame.MenuModuloGrid.h"
 #include "JanelaPesagem.h"
 #include "LinhasPesagem.h"
@@ -483,7 +484,6 @@ private slots:
     // why, keeps the window, and the rows stay as the other station left them.
     void ExitWeighedElsewhereIsRefused() {
         Estacao E;
-        E.Record.Answer = true; // the typed weight is confirmed
         E.Pesagem(5, 123, QStringLiteral("ABC1D23"));
         E.Clica(0);
         E.NaJanela(E.Form.BtnModPesagSaida, [&](TFormPesagem& J) {
@@ -496,7 +496,7 @@ private slots:
             J.FrameLeitura->EditPeso->selectAll();
             TypeText(J.FrameLeitura->EditPeso, QStringLiteral("12800"));
             QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
-            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            GravaPesoDigitado(J);
             QVERIFY(J.isVisible());
             QCOMPARE(
                 E.Record.Messages,
@@ -512,7 +512,6 @@ private slots:
 
     void RefusedSaveKeepsTheWindow() {
         Estacao E;
-        E.Record.Answer = true; // the weight set here counts as typed
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
             QTest::keyClicks(J.FrameVeiculo->EditPlaca, QStringLiteral("XYZ9999"));
             QTest::keyClick(J.FrameVeiculo->EditPlaca, Qt::Key_Return);
@@ -521,7 +520,7 @@ private slots:
             Leitura.Edit();
             Leitura.FieldByName(QStringLiteral("IDC_BALANCA")).SetAsInteger(7);
             Leitura.FieldByName(QStringLiteral("PESO")).SetAsFloat(15000);
-            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            GravaPesoDigitado(J); // the weight set here counts as typed
             QVERIFY(J.isVisible());
             QCOMPARE(J.FrameVeiculo->EditPlaca->text(), QStringLiteral("XYZ9999"));
             QCOMPARE(E.Record.Messages, QStringList{QStringLiteral(
@@ -559,7 +558,6 @@ private slots:
         QFETCH(QString, Mostrado);
         QFETCH(QString, Mensagem);
         Estacao E;
-        E.Record.Answer = true; // the typed weight is confirmed
         E.Simulador->SetWeight(0);
         if (Estado < 0)
             E.Simulador->SetNoAnswer(true);
@@ -584,7 +582,7 @@ private slots:
             QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(J.FrameLeitura->EditPeso, QStringLiteral("15000"));
             QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
-            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            GravaPesoDigitado(J);
             QVERIFY(!J.isVisible());
         });
         QCOMPARE(E.Value(QStringLiteral("SELECT ENTRADA_PESO FROM PESAGEM")), QStringLiteral("15000"));
@@ -621,7 +619,6 @@ private slots:
         QFETCH(QString, Acao);
         QFETCH(QString, Recusa);
         Estacao E;
-        E.Record.Answer = true; // a typed weight is confirmed
         E.Simulador->SetWeight(30000);
         GravaAjustes(Ajustes);
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
@@ -650,7 +647,15 @@ private slots:
                 TypeText(Leitura.EditPeso, QStringLiteral("15000"));
                 QTest::keyClick(Leitura.EditPeso, Qt::Key_Return);
             }
-            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            auto Grava = [&] { QTest::mouseClick(J.BtnGravar, Qt::LeftButton); };
+            if (Acao == QLatin1String("digitar") && Recusa.isEmpty())
+                // A typed weight is confirmed with its reason.
+                NaJanela<TDialogoPesoDigitado>(Grava, [](TDialogoPesoDigitado& D) {
+                    TypeText(D.EditMotivo, QStringLiteral("balança sem comunicação"));
+                    QTest::keyClick(D.EditMotivo, Qt::Key_Return);
+                });
+            else
+                Grava();
             QCOMPARE(J.isVisible(), !Recusa.isEmpty());
             QCOMPARE(E.Record.Messages, Recusa.isEmpty() ? QStringList() : QStringList{Recusa});
         });
@@ -668,34 +673,52 @@ private slots:
         }
     }
 
-    // A weight typed by hand is saved only once confirmed, "Não" being the question's default; a
-    // weight read from the scale is saved without a question.
+    // A weight typed by hand is saved only once confirmed with a reason of at least ten characters
+    // (spaces around it do not count), in one dialog: Enter confirms a valid reason, Esc goes back
+    // unsaved. A weight read from the scale is saved without a question. Either way the reading and
+    // the new weighing name the station's user of the moment.
     void TypedWeightIsConfirmed_data() {
         QTest::addColumn<QString>("Acao");     // "ler", "digitar", "ler e digitar"
         QTest::addColumn<QString>("Digitado"); // typed into the weight
-        QTest::addColumn<bool>("Resposta");
+        QTest::addColumn<QString>("Motivo");   // typed into the reason
+        QTest::addColumn<int>("Tecla");        // pressed in the reason
         QTest::addColumn<QString>("Pergunta"); // empty: none asked
+        QTest::addColumn<bool>("Gravou");
         const QString Pergunta = QStringLiteral("Gravar o peso digitado de 27.500 kg?");
-        QTest::newRow("typed, yes") << "digitar"
-                                    << "27500" << true << Pergunta;
-        QTest::newRow("typed, no") << "digitar"
-                                   << "27500" << false << Pergunta;
+        const QString Motivo = QStringLiteral("balança sem comunicação");
+        QTest::newRow("typed, Enter") << "digitar"
+                                      << "27500" << Motivo << int(Qt::Key_Return) << Pergunta << true;
+        QTest::newRow("typed, Esc") << "digitar"
+                                    << "27500" << Motivo << int(Qt::Key_Escape) << Pergunta << false;
+        QTest::newRow("typed, nine characters and spaces, Enter")
+            << "digitar"
+            << "27500" << QStringLiteral("   123456789   ") << int(Qt::Key_Return) << Pergunta << false;
+        QTest::newRow("typed, ten characters, Enter")
+            << "digitar"
+            << "27500" << QStringLiteral(" 1234567890 ") << int(Qt::Key_Return) << Pergunta << true;
         QTest::newRow("typed with decimals")
             << "digitar"
-            << "1234,5" << true << QStringLiteral("Gravar o peso digitado de 1.234,5 kg?");
+            << "1234,5" << Motivo << int(Qt::Key_Return)
+            << QStringLiteral("Gravar o peso digitado de 1.234,5 kg?") << true;
         QTest::newRow("typed over a reading") << "ler e digitar"
-                                              << "27500" << true << Pergunta;
-        QTest::newRow("read") << "ler" << QString() << false << QString();
+                                              << "27500" << Motivo << int(Qt::Key_Return) << Pergunta << true;
+        QTest::newRow("read") << "ler" << QString() << QString() << 0 << QString() << true;
     }
     void TypedWeightIsConfirmed() {
         QFETCH(QString, Acao);
         QFETCH(QString, Digitado);
-        QFETCH(bool, Resposta);
+        QFETCH(QString, Motivo);
+        QFETCH(int, Tecla);
         QFETCH(QString, Pergunta);
+        QFETCH(bool, Gravou);
         Estacao E;
         E.Simulador->SetWeight(30000);
-        E.Record.Answer = Resposta;
-        const bool Gravou = Pergunta.isEmpty() || Resposta;
+        // Another user than the one the program starts with is at the station.
+        ExecOnFile(E.Folder.DatabasePath(),
+                   QStringLiteral("INSERT INTO PESSOA (IDC_PESSOA, NOME) VALUES (7, 'BRUNO SOUZA');"
+                                  "INSERT INTO PESSOA_USUARIO (IDC_PESSOA) VALUES (7);"));
+        E.Form.SetIdcUsuario(7);
+        const bool Valido = Motivo.trimmed().size() >= TDialogoPesoDigitado::MinimoMotivo;
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
             TFrameLeitura& Leitura = *J.FrameLeitura;
             DigitaPlaca(J, QStringLiteral("ABC1D23"));
@@ -710,15 +733,40 @@ private slots:
                 TypeText(Leitura.EditPeso, Digitado);
                 QTest::keyClick(Leitura.EditPeso, Qt::Key_Return);
             }
-            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
-            QCOMPARE(E.Record.Questions, Pergunta.isEmpty() ? QStringList() : QStringList{Pergunta});
-            if (!Pergunta.isEmpty())
-                QCOMPARE(E.Record.Defaults, QList<TPadraoPergunta>{TPadraoPergunta::Nao});
+            auto Grava = [&] { QTest::mouseClick(J.BtnGravar, Qt::LeftButton); };
+            if (Pergunta.isEmpty()) {
+                Grava();
+            } else {
+                NaJanela<TDialogoPesoDigitado>(Grava, [&](TDialogoPesoDigitado& D) {
+                    QCOMPARE(D.TextPergunta->text(), Pergunta);
+                    QCOMPARE(QApplication::focusWidget(), D.EditMotivo);
+                    QVERIFY(!D.BtnGravar->isEnabled());
+                    TypeText(D.EditMotivo, Motivo);
+                    QCOMPARE(D.BtnGravar->isEnabled(), Valido);
+                    if (QTest::currentDataTag() == QLatin1String("typed, Enter"))
+                        Salva(D, QStringLiteral("peso_digitado_motivo.png"));
+                    QTest::keyClick(D.EditMotivo, Qt::Key(Tecla));
+                    // Enter with too short a reason leaves the dialog waiting for it.
+                    QCOMPARE(D.isVisible(), !Valido && Tecla == Qt::Key_Return);
+                });
+            }
             QCOMPARE(J.isVisible(), !Gravou);
+            QVERIFY(E.Record.Questions.isEmpty());
             QVERIFY(E.Record.Messages.isEmpty());
         });
         QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM_LEITURA")),
                  Gravou ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!Gravou) return;
+        QCOMPARE(E.Value(QStringLiteral("SELECT IDC_USUARIO || ' ' || NOME FROM PESAGEM_LEITURA_AUTOR")),
+                 QStringLiteral("7 BRUNO SOUZA"));
+        QCOMPARE(E.Value(QStringLiteral("SELECT IDC_OPERADOR || ' ' || NOME FROM PESAGEM_OPERADOR")),
+                 QStringLiteral("7 BRUNO SOUZA"));
+        QCOMPARE(E.Value(QStringLiteral("SELECT MOTIVO FROM PESAGEM_LEITURA_MOTIVO")),
+                 Pergunta.isEmpty() ? QString() : Motivo.trimmed());
+        QCOMPARE(E.Value(QStringLiteral(
+                     "SELECT group_concat(ACAO || '|' || coalesce(MOTIVO, ''), ',') FROM AUDITORIA")),
+                 Pergunta.isEmpty() ? QStringLiteral("PESAGEM_ENTRADA|")
+                                    : QStringLiteral("PESAGEM_ENTRADA|,PESO_DIGITADO|") + Motivo.trimmed());
     }
 
     // "Gravar" refuses a weighing without an entry the station requires, naming it and putting the
@@ -745,7 +793,6 @@ private slots:
         QFETCH(QString, Falta);
         QFETCH(QString, Recusa);
         Estacao E;
-        E.Record.Answer = true;
         if (!Obrigatorios.isEmpty()) GravaAjustes({QStringLiteral("pesagem.obrigatorios=") + Obrigatorios});
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
             const std::map<QString, std::pair<TTipoPesquisa, QLineEdit*>> Entradas{
@@ -762,11 +809,13 @@ private slots:
             J.FrameLeitura->EditPeso->setFocus();
             TypeText(J.FrameLeitura->EditPeso, QStringLiteral("15000"));
             QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
-            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            // Refused anyway, the weight is not asked about.
+            if (Falta.isEmpty())
+                GravaPesoDigitado(J);
+            else
+                QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
             QCOMPARE(J.isVisible(), !Falta.isEmpty());
             QCOMPARE(E.Record.Messages, Falta.isEmpty() ? QStringList() : QStringList{Recusa});
-            // Refused anyway: the weight is not asked about.
-            QCOMPARE(E.Record.Questions.size(), Falta.isEmpty() ? 1 : 0);
             if (!Falta.isEmpty()) QTRY_VERIFY(Entradas.at(Falta).second->hasFocus());
         });
         QCOMPARE(E.Value(QStringLiteral("SELECT count(*) FROM PESAGEM")),
@@ -875,7 +924,6 @@ private slots:
     // weight can still be typed and saved.
     void UnusableSettingLeavesTyping() {
         Estacao E;
-        E.Record.Answer = true; // the typed weight is confirmed
         TConfiguracao(DataLocal->Conexao).Grava({{ChaveConfig::BalancaBaud, QStringLiteral("rápida")}});
         E.NaJanela(E.Form.BtnModNovo, [&](TFormPesagem& J) {
             QTest::mouseClick(J.FrameLeitura->BtnAtivar, Qt::LeftButton);
@@ -890,7 +938,7 @@ private slots:
             QVERIFY(!DataBalanca->Lendo() && J.FrameLeitura->BtnLerPeso->isEnabled());
             TypeText(J.FrameLeitura->EditPeso, QStringLiteral("15000"));
             QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
-            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            GravaPesoDigitado(J);
             QVERIFY(!J.isVisible());
         });
         QCOMPARE(E.Value(QStringLiteral("SELECT ENTRADA_PESO FROM PESAGEM")), QStringLiteral("15000"));

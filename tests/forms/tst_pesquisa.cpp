@@ -299,7 +299,6 @@ private slots:
 
     void FullWeighingWithLookups() {
         Estacao E;
-        E.Record.Answer = true; // the typed weight is confirmed
         E.NaJanela([](TFormPesagem& J) {
             J.PesquisaMotorista();
             Digita(J, QStringLiteral("avila"));
@@ -315,7 +314,7 @@ private slots:
             QCOMPARE(Campo(J.Dados()->CdsProduto, "DESCRICAO"), QStringLiteral("SOJA EM GRÃOS"));
             QTest::keyClicks(J.FrameLeitura->EditPeso, QStringLiteral("15000"));
             QTest::keyClick(J.FrameLeitura->EditPeso, Qt::Key_Return);
-            QTest::mouseClick(J.BtnGravar, Qt::LeftButton);
+            GravaPesoDigitado(J);
             QVERIFY(!J.isVisible());
         });
         QCOMPARE(

@@ -127,8 +127,8 @@ private slots:
         Ticket T;
         T.Report->Prepara(1);
         QCOMPARE(T.Report->Prepared.Pages.size(), 1);
-        QCOMPARE(T.Texto("TextPsgEntrada"), QStringLiteral("ENTRADA: 01/12/2026 08:00:00 - Oper.:"));
-        QCOMPARE(T.Texto("TextPsgSaida"), QStringLiteral("SAÍDA: ___/___/______ - Oper.:"));
+        QCOMPARE(T.Texto("TextPsgEntrada"), QStringLiteral("ENTRADA: 01/12/2026 08:00:00 - Oper.: "));
+        QCOMPARE(T.Texto("TextPsgSaida"), QStringLiteral("SAÍDA: ___/___/______ - Oper.: "));
         QCOMPARE(T.Texto("TextPsgNumero"), QStringLiteral("42"));
         QCOMPARE(T.Texto("TextVeicPlaca"), QStringLiteral("ABC1D23 - GO"));
         QCOMPARE(T.Texto("TextMotorista"), QStringLiteral("JOÃO DA SILVA - 123.456.789-01"));
@@ -157,7 +157,7 @@ private slots:
     void CompleteWeighingAndMissingKey() {
         Ticket T;
         T.Report->Prepara(2);
-        QCOMPARE(T.Texto("TextPsgSaida"), QStringLiteral("SAÍDA: 02/12/2026 11:15:30 - Oper.:"));
+        QCOMPARE(T.Texto("TextPsgSaida"), QStringLiteral("SAÍDA: 02/12/2026 11:15:30 - Oper.: "));
         QCOMPARE(T.Texto("TextPesoFinal"), QStringLiteral("12.000,5 KG"));
         QCOMPARE(T.Texto("TextPesoLiquido"), QStringLiteral("18.999,5 KG"));
         QCOMPARE(T.Texto("TextTipoOperacao"), QStringLiteral("Operação: Recebimento"));
@@ -400,7 +400,7 @@ INSERT INTO PESAGEM_PESSOA (IDC_PESAGEM, NOME, CNPJCPF) VALUES (3,
     void PrintedSheetHoldsTwoTickets() {
         Ticket T;
         T.Report->Prepara(1);
-        const TReportPreview Preview(T.Report->Prepared, T.Report->Copies, T.Report->Join);
+        TReportPreview Preview(T.Report->Prepared, T.Report->Copies, T.Report->Join);
         QDir().mkpath(QStringLiteral(VTM_ARTIFACTS_DIR));
         const QString Arquivo = QStringLiteral(VTM_ARTIFACTS_DIR "/ticket_impresso.pdf");
         QPrinter Printer(QPrinter::HighResolution);

@@ -7,6 +7,9 @@
 #include "UnitDataLocal.h"
 #include "UnitDataPesagem.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace {
 
 const QStringList Filhas = {QStringLiteral("PESAGEM_EMPRESA"),   QStringLiteral("PESAGEM_USUARIO"),
@@ -633,6 +636,77 @@ private slots:
         QVERIFY(D.PesagemDados(1, tippsgEntradaSaida, tpsleiFinal));
         QCOMPARE(D.CdsLeitura.FieldByName(QStringLiteral("PESO")).AsFloat(), 0.0);
         QCOMPARE(D.CdsLeitura.RecordCount(), 0);
+    }
+
+    // Who took each reading: the entry by one user, the exit, typed, by another. The weighing's user
+    // and operator snapshots name who recorded it; each reading names its own author, the typed one
+    // keeps its reason, and the trail holds each save once, in the save's transaction.
+    void ReadingsNameWhoTookThem_data() { LinhasPorMotor(); }
+    void ReadingsNameWhoTookThem() {
+        QFETCH(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        Modulo M(Motor);
+        M.Executa(QStringLiteral(
+            "UPDATE PESSOA SET NOME = 'ANA LIMA', CPFCNPJ = '111.222.333-44' WHERE IDC_PESSOA = 1;"
+            "INSERT INTO PESSOA (IDC_PESSOA, NOME, RG) VALUES (7, 'BRUNO SOUZA', '1234567');"
+            "INSERT INTO PESSOA_USUARIO (IDC_PESSOA) VALUES (7);"));
+        TDataPesagem& D = *M.Data;
+        M.Local->Conexao.Usuario = 1;
+        D.PesagemDados(0, tippsgEntradaSaida, tpsleiInicial);
+        M.Set(D.CdsVeiculo, "PLACA", QStringLiteral("ABC1D23"));
+        M.Set(D.CdsProduto, "NOME", QStringLiteral("SOJA"));
+        M.Set(D.CdsLeitura, "PESO", 30000);
+        QVERIFY(D.PesagemDadosOK() && D.PesagemGravaDados({1, {}}));
+        const QString Chave = D.CdsPesagem.FieldByName(QStringLiteral("IDC_PESAGEM")).AsString();
+
+        M.Local->Conexao.Usuario = 7;
+        QVERIFY(D.PesagemDados(Chave.toInt(), tippsgEntradaSaida, tpsleiFinal));
+        M.Set(D.CdsLeitura, "PESO", 12000);
+        M.Set(D.CdsLeitura, "MENSAGEM", MensagemPesoDigitado);
+        QVERIFY(D.PesagemDadosOK() && D.PesagemGravaDados({7, QStringLiteral("  balança sem comunicação ")}));
+        // Saved again, the complete weighing is refused and the trail gets nothing more.
+        QVERIFY(D.PesagemDados(Chave.toInt(), tippsgEntradaSaida, tpsleiFinal));
+        M.Set(D.CdsLeitura, "PESO", 11000);
+        QVERIFY(D.PesagemDadosOK() && !D.PesagemGravaDados({7, {}}));
+
+        for (const char* Tabela : {"PESAGEM_USUARIO", "PESAGEM_OPERADOR"})
+            QCOMPARE(M.Linhas(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(Tabela))),
+                     QStringList{QStringLiteral("1|%1|1|'ANA LIMA'|'111.222.333-44'|NULL").arg(Chave)});
+        QCOMPARE(M.Linhas(QStringLiteral(
+                     "SELECT lei.TIPO, aut.IDC_USUARIO, aut.NOME, mot.MOTIVO FROM PESAGEM_LEITURA lei"
+                     " JOIN PESAGEM_LEITURA_AUTOR aut ON aut.IDC_PESAGLEITURA = lei.IDC_PESAGLEITURA"
+                     " LEFT JOIN PESAGEM_LEITURA_MOTIVO mot ON mot.IDC_PESAGLEITURA = lei.IDC_PESAGLEITURA"
+                     " ORDER BY lei.TIPO")),
+                 (QStringList{QStringLiteral("0|1|'ANA LIMA'|NULL"),
+                              QStringLiteral("1|7|'BRUNO SOUZA'|'balança sem comunicação'")}));
+        const QString Saida =
+            M.Linhas(QStringLiteral("SELECT IDC_PESAGLEITURA FROM PESAGEM_LEITURA WHERE TIPO = 1")).value(0);
+        QCOMPARE(M.Linhas(QStringLiteral("SELECT ACAO, TABELA, CHAVE, NUMERO_PESAGEM, IDC_USUARIO, MOTIVO"
+                                         " FROM AUDITORIA ORDER BY IDC_AUDITORIA")),
+                 (QStringList{
+                     QStringLiteral("'PESAGEM_ENTRADA'|'PESAGEM'|'%1'|1|1|NULL").arg(Chave),
+                     QStringLiteral("'PESAGEM_SAIDA'|'PESAGEM'|'%1'|1|7|NULL").arg(Chave),
+                     QStringLiteral("'PESO_DIGITADO'|'PESAGEM_LEITURA'|'%1'|1|7|'balança sem comunicação'")
+                         .arg(Saida)}));
+        // What the operator saved, as the trail shows it.
+        auto Depois = [&](const char* Acao) {
+            const QString Texto = M.Linhas(QStringLiteral("SELECT DEPOIS FROM AUDITORIA WHERE ACAO = '%1'")
+                                               .arg(QLatin1String(Acao)))
+                                      .value(0);
+            return QJsonDocument::fromJson(Texto.mid(1).chopped(1).toUtf8()).object();
+        };
+        for (const auto& [Acao, Peso] : {std::pair{"PESAGEM_ENTRADA", 30000.0}, {"PESAGEM_SAIDA", 12000.0}}) {
+            const QJsonObject Valores = Depois(Acao);
+            QCOMPARE(Valores.value(QStringLiteral("numero")).toInt(), 1);
+            QCOMPARE(Valores.value(QStringLiteral("peso")).toDouble(), Peso);
+            QCOMPARE(Valores.value(QStringLiteral("placa")).toString(), QStringLiteral("ABC1D23"));
+            QCOMPARE(Valores.value(QStringLiteral("produto")).toString(), QStringLiteral("SOJA"));
+            QCOMPARE(Valores.value(QStringLiteral("pessoa")).toString(), QString());
+            const QDateTime Hora = QDateTime::fromString(Valores.value(QStringLiteral("datahora")).toString(),
+                                                         QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            QVERIFY(qAbs(Hora.secsTo(QDateTime::currentDateTime())) < 60);
+        }
+        QCOMPARE(Depois("PESO_DIGITADO"), (QJsonObject{{QStringLiteral("peso"), 12000}}));
     }
 
     void ReferenceIsEmptyWithoutModule() {

@@ -1,7 +1,10 @@
 #include "JanelaPesagem.h"
 
+#include "DialogoPesoDigitado.h"
+#include "TestSupportUi.h"
 #include "UnitPesagem.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -20,4 +23,12 @@ void NaJanelaPesagem(const std::function<void()>& Abre, const std::function<void
     });
     Abre();
     QVERIFY(!FormPesagem);
+}
+
+void GravaPesoDigitado(TFormPesagem& Janela, const QString& Motivo) {
+    NaJanela<TDialogoPesoDigitado>([&Janela] { QTest::mouseClick(Janela.BtnGravar, Qt::LeftButton); },
+                                   [&Motivo](TDialogoPesoDigitado& Dialogo) {
+                                       TypeText(Dialogo.EditMotivo, Motivo);
+                                       QTest::keyClick(Dialogo.EditMotivo, Qt::Key_Return);
+                                   });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QPushButton;
@@ -10,3 +12,7 @@ class TFormPesagem;
 void NaJanelaPesagem(QPushButton* Button, const std::function<void(TFormPesagem&)>& Work);
 // The same, the window opened by Abre (a key pressed, say).
 void NaJanelaPesagem(const std::function<void()>& Abre, const std::function<void(TFormPesagem&)>& Work);
+// Presses "Gravar" over a weight typed by hand and confirms it in its dialog, giving Motivo as the
+// reason and pressing Enter.
+void GravaPesoDigitado(TFormPesagem& Janela,
+                       const QString& Motivo = QStringLiteral("balança sem comunicação"));
