@@ -1,5 +1,6 @@
 #include "BuscaPesagem.h"
 
+#include "PesagemCancelada.h"
 #include "RecordFilter.h"
 #include "uAux.h"
 
@@ -10,7 +11,9 @@
 #include <optional>
 #include <unordered_map>
 
-bool TFiltroPesagem::Vazio() const { return Texto.isEmpty() && De.isNull() && Ate.isNull() && !EmAberto; }
+bool TFiltroPesagem::Vazio() const {
+    return Texto.isEmpty() && De.isNull() && Ate.isNull() && !EmAberto && !OcultaCanceladas;
+}
 
 namespace {
 // The index a database has: FTS5 (the file's), a plain table with trigram indexes (the server's),
@@ -246,6 +249,9 @@ std::vector<qint64> ChavesPesagem(DbConnection& Conexao, const TFiltroPesagem& F
     // Word for word the condition of the index IX_PESAGEM_EM_ABERTO, so that the engine takes it.
     if (Filtro.EmAberto)
         Condicoes << QStringLiteral("p.TIPO = 1 AND p.ENTRADA_PESO IS NOT NULL AND p.SAIDA_PESO IS NULL");
+    // A voided weighing is never open, whatever weights it has; each is looked up by its key.
+    if (Filtro.EmAberto || Filtro.OcultaCanceladas)
+        Condicoes << QStringLiteral("NOT ") + CondicaoCancelada(QStringLiteral("p.IDC_PESAGEM"));
     const bool Varredura = !Dobrado.isEmpty() && Indice == TIndice::Nenhum;
     const bool Trigramas = PorTrigramas(Indice, Dobrado);
     if (Trigramas && Indice == TIndice::Fts) {
