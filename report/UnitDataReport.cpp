@@ -3,6 +3,7 @@
 #include "CabecalhoTicket.h"
 #include "PesoDigitado.h"
 #include "ReportPreview.h"
+#include "TicketCancelado.h"
 #include "UnitDataLocal.h"
 #include "uAux.h"
 
@@ -23,6 +24,10 @@ void TDataReport::Prepara(int FIdcPesagem) {
     // Prepared anew every time: a second call never adds pages to the first one's result.
     Prepared = PreparedReport::Prepare(FormReport.Report083, QryPrintPesagem);
     const bool TemLinha = QryPrintPesagem.Active() && !QryPrintPesagem.Eof();
+    // A voided weighing's ticket says so across it, with why.
+    if (const std::optional<TCancelamento> Cancelamento =
+            TemLinha ? CancelamentoDe(FLocal.Conexao, FIdcPesagem) : std::nullopt)
+        MarcaTicketCancelado(Prepared, *Cancelamento);
     Prepared.Author =
         TemLinha ? QryPrintPesagem.FieldByName(QStringLiteral("EMP_NOME")).AsString() : QString();
     Created = QDateTime::currentDateTime();
