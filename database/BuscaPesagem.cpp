@@ -249,9 +249,6 @@ std::vector<qint64> ChavesPesagem(DbConnection& Conexao, const TFiltroPesagem& F
     // Word for word the condition of the index IX_PESAGEM_EM_ABERTO, so that the engine takes it.
     if (Filtro.EmAberto)
         Condicoes << QStringLiteral("p.TIPO = 1 AND p.ENTRADA_PESO IS NOT NULL AND p.SAIDA_PESO IS NULL");
-    // A voided weighing is never open, whatever weights it has; each is looked up by its key.
-    if (Filtro.EmAberto || Filtro.OcultaCanceladas)
-        Condicoes << QStringLiteral("NOT ") + CondicaoCancelada(QStringLiteral("p.IDC_PESAGEM"));
     const bool Varredura = !Dobrado.isEmpty() && Indice == TIndice::Nenhum;
     const bool Trigramas = PorTrigramas(Indice, Dobrado);
     if (Trigramas && Indice == TIndice::Fts) {
@@ -289,8 +286,14 @@ std::vector<qint64> ChavesPesagem(DbConnection& Conexao, const TFiltroPesagem& F
                                          QString(Dobrado).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
                                          QLatin1Char('"')
                                    : Dobrado);
+    // A voided weighing is never open, whatever weights it has. The voided ones are few: their keys,
+    // read at once, are left out as the answer is read, where a look-up in the database for each
+    // weighing would cost a million of them at a million weighings.
+    const std::unordered_set<qint64> Canceladas =
+        Filtro.EmAberto || Filtro.OcultaCanceladas ? ChavesCanceladas(Conexao) : std::unordered_set<qint64>();
     std::vector<qint64> Chaves;
     while (Consulta->Step())
-        if (!Varredura || Contem(TextosDe(*Consulta, 1), Dobrado)) Chaves.push_back(Consulta->Int64(0));
+        if (!Canceladas.count(Consulta->Int64(0)) && (!Varredura || Contem(TextosDe(*Consulta, 1), Dobrado)))
+            Chaves.push_back(Consulta->Int64(0));
     return Chaves;
 }

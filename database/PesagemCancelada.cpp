@@ -14,6 +14,14 @@ std::optional<TCancelamento> CancelamentoDe(DbConnection& Conexao, qint64 IdcPes
     return Cancelamento;
 }
 
+std::unordered_set<qint64> ChavesCanceladas(DbConnection& Conexao) {
+    StatementPtr Consulta = Conexao.Prepare(QStringLiteral("SELECT IDC_PESAGEM FROM PESAGEM_CANCELAMENTO"));
+    std::unordered_set<qint64> Chaves;
+    while (Consulta->Step())
+        Chaves.insert(Consulta->Int64(0));
+    return Chaves;
+}
+
 QString CondicaoCancelada(const QString& Chave) {
     return QStringLiteral("EXISTS (SELECT 1 FROM PESAGEM_CANCELAMENTO can WHERE can.IDC_PESAGEM = %1)")
         .arg(Chave);

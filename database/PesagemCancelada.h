@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_set>
 
 class DbConnection;
 
@@ -20,6 +21,9 @@ inline const QString MarcaCancelada = QStringLiteral("CANCELADA");
 
 // The void of the weighing with key IdcPesagem; none while it stands.
 std::optional<TCancelamento> CancelamentoDe(DbConnection& Conexao, qint64 IdcPesagem);
+
+// The keys of every voided weighing: few, however many weighings there are.
+std::unordered_set<qint64> ChavesCanceladas(DbConnection& Conexao);
 
 // An SQL condition true when the weighing whose key is the expression Chave ("p.IDC_PESAGEM") was
 // voided: one look-up by key, cheap in a page's or an open weighings' read.

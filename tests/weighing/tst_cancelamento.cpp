@@ -1,6 +1,7 @@
 // Voiding a weighing: an administrator's, with a reason; the weighing and its readings stay, its
 // void and the trail's row go in together, and it takes no reading afterwards; on both engines.
 #include "BaseComEsquema.h"
+#include "BuscaPesagem.h"
 #include "CancelamentoPesagem.h"
 #include "LocalSchema.h"
 #include "PesagemCancelada.h"
@@ -10,6 +11,7 @@
 #include <QJsonObject>
 
 Q_DECLARE_METATYPE(TPerfil)
+Q_DECLARE_METATYPE(std::vector<qint64>)
 
 namespace {
 // Weighing 1 (number 41): entry and exit read, plate ABC1D23; 2 (number 42): entry only.
@@ -101,6 +103,46 @@ private slots:
         QVERIFY2(Erro.contains(VoidedWeighingMessage()), qPrintable(Erro));
         QCOMPARE(B.Linhas(QStringLiteral("SELECT SAIDA_PESO FROM PESAGEM WHERE IDC_PESAGEM = 2")),
                  QStringList{QStringLiteral("NULL")});
+    }
+
+    // The search finds voided weighings and can leave them out; "Em aberto" never counts one.
+    void Busca_data() {
+        QTest::addColumn<TMotor>("Motor");
+        QTest::addColumn<bool>("EmAberto");
+        QTest::addColumn<bool>("Oculta");
+        QTest::addColumn<QString>("Texto");
+        QTest::addColumn<std::vector<qint64>>("Chaves");
+        for (const TMotor Motor : Motores()) {
+            const QString Nome = QString::fromLatin1(NomeMotor(Motor));
+            QTest::newRow(qPrintable(Nome + QStringLiteral(": every one")))
+                << Motor << false << false << QString() << std::vector<qint64>{1, 2, 3};
+            QTest::newRow(qPrintable(Nome + QStringLiteral(": voided left out")))
+                << Motor << false << true << QString() << std::vector<qint64>{1, 3};
+            QTest::newRow(qPrintable(Nome + QStringLiteral(": open")))
+                << Motor << true << false << QString() << std::vector<qint64>{3};
+            QTest::newRow(qPrintable(Nome + QStringLiteral(": plate, voided left out")))
+                << Motor << false << true << QStringLiteral("abc1d") << std::vector<qint64>{1};
+            QTest::newRow(qPrintable(Nome + QStringLiteral(": number of the voided one")))
+                << Motor << false << false << QStringLiteral("000000042") << std::vector<qint64>{2};
+        }
+    }
+    void Busca() {
+        QFETCH(TMotor, Motor);
+        QFETCH(bool, EmAberto);
+        QFETCH(bool, Oculta);
+        QFETCH(QString, Texto);
+        QFETCH(std::vector<qint64>, Chaves);
+        PULA_SEM_SERVIDOR(Motor);
+        Base B(Motor);
+        B.Db.ExecSQL(QStringLiteral("INSERT INTO PESAGEM (IDC_PESAGEM, NUMERO, TIPO) VALUES (3, 43, 1)"));
+        B.Db.ExecSQL(
+            QStringLiteral("INSERT INTO PESAGEM_LEITURA (IDC_PESAGEM, TIPO, PESO) VALUES (3, 0, 29000)"));
+        CancelaPesagem(B.Db, TPerfil::Administrador, 2, MotivoValido);
+        TFiltroPesagem Filtro;
+        Filtro.Texto = Texto;
+        Filtro.EmAberto = EmAberto;
+        Filtro.OcultaCanceladas = Oculta;
+        QCOMPARE(ChavesPesagem(B.Db, Filtro), Chaves);
     }
 
     // What is refused leaves nothing behind: no void, no trail's row.
