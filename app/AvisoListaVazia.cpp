@@ -34,6 +34,9 @@ QString AvisoListaVazia(const TFiltroPesagem& Filtro, bool EmpresaPadrao, bool B
     QStringList Partes{QStringLiteral("Nenhuma pesagem encontrada")};
     if (!Filtro.Texto.isEmpty()) Partes << QStringLiteral("para \"%1\"").arg(Filtro.Texto);
     if (const QString Dias = Periodo(Filtro); !Dias.isEmpty()) Partes << Dias;
-    if (Filtro.EmAberto) Partes << QStringLiteral("entre as em aberto");
+    if (Filtro.EmAberto)
+        Partes << QStringLiteral("entre as em aberto");
+    else if (Filtro.OcultaCanceladas)
+        Partes << QStringLiteral("fora as canceladas");
     return Partes.join(QLatin1Char(' ')) + QLatin1Char('.');
 }

@@ -24,6 +24,8 @@ TBarraBusca::TBarraBusca(QWidget* Parent) : QWidget(Parent) {
     EditAte = EditData(QStringLiteral("Até"), QStringLiteral("Período: até"));
     CheckAberto = new QCheckBox(QStringLiteral("Em aberto"), this);
     CheckAberto->setObjectName(QStringLiteral("CheckAberto"));
+    CheckOcultaCanceladas = new QCheckBox(QStringLiteral("Ocultar canceladas"), this);
+    CheckOcultaCanceladas->setObjectName(QStringLiteral("CheckOcultaCanceladas"));
     TextTotal = new QLabel(this);
     TextTotal->setObjectName(QStringLiteral("TextTotal"));
     TextTotal->setMinimumWidth(110);
@@ -36,13 +38,15 @@ TBarraBusca::TBarraBusca(QWidget* Parent) : QWidget(Parent) {
     Layout->addWidget(EditDe);
     Layout->addWidget(EditAte);
     Layout->addWidget(CheckAberto);
+    Layout->addWidget(CheckOcultaCanceladas);
     Layout->addWidget(TextTotal);
 
     FPausa.setSingleShot(true);
     FPausa.setInterval(PausaMs);
     connect(&FPausa, &QTimer::timeout, this, &TBarraBusca::FiltroMudou);
     connect(EditBusca, &QLineEdit::textChanged, &FPausa, qOverload<>(&QTimer::start));
-    connect(CheckAberto, &QCheckBox::toggled, this, &TBarraBusca::FiltroMudou);
+    for (QCheckBox* Marca : {CheckAberto, CheckOcultaCanceladas})
+        connect(Marca, &QCheckBox::toggled, this, &TBarraBusca::FiltroMudou);
 }
 
 TCampoData* TBarraBusca::EditData(const QString& Legenda, const QString& Nome) {
@@ -59,6 +63,7 @@ TFiltroPesagem TBarraBusca::Filtro() const {
     Filtro.De = EditDe->Data();
     Filtro.Ate = EditAte->Data();
     Filtro.EmAberto = CheckAberto->isChecked();
+    Filtro.OcultaCanceladas = CheckOcultaCanceladas->isChecked();
     return Filtro;
 }
 

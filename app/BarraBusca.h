@@ -10,9 +10,9 @@ class QLabel;
 class TCampoData;
 class QLineEdit;
 
-// The search bar over the weighing list: a text found in the plate, number and names, a period
-// and "Em aberto". The list narrows as the operator types, after a short pause so typing never
-// stutters; Esc in the text clears it. A date of the period counts once it is whole.
+// The search bar over the weighing list: a text found in the plate, number and names, a period,
+// "Em aberto" and "Ocultar canceladas". The list narrows as the operator types, after a short pause so typing
+// never stutters; Esc in the text clears it. A date of the period counts once it is whole.
 class TBarraBusca : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +26,7 @@ public:
     TCampoData* EditDe;
     TCampoData* EditAte;
     QCheckBox* CheckAberto;
+    QCheckBox* CheckOcultaCanceladas;
     QLabel* TextTotal;
 
 signals:

@@ -1,6 +1,7 @@
 #include "Frame.CardItemPesagem.h"
 
 #include "Estilo.h"
+#include "PesagemCancelada.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
@@ -16,6 +17,9 @@ constexpr int AlturasLinhas[] = {16, 17, 17};
 
 using TTexto = TFrameCardItemPesagem::TTexto;
 
+// A voided weighing's panel: flatter than a card in use, its texts fading into it.
+const QColor CorCancelada{0x52, 0x52, 0x52};
+
 struct TLinha {
     TTexto::TTipo Tipo;
     QString Texto;
@@ -25,7 +29,9 @@ using TColuna = QList<TLinha>;
 
 QFont FonteDe(const QFont& Base, const TLinha& Linha) {
     QFont Fonte = Base;
-    Fonte.setPointSizeF(Linha.Tipo == TTexto::Legenda ? 8 : Linha.Tipo == TTexto::Detalhe ? 9 : 10);
+    Fonte.setPointSizeF(Linha.Tipo == TTexto::Legenda                                 ? 8
+                        : Linha.Tipo == TTexto::Detalhe || Linha.Tipo == TTexto::Selo ? 9
+                                                                                      : 10);
     Fonte.setBold(Linha.Negrito);
     return Fonte;
 }
@@ -109,9 +115,11 @@ QList<TTexto> TFrameCardItemPesagem::Disposicao(const TCardPesagem& Card, const 
                Base, Textos);
         return Textos;
     }
+    // A voided weighing says so where its date would be: the entry's column still dates it.
     const TColuna Pesagem{{TTexto::Nome, Card.PsgNumero, true},
                           {TTexto::Nome, Card.VeicPlaca, true},
-                          {TTexto::Detalhe, Card.PsgDataHora}};
+                          Card.Cancelada ? TLinha{TTexto::Selo, MarcaCancelada, true}
+                                         : TLinha{TTexto::Detalhe, Card.PsgDataHora}};
     const TColuna Motorista{{TTexto::Legenda, QStringLiteral("Motorista")},
                             {TTexto::Nome, Card.MotNome},
                             {TTexto::Detalhe, Card.MotCPF}};
@@ -176,16 +184,29 @@ void TFrameCardItemPesagem::paint(QPainter* Painter, const QStyleOptionViewItem&
         Painter->fillRect(Painel, Option.palette.color(QPalette::Active, QPalette::Highlight));
         Painter->fillRect(Painel.adjusted(Borda, Borda, -Borda, -Borda), Cor::DarkSlateGray);
     } else {
-        Painter->fillRect(Painel, Cor::DimGray);
+        Painter->fillRect(Painel, Card.Cancelada ? CorCancelada : Cor::DimGray);
     }
+    if (Atual && Card.Cancelada)
+        Painter->fillRect(Painel.adjusted(Borda, Borda, -Borda, -Borda), CorCancelada);
 
     const qreal Ratio = Painter->device() ? Painter->device()->devicePixelRatioF() : 1.0;
-    if (!Card.Carregando)
+    if (!Card.Carregando) {
+        Painter->setOpacity(Card.Cancelada ? 0.35 : 1.0);
         Painter->drawPixmap(Area.left() + Margem, Area.top() + (Area.height() - LarguraFoto / 2) / 2,
                             Foto(Card.Foto, Ratio));
+        Painter->setOpacity(1.0);
+    }
     for (const TTexto& Texto : Disposicao(Card, Area, Option.font)) {
         Painter->setFont(Texto.Fonte);
-        Painter->setPen(Texto.Tipo == TTexto::Legenda ? Cor::TextoApagado : QColor(Qt::white));
+        if (Texto.Tipo == TTexto::Selo) {
+            Painter->setPen(Qt::NoPen);
+            Painter->setBrush(Cor::Firebrick);
+            Painter->drawRoundedRect(Texto.Rect.adjusted(-3, 1, 3, -1), 3, 3);
+        }
+        Painter->setPen(Texto.Tipo == TTexto::Selo      ? QColor(Qt::white)
+                        : Card.Cancelada                ? Cor::DarkGray
+                        : Texto.Tipo == TTexto::Legenda ? Cor::TextoApagado
+                                                        : QColor(Qt::white));
         Painter->drawText(Texto.Rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Texto.Texto);
     }
     Painter->restore();

@@ -15,7 +15,9 @@
 // edge the entry, exit and net weights. The columns share the
 // list's width, so that no weight is ever out of sight: the weights always show whole, the names
 // give way and end in "…". A card still being read shows its panel and "carregando…" on the plate's
-// line alone, at the same height. No widget per card: every card is painted from the model.
+// line alone, at the same height. A voided weighing's card is greyed, its texts and picture faded,
+// and shows "CANCELADA" on a red mark where its date would be. No widget per card: every card is
+// painted from the model.
 class TFrameCardItemPesagem : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -23,7 +25,7 @@ public:
 
     // One text of a card, as painted.
     struct TTexto {
-        enum TTipo { Legenda, Detalhe, Nome, Peso };
+        enum TTipo { Legenda, Detalhe, Nome, Peso, Selo };
         TTipo Tipo = Detalhe;
         QString Texto; // ended in "…" when its column is too narrow; a weight never is
         QRect Rect;    // where the text itself lies

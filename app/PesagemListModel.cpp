@@ -1,6 +1,7 @@
 #include "PesagemListModel.h"
 
 #include "DbConnection.h"
+#include "PesagemCancelada.h"
 #include "PesoDigitado.h"
 #include "PreparoBusca.h"
 #include "uAux.h"
@@ -30,9 +31,12 @@ std::shared_ptr<const QueryResult> LeCartoes(DbConnection& Conexao, const std::v
         QStringList Parametros;
         for (int Parametro = PrimeiraChave; Parametro < PrimeiraChave + TamanhoPagina; ++Parametro)
             Parametros << QLatin1Char('?') + QString::number(Parametro);
-        return SelectComPesoDigitado(QStringLiteral("VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM IN (%1)"
-                                                    " ORDER BY grd.IDC_PESAGEM;")
-                                         .arg(Parametros.join(QStringLiteral(", "))));
+        // Whether each was voided, looked up by its key.
+        return QStringLiteral("SELECT sel.*, CASE WHEN %1 THEN 1 ELSE 0 END AS CANCELADA FROM (%2) sel"
+                              " ORDER BY sel.IDC_PESAGEM;")
+            .arg(CondicaoCancelada(QStringLiteral("sel.IDC_PESAGEM")),
+                 SelectComPesoDigitado(QStringLiteral("VW_GRID_PESAGEM grd WHERE grd.IDC_PESAGEM IN (%1)")
+                                           .arg(Parametros.join(QStringLiteral(", ")))));
     }();
     StatementPtr Statement = Conexao.Prepare(Sql);
     for (int Indice = 0; Indice < Marcas.size(); ++Indice)
@@ -182,7 +186,11 @@ bool TPesagemListModel::EmAberto(int Row) const {
     // The columns are known once a page was read; a card still being read is not taken for open.
     if (!PaginaDe(Row)) return false;
     return Value(Row, FColumns.Tipo).toLongLong() == 1 && Value(Row, FColumns.EntradaPeso).isValid() &&
-           !Value(Row, FColumns.SaidaPeso).isValid();
+           !Value(Row, FColumns.SaidaPeso).isValid() && !Cancelada(Row);
+}
+
+bool TPesagemListModel::Cancelada(int Row) const {
+    return PaginaDe(Row) && Value(Row, FColumns.Cancelada).toLongLong() == 1;
 }
 
 void TPesagemListModel::SetCurrentCard(int Row) {
@@ -227,7 +235,8 @@ TPesagemListModel::Pagina TPesagemListModel::Monta(const std::vector<qint64>& Ch
             ColumnOf(R, "SAIDA_DATAHORA"), ColumnOf(R, "SAIDA_PESO"),       ColumnOf(R, "PESO_LIQUIDO"),
             ColumnOf(R, "PESO_LIQCORR"),   ColumnOf(R, "VEIC_PLACA"),       ColumnOf(R, "VEIC_UF"),
             ColumnOf(R, "MOT_NOME"),       ColumnOf(R, "MOT_CPF"),          ColumnOf(R, "PES_NOME"),
-            ColumnOf(R, "PRD_NOME"),       ColumnOf(R, "ENTRADA_DIGITADA"), ColumnOf(R, "SAIDA_DIGITADA")};
+            ColumnOf(R, "PRD_NOME"),       ColumnOf(R, "ENTRADA_DIGITADA"), ColumnOf(R, "SAIDA_DIGITADA"),
+            ColumnOf(R, "CANCELADA")};
         FCampos = R.Fields();
         FColunasLidas = true;
     }
@@ -371,6 +380,7 @@ TCardPesagem TPesagemListModel::Card(int Row) const {
     };
     Card.LiquidoPeso = Carga(C.PesoLiquido);
     Card.LiquidoCorrigido = Carga(C.PesoLiqCorr);
+    Card.Cancelada = Value(Row, C.Cancelada).toLongLong() == 1;
     const bool TipoEntradaSaida = Tipo.isValid() && !Tipo.isNull() && Tipo.toLongLong() == 1;
     if (TipoEntradaSaida)
         Card.Foto =
@@ -387,7 +397,9 @@ QVariant TPesagemListModel::data(const QModelIndex& Index, int Role) const {
     switch (Role) {
     case Qt::DisplayRole: {
         const TCardPesagem Card = this->Card(Index.row());
-        QStringList Partes{Card.PsgNumero, Card.PsgTipo, Card.VeicPlaca, Card.PesNome, Card.PrdNome};
+        QStringList Partes{Card.PsgNumero, Card.Cancelada ? MarcaCancelada : QString(),
+                           Card.PsgTipo,   Card.VeicPlaca,
+                           Card.PesNome,   Card.PrdNome};
         Partes.removeAll(QString());
         return Partes.join(QLatin1Char(' '));
     }

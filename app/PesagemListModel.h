@@ -27,6 +27,8 @@ struct TCardPesagem {
     QString SaidaData, SaidaPeso;
     QString LiquidoPeso, LiquidoCorrigido;
     TFoto Foto = FotoCaixaLaranja;
+    // Voided: painted greyed, with MarcaCancelada where its date would be.
+    bool Cancelada = false;
     // Its weighing is still being read (off the window's thread): VeicPlaca says so, nothing else.
     bool Carregando = false;
 };
@@ -68,8 +70,10 @@ public:
     int CurrentCard() const { return FChaveAtual ? Linha(FChaveAtual) : -1; }
     void SetCurrentCard(int Row);
     int Tag(int Row) const { return int(Chave(Row)); }
-    // An entry/exit weighing with its entry weight and no exit weight yet.
+    // An entry/exit weighing with its entry weight and no exit weight yet, not voided.
     bool EmAberto(int Row) const;
+    // Its weighing was voided, as its page read it (a card still being read is not).
+    bool Cancelada(int Row) const;
 
     TCardPesagem Card(int Row) const;
 
@@ -89,7 +93,7 @@ private:
         int IdcPesagem = -1, DataHora = -1, Numero = -1, Tipo = -1, EntradaDataHora = -1, EntradaPeso = -1,
             SaidaDataHora = -1, SaidaPeso = -1, PesoLiquido = -1, PesoLiqCorr = -1, VeicPlaca = -1,
             VeicUf = -1, MotNome = -1, MotCpf = -1, PesNome = -1, PrdNome = -1, EntradaDigitada = -1,
-            SaidaDigitada = -1;
+            SaidaDigitada = -1, Cancelada = -1;
     };
     struct Pagina {
         std::shared_ptr<const QueryResult> Result; // empty when it could not be read

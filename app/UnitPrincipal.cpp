@@ -6,6 +6,7 @@
 #include "AvisosServidor.h"
 #include "BarraBusca.h"
 #include "BloqueioOcioso.h"
+#include "CancelamentoPesagem.h"
 #include "Configuracao.h"
 #include "ConfiguracaoBalanca.h"
 #include "DadosEmpresa.h"
@@ -19,10 +20,12 @@
 #include "NumeroEmitido.h"
 #include "Permissoes.h"
 #include "PermissaoNaTela.h"
+#include "PesagemCancelada.h"
 #include "PesagemListModel.h"
 #include "PreparoBusca.h"
 #include "Protegido.h"
 #include "UnitCadastro.h"
+#include "UnitCancelamento.h"
 #include "UnitConfiguracao.h"
 #include "UnitDataBalanca.h"
 #include "UnitDataLocal.h"
@@ -37,6 +40,7 @@
 #include "Usuarios.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -44,6 +48,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSvgWidget>
@@ -298,11 +303,14 @@ QWidget* TFormPrincipal::CriaBarraAcoes() {
     BtnModEditar = Botao(QStringLiteral("Editar"));
     BtnModEditar->setVisible(false);
     BtnModPesagImprimir = Botao(QStringLiteral("Imprimir"));
+    BtnModCancelar = Botao(QStringLiteral("Cancelar pesagem"));
     connect(BtnModNovo, &QPushButton::clicked, this, Protegido(this, &TFormPrincipal::BtnModNovoClick));
     connect(BtnModPesagSaida, &QPushButton::clicked, this,
             Protegido(this, &TFormPrincipal::BtnModPesagSaidaClick));
     connect(BtnModPesagImprimir, &QPushButton::clicked, this,
             Protegido(this, &TFormPrincipal::BtnModPesagImprimirClick));
+    connect(BtnModCancelar, &QPushButton::clicked, this,
+            Protegido(this, &TFormPrincipal::BtnModCancelarClick));
     Layout->addStretch(1);
     return Area;
 }
@@ -319,14 +327,20 @@ void TFormPrincipal::CriaAtalhos() {
         BarraBusca->EditBusca->setFocus(Qt::ShortcutFocusReason);
         BarraBusca->EditBusca->selectAll();
     });
-    for (const auto& [Tecla, Botao] : {std::pair{Qt::Key_F2, BtnModNovo},
-                                       {Qt::Key_F4, BtnModPesagSaida},
-                                       {Qt::Key_F5, BtnModPesagImprimir}})
-        Atalho(QKeySequence(Tecla), [this, Botao = Botao] {
+    for (const auto& [Teclas, Botao] : {std::pair{QKeySequence(Qt::Key_F2), BtnModNovo},
+                                        {QKeySequence(Qt::Key_F4), BtnModPesagSaida},
+                                        {QKeySequence(Qt::Key_F5), BtnModPesagImprimir},
+                                        {QKeySequence(Qt::CTRL | Qt::Key_Delete), BtnModCancelar}})
+        Atalho(Teclas, [this, Botao = Botao] {
             if (LayGrid->isEnabled() && Botao->isVisible() && Botao->isEnabled()) Botao->click();
         });
-    // Enter on a card weighs its exit when the weighing is open.
+    // Enter on a card weighs its exit when the weighing is open; the menu key and a right click open
+    // the card's menu, and so does Shift+F10 where the platform does not make it the menu key.
     ModuloPesagem->ListGrid->installEventFilter(this);
+    ModuloPesagem->ListGrid->viewport()->installEventFilter(this);
+    auto* MenuPeloTeclado = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), ModuloPesagem->ListGrid);
+    MenuPeloTeclado->setContext(Qt::WidgetShortcut);
+    connect(MenuPeloTeclado, &QShortcut::activated, this, Protegido([this] { MenuCartao(std::nullopt); }));
 }
 
 bool TFormPrincipal::eventFilter(QObject* Watched, QEvent* Event) {
@@ -335,10 +349,22 @@ bool TFormPrincipal::eventFilter(QObject* Watched, QEvent* Event) {
         const int Atual = FListaPesagem->CurrentCard();
         if ((Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter) && Atual >= 0) {
             ExecutaProtegido([&] {
-                if (FListaPesagem->EmAberto(Atual)) AbrePesagem(FListaPesagem->Tag(Atual), tpsleiFinal);
+                if (FListaPesagem->Cancelada(Atual))
+                    RecusaCancelada(Atual);
+                else if (FListaPesagem->EmAberto(Atual) && !RecusaCancelada(Atual))
+                    AbrePesagem(FListaPesagem->Tag(Atual), tpsleiFinal);
             });
             return true;
         }
+    }
+    QListView* Lista = ModuloPesagem->ListGrid;
+    if ((Watched == Lista || Watched == Lista->viewport()) && Event->type() == QEvent::ContextMenu) {
+        const auto* Pedido = static_cast<QContextMenuEvent*>(Event);
+        std::optional<QPoint> Posicao;
+        if (Pedido->reason() == QContextMenuEvent::Mouse)
+            Posicao = Watched == Lista ? Lista->viewport()->mapFrom(Lista, Pedido->pos()) : Pedido->pos();
+        ExecutaProtegido([&] { MenuCartao(Posicao); });
+        return true;
     }
     return QWidget::eventFilter(Watched, Event);
 }
@@ -375,6 +401,8 @@ void TFormPrincipal::FormCreate() {
     FAtualizacao.setInterval(300);
     connect(&FAtualizacao, &QTimer::timeout, this, Protegido(this, &TFormPrincipal::AtualizaPesagensMudadas));
     CriaAtalhos();
+    // Until the start-up checks know who works here, nothing restricted is offered.
+    MostraPermissoes();
     // A card made current from the keyboard is current as if clicked, and stays in sight.
     connect(ModuloPesagem->ListGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             Protegido(this, &TFormPrincipal::ModuloPesagemListGridCurrentChanged));
@@ -415,7 +443,6 @@ void TFormPrincipal::FormShow() {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
-    AplicaPerfil();
     BtnTrocarUsuario->setEnabled(true);
     ConfereDadosIniciais();
     PreparaBusca();
@@ -462,8 +489,8 @@ bool TFormPrincipal::VerificacoesIniciais() {
         Mensagem(QStringLiteral("Usuário não verificado"));
         return false;
     }
-    FUsuario = {FIdcUsuario, QStringLiteral("admin"), TextUsuarioNome->text(), TPerfil::Administrador};
-    FDataLocal->Conexao.Usuario = FIdcUsuario;
+    SetUsuarioConectado(
+        {FIdcUsuario, QStringLiteral("admin"), TextUsuarioNome->text(), TPerfil::Administrador});
     return true;
 }
 
@@ -471,10 +498,8 @@ bool TFormPrincipal::EntraUsuario() {
     const std::optional<TUsuarioConectado> Usuario =
         Identifica(FDataLocal->Conexao, FRelogio, TLimitesSenha::Producao(), this);
     if (!Usuario) return false;
-    FUsuario = *Usuario;
-    FDataLocal->Conexao.Usuario = FUsuario.IdcPessoa;
+    SetUsuarioConectado(*Usuario);
     SetIdcUsuario(int(FUsuario.IdcPessoa));
-    AplicaPerfil();
     IniciaBloqueio();
     return true;
 }
@@ -522,6 +547,13 @@ void TFormPrincipal::AplicaPerfil() {
     MostraPermissao(MenuItemConfiguracao, FUsuario.Perfil, TAcaoRestrita::Configuracao);
     MostraPermissao(AreaEmpresa, FUsuario.Perfil, TAcaoRestrita::Empresa,
                     QStringLiteral("Dados da empresa (Ctrl+E)"));
+    MostraPermissoes();
+}
+
+void TFormPrincipal::SetUsuarioConectado(const TUsuarioConectado& Usuario) {
+    FUsuario = Usuario;
+    FDataLocal->Conexao.Usuario = Usuario.IdcPessoa;
+    AplicaPerfil();
 }
 
 void TFormPrincipal::PreparaBusca() {
@@ -757,7 +789,67 @@ void TFormPrincipal::AbrePesagem(int FIdcPesagem, TPsgLeituraTipo FTipoLeitura) 
 void TFormPrincipal::BtnModNovoClick() { AbrePesagem(0, tpsleiInicial); }
 
 void TFormPrincipal::BtnModPesagSaidaClick() {
-    if (const int Tag = TagCardAtual()) AbrePesagem(Tag, tpsleiFinal);
+    if (const int Tag = TagCardAtual(); Tag && !RecusaCancelada(FListaPesagem->CurrentCard()))
+        AbrePesagem(Tag, tpsleiFinal);
+}
+
+bool TFormPrincipal::RecusaCancelada(int Row) {
+    const qint64 Chave = FListaPesagem->Tag(Row);
+    const bool NaPagina = FListaPesagem->Cancelada(Row);
+    if (!NaPagina && !CancelamentoDe(FDataLocal->Conexao, Chave)) return false;
+    const QString Numero = FListaPesagem->Card(Row).PsgNumero;
+    // Voided at another station since its card was read: the card says so too from now on.
+    if (!NaPagina) ExibeDados(int(Chave));
+    Mensagem(QStringLiteral("A pesagem %1 foi cancelada e não recebe mais a pesagem de saída.\r\nPara pesar "
+                            "o veículo, use \"Nova pesagem\" (F2).")
+                 .arg(Numero));
+    return true;
+}
+
+void TFormPrincipal::BtnModCancelarClick() {
+    const int Tag = TagCardAtual();
+    if (!Tag) return;
+    ExigePermissao(FUsuario.Perfil, TAcaoRestrita::CancelamentoPesagem);
+    const int Row = FListaPesagem->CurrentCard();
+    const QString Numero = FListaPesagem->Card(Row).PsgNumero;
+    if (FListaPesagem->Cancelada(Row)) {
+        Mensagem(QStringLiteral("A pesagem %1 já está cancelada.").arg(Numero));
+        return;
+    }
+    TFormCancelamento Janela(Numero, this);
+    if (Janela.ShowModal() != ModalForm::mrOk) return;
+    // Read again whether the void went in or not: another station may have voided it meanwhile.
+    const auto LeDeNovo = qScopeGuard([this, Tag] { ExibeDados(Tag); });
+    CancelaPesagem(FDataLocal->Conexao, FUsuario.Perfil, Tag, Janela.Motivo());
+}
+
+void TFormPrincipal::MenuCartao(std::optional<QPoint> Posicao) {
+    QListView* Lista = ModuloPesagem->ListGrid;
+    if (Posicao) {
+        const QModelIndex Cartao = Lista->indexAt(*Posicao);
+        if (!Cartao.isValid()) return;
+        Lista->setCurrentIndex(Cartao);
+    }
+    const int Atual = FListaPesagem->CurrentCard();
+    if (Atual < 0) return;
+    QMenu Menu(this);
+    Menu.setToolTipsVisible(true);
+    // The key shown beside it is the window's own, which works without the menu.
+    QAction* Cancelar = Menu.addAction(QStringLiteral("Cancelar pesagem…\tCtrl+Del"));
+    Cancelar->setObjectName(QStringLiteral("AcaoCancelarPesagem"));
+    Cancelar->setEnabled(BtnModCancelar->isEnabled());
+    Cancelar->setToolTip(BtnModCancelar->toolTip());
+    connect(Cancelar, &QAction::triggered, this, Protegido([this] { BtnModCancelarClick(); }));
+    const QRect Area = Lista->visualRect(FListaPesagem->index(Atual));
+    Menu.exec(Lista->viewport()->mapToGlobal(Posicao ? *Posicao : Area.bottomLeft() + QPoint(24, -8)));
+}
+
+void TFormPrincipal::MostraPermissoes() {
+    const bool Cancela = Permitido(FUsuario.Perfil, TAcaoRestrita::CancelamentoPesagem);
+    BtnModCancelar->setEnabled(Cancela);
+    BtnModCancelar->setToolTip(Cancela
+                                   ? QStringLiteral("Cancelar a pesagem escolhida, com o motivo (Ctrl+Del)")
+                                   : MotivoRecusa(TAcaoRestrita::CancelamentoPesagem));
 }
 
 void TFormPrincipal::BtnModPesagImprimirClick() {

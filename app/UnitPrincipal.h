@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class ElidedLabel;
 class QLabel;
@@ -54,6 +55,9 @@ public:
     // What tells that nobody used the program for a while; a test calls its Confere after moving the
     // clock.
     TBloqueioOcioso* BloqueioOcioso() const { return FBloqueio; }
+    // Who works at the station from now on: the trail names them, and what they may not do shows
+    // disabled with the reason.
+    void SetUsuarioConectado(const TUsuarioConectado& Usuario);
 
     TModulo Modulo() const { return FModulo; }
     void SetModulo(TModulo Value);
@@ -89,6 +93,8 @@ public:
     QPushButton* BtnModPesagSaida;
     QPushButton* BtnModEditar;
     QPushButton* BtnModPesagImprimir;
+    // Voids the current card's weighing (Ctrl+Del, or its card's context menu); an administrator's only.
+    QPushButton* BtnModCancelar;
     TBarraBusca* BarraBusca;
     TFrameModuloGrid* ModuloPesagem;
     TFrameModuloGrid* ModuloRelatorio;
@@ -117,6 +123,17 @@ private:
     void BtnModPesagSaidaClick();
     void AbrePesagem(int FIdcPesagem, TPsgLeituraTipo FTipoLeitura);
     void BtnModPesagImprimirClick();
+    // Asks the reason and voids the current card's weighing; its card is read again.
+    void BtnModCancelarClick();
+    // The current card's menu, at Posicao in the list's viewport (a right click, which makes the card
+    // there current first) or under the current card (the keyboard's menu key, Shift+F10).
+    void MenuCartao(std::optional<QPoint> Posicao);
+    // What the user at the station may do is enabled; the rest shows why not as its tooltip.
+    void MostraPermissoes();
+    // Whether the weighing of the card at Row was voided, as its page or the database says now (another
+    // station may have voided it since); a voided one is told to the operator, with what to do
+    // instead, and its card read again.
+    bool RecusaCancelada(int Row);
     // The company's window; its name is shown again once stored.
     void AbreEmpresa();
     // "Dados do usuário": the users' register for an administrator, an operator's own password otherwise.
@@ -124,8 +141,8 @@ private:
     // The operator's guide, from F1 or "Ajuda".
     void AbreGuia();
     void BarraBuscaFiltroMudou();
-    // The keys of the weighings module: Ctrl+F the search, F2, F4 and F5 the action buttons; F1 the
-    // guide.
+    // The keys of the weighings module: Ctrl+F the search, F2, F4, F5 and Ctrl+Del the action buttons; F1
+    // the guide; the menu key and Shift+F10 the current card's menu.
     void CriaAtalhos();
     // The count of the weighings listed, the search's catch-up while a text waits for it, or that a
     // search runs; over an empty list, once it is answered, why it is empty.

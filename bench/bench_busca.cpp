@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
                 Ms(Timer) / 1000, Passos.size(), Median(Passos),
                 Passos.empty() ? 0.0 : *std::max_element(Passos.begin(), Passos.end()));
 
-    TFiltroPesagem Placa, PlacaParte, Aberto, Periodo, Numero, Curto, Todos, PlacaAberto, Comum, MesAberto;
+    TFiltroPesagem Placa, PlacaParte, Aberto, Periodo, Numero, Curto, Todos, PlacaAberto, Comum, MesAberto,
+        SemCanceladas;
     Placa.Texto = QStringLiteral("qrs4t");
     PlacaParte.Texto = QStringLiteral("ABC0042");
     Aberto.EmAberto = true;
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     PlacaAberto = PlacaParte;
     PlacaAberto.EmAberto = true;
     Comum.Texto = QStringLiteral("fazenda");
+    SemCanceladas.OcultaCanceladas = true;
     const std::pair<const char*, const TFiltroPesagem*> Casos[] = {{"plate_few", &Placa},
                                                                    {"plate_part", &PlacaParte},
                                                                    {"open", &Aberto},
@@ -120,7 +122,8 @@ int main(int argc, char** argv) {
                                                                    {"plate_part_open", &PlacaAberto},
                                                                    {"one_char", &Curto},
                                                                    {"every_one_text", &Comum},
-                                                                   {"nothing", &Todos}};
+                                                                   {"nothing", &Todos},
+                                                                   {"no_voided", &SemCanceladas}};
     for (const auto& [Nome, Filtro] : Casos) {
         double Melhor = 1e18;
         std::size_t Achadas = 0;

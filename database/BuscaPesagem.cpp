@@ -1,5 +1,6 @@
 #include "BuscaPesagem.h"
 
+#include "PesagemCancelada.h"
 #include "RecordFilter.h"
 #include "uAux.h"
 
@@ -10,7 +11,9 @@
 #include <optional>
 #include <unordered_map>
 
-bool TFiltroPesagem::Vazio() const { return Texto.isEmpty() && De.isNull() && Ate.isNull() && !EmAberto; }
+bool TFiltroPesagem::Vazio() const {
+    return Texto.isEmpty() && De.isNull() && Ate.isNull() && !EmAberto && !OcultaCanceladas;
+}
 
 namespace {
 // The index a database has: FTS5 (the file's), a plain table with trigram indexes (the server's),
@@ -283,8 +286,14 @@ std::vector<qint64> ChavesPesagem(DbConnection& Conexao, const TFiltroPesagem& F
                                          QString(Dobrado).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
                                          QLatin1Char('"')
                                    : Dobrado);
+    // A voided weighing is never open, whatever weights it has. The voided ones are few: their keys,
+    // read at once, are left out as the answer is read, where a look-up in the database for each
+    // weighing would cost a million of them at a million weighings.
+    const std::unordered_set<qint64> Canceladas =
+        Filtro.EmAberto || Filtro.OcultaCanceladas ? ChavesCanceladas(Conexao) : std::unordered_set<qint64>();
     std::vector<qint64> Chaves;
     while (Consulta->Step())
-        if (!Varredura || Contem(TextosDe(*Consulta, 1), Dobrado)) Chaves.push_back(Consulta->Int64(0));
+        if (!Canceladas.count(Consulta->Int64(0)) && (!Varredura || Contem(TextosDe(*Consulta, 1), Dobrado)))
+            Chaves.push_back(Consulta->Int64(0));
     return Chaves;
 }

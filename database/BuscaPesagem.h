@@ -17,8 +17,10 @@ struct TFiltroPesagem {
     // Period on the weighing's date (PESAGEM.DATAHORA), both days included; a null date leaves
     // that side open.
     QDate De, Ate;
-    // Only entry/exit weighings (TIPO = 1) with an entry weight and no exit weight yet.
+    // Only entry/exit weighings (TIPO = 1) with an entry weight and no exit weight yet, not voided.
     bool EmAberto = false;
+    // Voided weighings left out; listed with the others otherwise.
+    bool OcultaCanceladas = false;
     // Nothing asked: every weighing.
     bool Vazio() const;
 };

@@ -419,6 +419,10 @@ const QList<QStringList>& ServerSchemaUpgrades() {
             << QStringLiteral("CREATE TRIGGER TR_PESAGEM_CANCELAMENTO_BUD BEFORE UPDATE OR DELETE ON"
                               " PESAGEM_CANCELAMENTO FOR EACH ROW EXECUTE FUNCTION"
                               " FN_PESAGEM_CANCELAMENTO_RECUSA()")
+            // The other stations hear of a void as of any change of the weighing: its card reads again.
+            << QStringLiteral(
+                   "CREATE TRIGGER TR_AVISA_PESAGEM_CANCELAMENTO AFTER INSERT ON PESAGEM_CANCELAMENTO"
+                   " FOR EACH ROW EXECUTE FUNCTION FN_AVISA_PESAGEM()")
             << QStringLiteral(
                    "CREATE OR REPLACE FUNCTION FN_PESAGLEITURA_CANCELADA() RETURNS trigger LANGUAGE"
                    " plpgsql AS $$ BEGIN"

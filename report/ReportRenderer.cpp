@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -28,6 +29,32 @@ void FitText(QPainter& Painter, const QRectF& Rect, int Flags, const QString& Te
         Painter.setFont(Font);
         Bounds = Painter.boundingRect(Rect, Flags, Text);
     }
+}
+
+// Text as a stamp across Rect: along its rising diagonal, filling most of it, a grey outline over a
+// light tint. Measured in the device's pixels, whatever its resolution.
+void DrawStamp(QPainter& Painter, const QRectF& Rect, const QString& Text, const QString& Family,
+               double PxPerScreenPx) {
+    QFont Font(Family);
+    Font.setStyleHint(QFont::SansSerif);
+    Font.setBold(true);
+    Font.setPixelSize(200);
+    QPainterPath Path;
+    Path.addText(0, 0, Font, Text);
+    const QRectF Bounds = Path.boundingRect();
+    if (Bounds.isEmpty()) return;
+    const double Scale = 0.7 * std::hypot(Rect.width(), Rect.height()) / Bounds.width();
+    Painter.save();
+    Painter.translate(Rect.center());
+    Painter.rotate(-std::atan2(Rect.height(), Rect.width()) * 180 / M_PI);
+    Painter.scale(Scale, Scale);
+    Painter.translate(-Bounds.center());
+    QPen Pen(QColor(0x60, 0x60, 0x60), 2 * PxPerScreenPx);
+    Pen.setCosmetic(true);
+    Painter.setPen(Pen);
+    Painter.setBrush(QColor(0, 0, 0, 36));
+    Painter.drawPath(Path);
+    Painter.restore();
 }
 
 } // namespace
@@ -61,6 +88,10 @@ void ReportRenderer::DrawPage(QPainter& Painter, int Page, QPointF OriginMm) con
         case ReportObject::Rect:
             break;
         case ReportObject::Text: {
+            if (Object.Stamp) {
+                DrawStamp(Painter, Rect, Prepared.Text, FReport.FontFamily, PxPerScreenPx);
+                break;
+            }
             QFont Font(FReport.FontFamily);
             Font.setStyleHint(QFont::SansSerif);
             Font.setPointSizeF((Object.Small ? FReport.SmallPx : FReport.LargePx) * 72.0 / 96.0);

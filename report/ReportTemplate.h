@@ -24,6 +24,9 @@ struct ReportObject {
     bool TopLine = false;   // a thin line along the top edge (signature lines)
     double CurveMm = 0;     // corner radius of a rounded rectangle
     double LineWidthPx = 1; // outline width, in pixels at 96 dpi
+    // A text drawn as a stamp: large along its object's rising diagonal, outlined in grey over what
+    // lies under it, which still reads (a voided weighing's "CANCELADA").
+    bool Stamp = false;
 };
 
 // A report template: the page, one data band printed once per row of its dataset, the fonts.

@@ -6,6 +6,7 @@
 #include "PesoDigitado.h"
 #include "Protegido.h"
 #include "ReportPreview.h"
+#include "TicketCancelado.h"
 #include "UnitDataLocal.h"
 #include "uAux.h"
 
@@ -42,6 +43,10 @@ void TDataReport::Prepara(int FIdcPesagem) {
     if (const int Vezes = Impressoes(FIdcPesagem)) MostraVia(Modelo, Vezes + 1);
     Prepared = PreparedReport::Prepare(Modelo, QryPrintPesagem);
     const bool TemLinha = QryPrintPesagem.Active() && !QryPrintPesagem.Eof();
+    // A voided weighing's ticket says so across it, with why.
+    if (const std::optional<TCancelamento> Cancelamento =
+            TemLinha ? CancelamentoDe(FLocal.Conexao, FIdcPesagem) : std::nullopt)
+        MarcaTicketCancelado(Prepared, *Cancelamento);
     Prepared.Author =
         TemLinha ? QryPrintPesagem.FieldByName(QStringLiteral("EMP_NOME")).AsString() : QString();
     Created = QDateTime::currentDateTime();

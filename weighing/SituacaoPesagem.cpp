@@ -1,8 +1,11 @@
 #include "SituacaoPesagem.h"
 
 #include "DbQuery.h"
+#include "LocalSchema.h"
+#include "PesagemCancelada.h"
 
 std::optional<QString> TSituacaoPesagem::RecusaGravacao(std::optional<TPsgLeituraTipo> Leitura) const {
+    if (Cancelada) return VoidedWeighingMessage();
     if (Concluida())
         return QStringLiteral("A pesagem %1 já está concluída e não pode ser alterada nem pesada de novo. "
                               "Para pesar o veículo outra vez, use \"Nova pesagem\".")
@@ -21,8 +24,10 @@ TSituacaoPesagem SituacaoPesagem(DbConnection& Conexao, qint64 Chave) {
                        " psg.ENTRADA_PESO IS NOT NULL OR EXISTS (SELECT 1 FROM PESAGEM_LEITURA lei"
                        "  WHERE lei.IDC_PESAGEM = psg.IDC_PESAGEM AND lei.TIPO = 0) AS ENTRADA,"
                        " psg.SAIDA_PESO IS NOT NULL OR EXISTS (SELECT 1 FROM PESAGEM_LEITURA lei"
-                       "  WHERE lei.IDC_PESAGEM = psg.IDC_PESAGEM AND lei.TIPO = 1) AS SAIDA"
-                       " FROM PESAGEM psg WHERE psg.IDC_PESAGEM = ?;")};
+                       "  WHERE lei.IDC_PESAGEM = psg.IDC_PESAGEM AND lei.TIPO = 1) AS SAIDA, ") +
+        QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END AS CANCELADA")
+            .arg(CondicaoCancelada(QStringLiteral("psg.IDC_PESAGEM"))) +
+        QStringLiteral(" FROM PESAGEM psg WHERE psg.IDC_PESAGEM = ?;")};
     Qry.Params = {Chave};
     Qry.Open();
     TSituacaoPesagem Situacao;
@@ -32,5 +37,6 @@ TSituacaoPesagem SituacaoPesagem(DbConnection& Conexao, qint64 Chave) {
     Situacao.Unica = Qry.FieldByName(QStringLiteral("UNICA")).AsInteger() != 0;
     Situacao.TemEntrada = Qry.FieldByName(QStringLiteral("ENTRADA")).AsInteger() != 0;
     Situacao.TemSaida = Qry.FieldByName(QStringLiteral("SAIDA")).AsInteger() != 0;
+    Situacao.Cancelada = Qry.FieldByName(QStringLiteral("CANCELADA")).AsInteger() != 0;
     return Situacao;
 }

@@ -16,6 +16,8 @@ struct TSituacaoPesagem {
     bool Unica = false;
     bool TemEntrada = false;
     bool TemSaida = false;
+    // Voided: it takes no reading any more, whatever it had.
+    bool Cancelada = false;
 
     // Complete: its exit weighed, or a single weighing saved. Nothing of it changes any more.
     bool Concluida() const { return Gravada && (Unica || TemSaida); }
