@@ -36,11 +36,11 @@ private slots:
         }
         const QString File = Folder.DatabasePath();
         // The search index's own tables and triggers are tst_buscapesagem's; the settings table,
-        // the ticket numbers' floor, the users' access, the trail, the voids and the typed weights'
-        // reasons come after the schema's 24.
+        // the ticket numbers' floor, the users' access, the trail, the voids, the typed weights'
+        // reasons and who took each reading come after the schema's 24.
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'"
                                             " AND name NOT LIKE 'BUSCA_PESAGEM%'")),
-                 30);
+                 31);
         QCOMPARE(Count(File, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='CONFIGURACAO'")),
                  1);
         // The schema's three, then the guard of the readings, the ticket numbers' floor, the two that
