@@ -16,9 +16,12 @@
 #include "Frame.MenuItem.h"
 #include "Frame.MenuModuloGrid.h"
 #include "NumeroEmitido.h"
+#include "Permissoes.h"
 #include "PesagemListModel.h"
 #include "PreparoBusca.h"
 #include "Protegido.h"
+#include "RestauracaoNaTrilha.h"
+#include "UnitAuditoria.h"
 #include "UnitCadastro.h"
 #include "UnitConfiguracao.h"
 #include "UnitDataBalanca.h"
@@ -144,6 +147,9 @@ QWidget* TFormPrincipal::CriaColunaEsquerda() {
                                               QStringLiteral(":/pictures/gear.svg"), 0, LayModulo);
     connect(MenuItemConfiguracao, &TFrameMenuItem::Clicked, this,
             Protegido([this] { MenuItemConfiguracaoClick(); }));
+    MenuItemAuditoria =
+        new TFrameMenuItem(QStringLiteral("Auditoria"), QStringLiteral(":/pictures/audit.svg"), 0, LayModulo);
+    connect(MenuItemAuditoria, &TFrameMenuItem::Clicked, this, Protegido([this] { AbreAuditoria(); }));
     MenuItemRelatorio = new TFrameMenuItem(QStringLiteral("Relatório"),
                                            QStringLiteral(":/pictures/chart.svg"), ModRelatorio, LayModulo);
     MenuItemRelatorio->setVisible(false);
@@ -153,8 +159,8 @@ QWidget* TFormPrincipal::CriaColunaEsquerda() {
     connect(MenuItemAjuda, &TFrameMenuItem::Clicked, this, Protegido([this] { AbreGuia(); }));
     for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemRelatorio})
         connect(Item, &TFrameMenuItem::Clicked, this, Protegido(this, &TFormPrincipal::MenuItemClick));
-    for (TFrameMenuItem* Item :
-         {MenuItemPesagem, MenuItemCadastros, MenuItemConfiguracao, MenuItemRelatorio, MenuItemAjuda})
+    for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemCadastros, MenuItemConfiguracao, MenuItemAuditoria,
+                                 MenuItemRelatorio, MenuItemAjuda})
         Menu->addWidget(Item);
     Menu->addStretch(1);
     LayModulo->setEnabled(false);
@@ -285,6 +291,9 @@ void TFormPrincipal::CriaAtalhos() {
         connect(new QShortcut(Teclas, this), &QShortcut::activated, this, Protegido(Acao));
     };
     Atalho(QKeySequence(Qt::Key_F1), [this] { AbreGuia(); });
+    Atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), [this] {
+        if (LayModulo->isEnabled()) AbreAuditoria();
+    });
     Atalho(QKeySequence::Find, [this] {
         BarraBusca->EditBusca->setFocus(Qt::ShortcutFocusReason);
         BarraBusca->EditBusca->selectAll();
@@ -385,8 +394,14 @@ void TFormPrincipal::IniciaBackups() {
     FAgenda = std::make_unique<TAgendaCopias>(FDataLocal->Conexao, Configuracao);
     connect(FAgenda.get(), &TAgendaCopias::SituacaoMudou, this, &TFormPrincipal::MostraSituacaoBackup);
     FAgenda->Inicia();
-    // A file restored from a copy continues the ticket numbers after the last one printed.
+    // A file restored from a copy continues the ticket numbers after the last one printed, and its
+    // trail says it was restored.
     ConfereNumeracao(FDataLocal->Conexao, Configuracao().Pasta);
+    try {
+        RegistraRestauracaoMarcada(FDataLocal->Conexao);
+    } catch (const std::exception& E) {
+        AdicionaLog(ExceptionText(E)); // the mark stays: the next start tries again
+    }
     FNumeroEmitido = std::make_unique<TNumeroEmitido>(FDataLocal->Conexao,
                                                       [Configuracao] { return Configuracao().Pasta; });
 }
@@ -418,6 +433,7 @@ bool TFormPrincipal::VerificacoesIniciais() {
     }
     FUsuario = {FIdcUsuario, QStringLiteral("admin"), TextUsuarioNome->text(), TPerfil::Administrador};
     FDataLocal->Conexao.Usuario = FIdcUsuario;
+    MostraPermissoes();
     return true;
 }
 
@@ -686,10 +702,23 @@ void TFormPrincipal::MenuItemConfiguracaoClick() {
     Janela.ShowModal();
     if (!Janela.PedidoRestauracao().Copia.isEmpty()) {
         FPedidoRestauracao = Janela.PedidoRestauracao();
+        FPedidoRestauracao.Usuario = FUsuario.IdcPessoa;
         close();
         return;
     }
     ConfereDadosIniciais();
+}
+
+void TFormPrincipal::MostraPermissoes() {
+    const bool Pode = Permitido(FUsuario.Perfil, TAcaoRestrita::Auditoria);
+    MenuItemAuditoria->setEnabled(Pode);
+    MenuItemAuditoria->setToolTip(Pode ? QStringLiteral("Auditoria: quem fez o quê (Ctrl+Shift+A)")
+                                       : MotivoRecusa(TAcaoRestrita::Auditoria));
+}
+
+void TFormPrincipal::AbreAuditoria() {
+    TFormAuditoria Janela(FDataLocal->Conexao, FUsuario, TFormAuditoria::EscolheArquivoCsv, this);
+    Janela.ShowModal();
 }
 
 void TFormPrincipal::AbreEmpresa() {

@@ -70,6 +70,7 @@ public:
     TFrameMenuItem* MenuItemPesagem;
     TFrameMenuItem* MenuItemCadastros;
     TFrameMenuItem* MenuItemConfiguracao;
+    TFrameMenuItem* MenuItemAuditoria; // administrators only: the trail of who did what, also Ctrl+Shift+A
     TFrameMenuItem* MenuItemRelatorio;
     TFrameMenuItem* MenuItemAjuda; // the operator's guide, also F1
     QWidget* LayGrid;
@@ -109,6 +110,10 @@ private:
     void AbreEmpresa();
     // The operator's guide, from F1 or "Ajuda".
     void AbreGuia();
+    // The trail's window; refused, saying why, for an operator.
+    void AbreAuditoria();
+    // What the user at the station may not open shows disabled, the reason as its tooltip.
+    void MostraPermissoes();
     void BarraBuscaFiltroMudou();
     // The keys of the weighings module: Ctrl+F the search, F2, F4 and F5 the action buttons; F1 the
     // guide.

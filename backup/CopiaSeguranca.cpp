@@ -1,5 +1,6 @@
 #include "CopiaSeguranca.h"
 
+#include "Auditoria.h"
 #include "DbConnection.h"
 #include "GravacaoNoDisco.h"
 #include "RotacaoCopias.h"
@@ -155,6 +156,23 @@ void TCopiaSeguranca::Termina(const TCopiaFeita& Copia, const QString& Erro) {
     }
     FTemporario.clear();
     FCopiando = false;
+    // Recorded once the copy is whole and named, on the program's connection: a row written into the
+    // file before it was copied would claim a copy that might yet fail. The copy itself is good
+    // whether or not its row could be written.
+    try {
+        RegistraAuditoria(FConexao, {TAcaoAuditoria::CopiaFeita,
+                                     {},
+                                     {},
+                                     std::nullopt,
+                                     {},
+                                     QJsonObject{{"ARQUIVO", QDir::toNativeSeparators(Copia.Arquivo)},
+                                                 {"BYTES", QFileInfo(Copia.Arquivo).size()},
+                                                 {"PESAGENS", Copia.Verificacao.Pesagens}},
+                                     {}});
+    } catch (const std::exception& E) {
+        AdicionaLog(QStringLiteral("A cópia %1 não foi registrada na auditoria: %2")
+                        .arg(QDir::toNativeSeparators(Copia.Arquivo), ExceptionText(E)));
+    }
     emit Concluida(Copia);
 }
 
