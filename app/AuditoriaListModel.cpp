@@ -31,7 +31,8 @@ void TAuditoriaListModel::Le(TConexaoEmSegundoPlano::TLeitura Leitura,
 }
 
 void TAuditoriaListModel::Filtra(const TFiltroAuditoria& Filtro) {
-    FLeitura.Cancela();
+    // A page of the filter before may still come: it is dropped then (FPedido). Other reads, such as
+    // the users' names, go on.
     beginResetModel();
     FFiltro = Filtro;
     FLinhas.clear();

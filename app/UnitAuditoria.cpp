@@ -99,7 +99,7 @@ TFormAuditoria::TFormAuditoria(DbConnection& Conexao, const TUsuarioConectado& U
     GridAuditoria->verticalHeader()->hide();
     GridAuditoria->verticalHeader()->setDefaultSectionSize(GridAuditoria->fontMetrics().height() + 8);
     GridAuditoria->horizontalHeader()->setStretchLastSection(true);
-    const int Larguras[] = {130, 100, 80, 150, 110, 60, 80, 200, 200};
+    const int Larguras[] = {125, 75, 65, 140, 105, 75, 75, 150, 150};
     for (int Coluna = 0; Coluna < int(std::size(Larguras)); ++Coluna)
         GridAuditoria->setColumnWidth(Coluna, Larguras[Coluna]);
     Layout->addWidget(GridAuditoria, 1);

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -153,9 +155,11 @@ private slots:
         J.show();
         QTRY_COMPARE_WITH_TIMEOUT(J.Modelo()->rowCount(), TAuditoriaListModel::TamanhoPagina, 5000);
         QSignalSpy Terminou(&J, &TFormAuditoria::ExportacaoTerminou);
+        J.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&J));
         J.BtnExportar->setFocus();
         QTest::keyClick(J.BtnExportar, Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(Terminou.size(), 1, 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(Terminou.size() == 1, qPrintable(J.TextSituacao->text()), 10000);
         QCOMPARE(Terminou.at(0).at(0).toString(),
                  QStringLiteral("231 ações exportadas para %1.").arg(QDir::toNativeSeparators(Arquivo)));
         QFile Csv(Arquivo);

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QScreen>
+#include <QTableView>
 
 #include <map>
 

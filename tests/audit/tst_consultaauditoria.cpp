@@ -141,12 +141,13 @@ private slots:
                                      }),
                  qint64(2));
         QCOMPARE(Passos, (QList<QPair<qint64, qint64>>{{2, 2}}));
-        QCOMPARE(QString::fromUtf8(Conteudo),
-                 QStringLiteral(
-                     "\uFEFFData/hora;Estação;Usuário;Ação;Tabela;Chave;Pesagem nº;Antes;Depois;Motivo\r\n"
-                     "02/12/2026 18:30:05;BALANÇA 2;maria;Pesagem de saída;PESAGEM;3;41;;"
-                     "\"{\"\"OBS\"\":\"\"a;b \\\"\"c\\\"\"\"\"}\";\"Linha 1\nLinha 2\"\r\n"
-                     "02/12/2026 09:00:00;PORTARIA;maria;Pesagem de entrada;PESAGEM;3;41;;;\r\n"));
+        QVERIFY(Conteudo.startsWith("\xEF\xBB\xBF")); // the mark that makes Excel read UTF-8
+        QCOMPARE(
+            QString::fromUtf8(Conteudo.mid(3)),
+            QStringLiteral("Data/hora;Estação;Usuário;Ação;Tabela;Chave;Pesagem nº;Antes;Depois;Motivo\r\n"
+                           "02/12/2026 18:30:05;BALANÇA 2;maria;Pesagem de saída;PESAGEM;3;41;;"
+                           "\"{\"\"OBS\"\":\"\"a;b \\\"\"c\\\"\"\"\"}\";\"Linha 1\nLinha 2\"\r\n"
+                           "02/12/2026 09:00:00;PORTARIA;maria;Pesagem de entrada;PESAGEM;3;41;;;\r\n"));
     }
 };
 
