@@ -5,6 +5,7 @@
 #include "OfertaCopia.h"
 #include "RegistroBackup.h"
 #include "RestauracaoCopia.h"
+#include "RestauracaoNaTrilha.h"
 #include "ServidorIni.h"
 #include "UnitDataLocal.h"
 #include "UsoArquivo.h"
@@ -43,6 +44,13 @@ TArranqueArquivo OfereceCopia(const QString& Arquivo, const QString& Situacao, c
         case TEscolhaInicio::Restaurar:
             try {
                 RestauraCopia(Janela.Copia(), Janela.Verificacao(), Arquivo);
+                MarcaRestauracaoFeita(Arquivo, {Janela.Copia(),
+                                                {},
+                                                Janela.Verificacao().Pesagens,
+                                                0,
+                                                QStringLiteral("Restaurada no início do programa, no lugar "
+                                                               "do arquivo danificado ou perdido."),
+                                                QDateTime::currentDateTime()});
                 return SegueNoArquivo(Arquivo);
             } catch (const EVtmError& E) {
                 Mensagem(E.Message());

@@ -61,6 +61,8 @@ void TFrameMenuItem::paintEvent(QPaintEvent*) {
     Painter.setRenderHint(QPainter::Antialiasing);
     if (FRectLightVisible) Painter.fillRect(rect(), Cor::Seashell);
     if (FRectFundoFilled) Painter.fillRect(rect(), Cor::DarkSlateGray);
+    // What the user may not open shows faded (its tooltip says why).
+    if (!isEnabled()) Painter.setOpacity(0.4);
     FLogo.render(&Painter, QRectF(2, 1, 38, 38));
     QFont Font(QStringLiteral("Consolas"));
     Font.setStyleHint(QFont::Monospace);

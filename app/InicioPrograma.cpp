@@ -2,6 +2,7 @@
 
 #include "ArranqueArquivo.h"
 #include "Protegido.h"
+#include "RestauracaoNaTrilha.h"
 #include "ServidorIni.h"
 #include "UnitDataLocal.h"
 #include "UnitPrincipal.h"
@@ -132,6 +133,9 @@ bool RestauraPedido(const TPedidoRestauracao& Pedido, const QString& ArquivoBase
     const QString Nome = QDir::toNativeSeparators(ArquivoBase);
     try {
         const TRestauracao Feita = TrocaPelaCopia(Pedido.Copia, ArquivoBase, Pedido.Agora);
+        MarcaRestauracaoFeita(ArquivoBase,
+                              {Pedido.Copia, Feita.DeLado, Feita.Restaurada.Pesagens, Pedido.Usuario,
+                               QStringLiteral("Restaurada pela janela Configuração."), Pedido.Agora});
         Mensagem(QStringLiteral("Cópia %1 restaurada: %2 pesagens. O arquivo substituído ficou em %3.")
                      .arg(QDir::toNativeSeparators(Pedido.Copia))
                      .arg(Feita.Restaurada.Pesagens)

@@ -24,6 +24,8 @@
 #include "PesagemListModel.h"
 #include "PreparoBusca.h"
 #include "Protegido.h"
+#include "RestauracaoNaTrilha.h"
+#include "UnitAuditoria.h"
 #include "UnitCadastro.h"
 #include "UnitCancelamento.h"
 #include "UnitConfiguracao.h"
@@ -160,6 +162,9 @@ QWidget* TFormPrincipal::CriaColunaEsquerda() {
                                               QStringLiteral(":/pictures/gear.svg"), 0, LayModulo);
     connect(MenuItemConfiguracao, &TFrameMenuItem::Clicked, this,
             Protegido([this] { MenuItemConfiguracaoClick(); }));
+    MenuItemAuditoria =
+        new TFrameMenuItem(QStringLiteral("Auditoria"), QStringLiteral(":/pictures/audit.svg"), 0, LayModulo);
+    connect(MenuItemAuditoria, &TFrameMenuItem::Clicked, this, Protegido([this] { AbreAuditoria(); }));
     MenuItemRelatorio = new TFrameMenuItem(QStringLiteral("Relatório"),
                                            QStringLiteral(":/pictures/chart.svg"), ModRelatorio, LayModulo);
     MenuItemRelatorio->setVisible(false);
@@ -169,8 +174,8 @@ QWidget* TFormPrincipal::CriaColunaEsquerda() {
     connect(MenuItemAjuda, &TFrameMenuItem::Clicked, this, Protegido([this] { AbreGuia(); }));
     for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemRelatorio})
         connect(Item, &TFrameMenuItem::Clicked, this, Protegido(this, &TFormPrincipal::MenuItemClick));
-    for (TFrameMenuItem* Item :
-         {MenuItemPesagem, MenuItemCadastros, MenuItemConfiguracao, MenuItemRelatorio, MenuItemAjuda})
+    for (TFrameMenuItem* Item : {MenuItemPesagem, MenuItemCadastros, MenuItemConfiguracao, MenuItemAuditoria,
+                                 MenuItemRelatorio, MenuItemAjuda})
         Menu->addWidget(Item);
     Menu->addStretch(1);
     LayModulo->setEnabled(false);
@@ -323,6 +328,9 @@ void TFormPrincipal::CriaAtalhos() {
     Atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), [this] {
         if (BtnTrocarUsuario->isEnabled()) BtnTrocarUsuario->click();
     });
+    Atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), [this] {
+        if (LayModulo->isEnabled()) AbreAuditoria();
+    });
     Atalho(QKeySequence::Find, [this] {
         BarraBusca->EditBusca->setFocus(Qt::ShortcutFocusReason);
         BarraBusca->EditBusca->selectAll();
@@ -402,7 +410,7 @@ void TFormPrincipal::FormCreate() {
     connect(&FAtualizacao, &QTimer::timeout, this, Protegido(this, &TFormPrincipal::AtualizaPesagensMudadas));
     CriaAtalhos();
     // Until the start-up checks know who works here, nothing restricted is offered.
-    MostraPermissoes();
+    AplicaPerfil();
     // A card made current from the keyboard is current as if clicked, and stays in sight.
     connect(ModuloPesagem->ListGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             Protegido(this, &TFormPrincipal::ModuloPesagemListGridCurrentChanged));
@@ -458,8 +466,14 @@ void TFormPrincipal::IniciaBackups() {
     FAgenda = std::make_unique<TAgendaCopias>(FDataLocal->Conexao, Configuracao);
     connect(FAgenda.get(), &TAgendaCopias::SituacaoMudou, this, &TFormPrincipal::MostraSituacaoBackup);
     FAgenda->Inicia();
-    // A file restored from a copy continues the ticket numbers after the last one printed.
+    // A file restored from a copy continues the ticket numbers after the last one printed, and its
+    // trail says it was restored.
     ConfereNumeracao(FDataLocal->Conexao, Configuracao().Pasta);
+    try {
+        RegistraRestauracaoMarcada(FDataLocal->Conexao);
+    } catch (const std::exception& E) {
+        AdicionaLog(ExceptionText(E)); // the mark stays: the next start tries again
+    }
     FNumeroEmitido = std::make_unique<TNumeroEmitido>(FDataLocal->Conexao,
                                                       [Configuracao] { return Configuracao().Pasta; });
 }
@@ -547,7 +561,10 @@ void TFormPrincipal::AplicaPerfil() {
     MostraPermissao(MenuItemConfiguracao, FUsuario.Perfil, TAcaoRestrita::Configuracao);
     MostraPermissao(AreaEmpresa, FUsuario.Perfil, TAcaoRestrita::Empresa,
                     QStringLiteral("Dados da empresa (Ctrl+E)"));
-    MostraPermissoes();
+    MostraPermissao(MenuItemAuditoria, FUsuario.Perfil, TAcaoRestrita::Auditoria,
+                    QStringLiteral("Auditoria: quem fez o quê (Ctrl+Shift+A)"));
+    MostraPermissao(BtnModCancelar, FUsuario.Perfil, TAcaoRestrita::CancelamentoPesagem,
+                    QStringLiteral("Cancelar a pesagem escolhida, com o motivo (Ctrl+Del)"));
 }
 
 void TFormPrincipal::SetUsuarioConectado(const TUsuarioConectado& Usuario) {
@@ -844,14 +861,6 @@ void TFormPrincipal::MenuCartao(std::optional<QPoint> Posicao) {
     Menu.exec(Lista->viewport()->mapToGlobal(Posicao ? *Posicao : Area.bottomLeft() + QPoint(24, -8)));
 }
 
-void TFormPrincipal::MostraPermissoes() {
-    const bool Cancela = Permitido(FUsuario.Perfil, TAcaoRestrita::CancelamentoPesagem);
-    BtnModCancelar->setEnabled(Cancela);
-    BtnModCancelar->setToolTip(Cancela
-                                   ? QStringLiteral("Cancelar a pesagem escolhida, com o motivo (Ctrl+Del)")
-                                   : MotivoRecusa(TAcaoRestrita::CancelamentoPesagem));
-}
-
 void TFormPrincipal::BtnModPesagImprimirClick() {
     const int Tag = TagCardAtual();
     if (!Tag) return;
@@ -885,11 +894,17 @@ void TFormPrincipal::MenuItemConfiguracaoClick() {
     if (!Janela.PedidoRestauracao().Copia.isEmpty()) {
         ExigePermissao(FUsuario.Perfil, TAcaoRestrita::Restauracao);
         FPedidoRestauracao = Janela.PedidoRestauracao();
+        FPedidoRestauracao.Usuario = FUsuario.IdcPessoa;
         close();
         return;
     }
     ConfereDadosIniciais();
     IniciaBloqueio();
+}
+
+void TFormPrincipal::AbreAuditoria() {
+    TFormAuditoria Janela(FDataLocal->Conexao, FUsuario, TFormAuditoria::EscolheArquivoCsv, this);
+    Janela.ShowModal();
 }
 
 void TFormPrincipal::AbreEmpresa() {

@@ -86,6 +86,7 @@ public:
     TFrameMenuItem* MenuItemPesagem;
     TFrameMenuItem* MenuItemCadastros;
     TFrameMenuItem* MenuItemConfiguracao;
+    TFrameMenuItem* MenuItemAuditoria; // administrators only: the trail of who did what, also Ctrl+Shift+A
     TFrameMenuItem* MenuItemRelatorio;
     TFrameMenuItem* MenuItemAjuda; // the operator's guide, also F1
     QWidget* LayGrid;
@@ -128,8 +129,6 @@ private:
     // The current card's menu, at Posicao in the list's viewport (a right click, which makes the card
     // there current first) or under the current card (the keyboard's menu key, Shift+F10).
     void MenuCartao(std::optional<QPoint> Posicao);
-    // What the user at the station may do is enabled; the rest shows why not as its tooltip.
-    void MostraPermissoes();
     // Whether the weighing of the card at Row was voided, as its page or the database says now (another
     // station may have voided it since); a voided one is told to the operator, with what to do
     // instead, and its card read again.
@@ -140,6 +139,8 @@ private:
     void AbreDadosUsuario();
     // The operator's guide, from F1 or "Ajuda".
     void AbreGuia();
+    // The trail's window; refused, saying why, for an operator.
+    void AbreAuditoria();
     void BarraBuscaFiltroMudou();
     // The keys of the weighings module: Ctrl+F the search, F2, F4, F5 and Ctrl+Del the action buttons; F1
     // the guide; the menu key and Shift+F10 the current card's menu.
@@ -185,7 +186,7 @@ private:
     void BloqueiaTela();
     // Watches for the minutes without use the settings say, while someone signed in.
     void IniciaBloqueio();
-    // What the user's profile may not do is disabled, with why.
+    // What the user's profile may not do shows disabled, with why as its tooltip; the rest enabled.
     void AplicaPerfil();
     // Records the end of the session, if one was signed in.
     void EncerraSessao();

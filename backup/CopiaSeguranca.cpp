@@ -1,5 +1,6 @@
 #include "CopiaSeguranca.h"
 
+#include "Auditoria.h"
 #include "DbConnection.h"
 #include "GravacaoNoDisco.h"
 #include "RotacaoCopias.h"
@@ -117,7 +118,7 @@ void TCopiaSeguranca::Passo() {
 // The check reads every page of the copy: on a thread of its own, as long as it takes.
 void TCopiaSeguranca::Verifica() {
     FParar = false;
-    FVerificacao.reset(QThread::create([this, Original = FConexao.Database] {
+    FVerificacao.reset(QThread::create([this, Original = FConexao.Target(), Usuario = FConexao.Usuario] {
         TCopiaFeita Copia{FFinal, VerificaCopia(FTemporario, [this] { return FParar.load(); })};
         QString Erro = Copia.Verificacao.Erro;
         try {
@@ -134,19 +135,41 @@ void TCopiaSeguranca::Verifica() {
                 Erro = QStringLiteral("não foi possível dar o nome %1 à cópia.")
                            .arg(QDir::toNativeSeparators(FFinal));
             if (Erro.isEmpty())
-                for (const QString& Velha : CopiasParaApagar(CopiasNaPasta(FPasta), FManter, FFeita.date(),
-                                                             PesagensNoArquivo(Original), PesagensNoArquivo))
+                for (const QString& Velha :
+                     CopiasParaApagar(CopiasNaPasta(FPasta), FManter, FFeita.date(),
+                                      PesagensNoArquivo(Original.Database), PesagensNoArquivo))
                     QFile::remove(Velha);
         } catch (const std::exception& E) {
             Erro = ExceptionText(E);
         }
+        // Recorded once the copy is whole and named (a row written into the file before it was copied
+        // would claim a copy that might yet fail), on a connection of this thread: another program
+        // holding the file keeps this thread waiting, not the window. The copy is good either way.
+        QString SemTrilha;
+        if (Erro.isEmpty()) try {
+                DbConnection Conexao;
+                Conexao.SetTarget(Original);
+                Conexao.Usuario = Usuario;
+                Conexao.Open();
+                RegistraAuditoria(Conexao, {TAcaoAuditoria::CopiaFeita,
+                                            {},
+                                            {},
+                                            std::nullopt,
+                                            {},
+                                            QJsonObject{{"ARQUIVO", QDir::toNativeSeparators(FFinal)},
+                                                        {"BYTES", QFileInfo(FFinal).size()},
+                                                        {"PESAGENS", Copia.Verificacao.Pesagens}},
+                                            {}});
+            } catch (const std::exception& E) {
+                SemTrilha = ExceptionText(E);
+            }
         QMetaObject::invokeMethod(
-            this, [this, Copia, Erro] { Termina(Copia, Erro); }, Qt::QueuedConnection);
+            this, [this, Copia, Erro, SemTrilha] { Termina(Copia, Erro, SemTrilha); }, Qt::QueuedConnection);
     }));
     FVerificacao->start();
 }
 
-void TCopiaSeguranca::Termina(const TCopiaFeita& Copia, const QString& Erro) {
+void TCopiaSeguranca::Termina(const TCopiaFeita& Copia, const QString& Erro, const QString& SemTrilha) {
     FVerificacao->wait();
     FVerificacao.reset();
     if (!Erro.isEmpty()) {
@@ -155,6 +178,9 @@ void TCopiaSeguranca::Termina(const TCopiaFeita& Copia, const QString& Erro) {
     }
     FTemporario.clear();
     FCopiando = false;
+    if (!SemTrilha.isEmpty())
+        AdicionaLog(QStringLiteral("A cópia %1 não foi registrada na auditoria: %2")
+                        .arg(QDir::toNativeSeparators(Copia.Arquivo), SemTrilha));
     emit Concluida(Copia);
 }
 

@@ -53,7 +53,7 @@ signals:
 private:
     void Passo();
     void Verifica();
-    void Termina(const TCopiaFeita& Copia, const QString& Erro);
+    void Termina(const TCopiaFeita& Copia, const QString& Erro, const QString& SemTrilha);
     void Falha(const QString& Motivo);
 
     DbConnection& FConexao;

@@ -18,6 +18,7 @@ struct TRestauracao {
 struct TPedidoRestauracao {
     QString Copia;
     QDateTime Agora;
+    qint64 Usuario = 0; // who asked for it, whom the trail names
 };
 
 // The name the station's file ArquivoBase goes aside under when a copy replaces it at Agora.

@@ -18,5 +18,7 @@ TUsoArquivo AbreArquivoEstacao(DbConnection& Conexao, const QString& Caminho) {
                                        "Base/LOCAL.DB da estação.")
                             .arg(Caminho));
     ExecutaTolerante(Conexao, LocalIndexStatements());
+    // What the tool changes goes in the trail, which a file from before it lacks.
+    ExecutaTolerante(Conexao, LocalAuditStatements());
     return Uso;
 }

@@ -10,8 +10,8 @@ QString CadastroNaoEncontrado(const TCadastro& Cadastro, qint64 Chave) {
 }
 
 TGravacaoCadastro::TGravacaoCadastro(DbConnection& Conexao, const TCadastro& Cadastro,
-                                     const QStringList& Colunas)
-    : FConexao(Conexao), FCadastro(Cadastro) {
+                                     const QStringList& Colunas, const QString& Motivo)
+    : FConexao(Conexao), FCadastro(Cadastro), FTrilha(Conexao, Cadastro, Colunas, Motivo) {
     QStringList Nomes, Marcas, Atribuicoes;
     for (const TCampoCadastro& Campo : Cadastro.Campos) {
         if (!Colunas.contains(Campo.Coluna)) continue;
@@ -53,12 +53,17 @@ qint64 TGravacaoCadastro::Insere(const TValoresCadastro& Valores) {
         FPapel->Bind(1, Chave);
         FPapel->StepToEnd();
     }
+    FTrilha.Incluido(Chave, Valores);
     return Chave;
 }
 
 void TGravacaoCadastro::Atualiza(qint64 Chave, const TValoresCadastro& Valores) {
+    const std::optional<TValoresCadastro> Antes = FTrilha.Le(Chave);
+    if (!Antes) throw EVtmError(CadastroNaoEncontrado(FCadastro, Chave));
     Vincula(*FAtualiza, Valores);
     FAtualiza->Bind(int(FCampos.size()) + 1, Chave);
     FAtualiza->StepToEnd();
+    // Deleted by another station since it was read.
     if (FConexao.RowsChanged() == 0) throw EVtmError(CadastroNaoEncontrado(FCadastro, Chave));
+    FTrilha.Alterado(Chave, *Antes, Valores);
 }

@@ -7,6 +7,8 @@
 #include "DbConnection.h"
 #include "uAux.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 namespace {
@@ -73,7 +75,12 @@ TResultadoImportacao ImportaCadastro(DbConnection& Conexao, TTipoCadastro Tipo, 
 
     TransactionGuard Transacao(Conexao);
     TProcuraCadastro Procura(Conexao, Definicao);
-    TGravacaoCadastro Gravacao(Conexao, Definicao, Colunas);
+    // Each row added or changed has its row in the trail, saying where it came from.
+    const auto* Disco = qobject_cast<const QFile*>(&Arquivo);
+    TGravacaoCadastro Gravacao(
+        Conexao, Definicao, Colunas,
+        Disco ? QStringLiteral("Importação do arquivo %1").arg(QFileInfo(Disco->fileName()).fileName())
+              : QStringLiteral("Importação de arquivo CSV"));
     qint64 Lidos = 0;
     for (TLeitorCsv::TRegistro Registro; Leitor.Proximo(Registro);) {
         if (Progresso && ++Lidos % PassoProgresso == 0) Progresso(Leitor.Posicao(), Leitor.Tamanho());

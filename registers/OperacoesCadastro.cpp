@@ -2,7 +2,9 @@
 
 #include "GravacaoCadastro.h"
 #include "ProcuraCadastro.h"
+#include "TrilhaCadastro.h"
 
+#include "Auditoria.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "uAux.h"
@@ -77,7 +79,12 @@ QString TOperacoesCadastro::RecusaExclusao(qint64 Chave) {
 
 void TOperacoesCadastro::Exclui(qint64 Chave) {
     TransactionGuard Transacao(FConexao);
-    Le(Chave); // a row already gone is told so
+    QStringList Colunas;
+    for (const TCampoCadastro& Campo : FCadastro.Campos)
+        Colunas << Campo.Coluna;
+    TTrilhaCadastro Trilha(FConexao, FCadastro, Colunas);
+    const std::optional<TValoresCadastro> Antes = Trilha.Le(Chave);
+    if (!Antes) throw EVtmError(CadastroNaoEncontrado(FCadastro, Chave));
     if (const QString Recusa = RecusaExclusao(Chave); !Recusa.isEmpty()) throw EVtmError(Recusa);
     const QString Tabela = FCadastro.NomeTabela(), ColunaChave = FCadastro.NomeChave();
     DbQuery Comando(&FConexao);
@@ -98,6 +105,7 @@ void TOperacoesCadastro::Exclui(qint64 Chave) {
                    .arg(ColunaChave)
              : QString())};
     Comando.Open();
+    Trilha.Excluido(Chave, *Antes);
     Transacao.Commit();
 }
 
@@ -105,10 +113,21 @@ void TOperacoesCadastro::Inativa(qint64 Chave, bool Inativo) {
     if (!FCadastro.Papel) throw EVtmError(QStringLiteral("Só motoristas podem ser inativados."));
     TransactionGuard Transacao(FConexao);
     DbQuery Comando(&FConexao);
+    Comando.SQL = QStringList{QStringLiteral("SELECT INATIVO FROM %1 WHERE %2 = ?1")
+                                  .arg(QLatin1String(FCadastro.Papel), FCadastro.NomeChave())};
+    Comando.Params = {Chave};
+    Comando.Open();
+    if (Comando.Eof()) throw EVtmError(CadastroNaoEncontrado(FCadastro, Chave));
+    const bool Era = Comando.Fields(0).AsInteger() != 0;
+    Comando.Close();
     Comando.SQL = QStringList{QStringLiteral("UPDATE %1 SET INATIVO = ?1 WHERE %2 = ?2")
                                   .arg(QLatin1String(FCadastro.Papel), FCadastro.NomeChave())};
     Comando.Params = {int(Inativo), Chave};
     Comando.Open();
     if (FConexao.RowsChanged() == 0) throw EVtmError(CadastroNaoEncontrado(FCadastro, Chave));
+    if (Era != Inativo)
+        RegistraAuditoria(FConexao, {TAcaoAuditoria::CadastroAlterado, QLatin1String(FCadastro.Papel),
+                                     QString::number(Chave), std::nullopt, QJsonObject{{"INATIVO", int(Era)}},
+                                     QJsonObject{{"INATIVO", int(Inativo)}}, QString()});
     Transacao.Commit();
 }

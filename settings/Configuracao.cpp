@@ -1,5 +1,6 @@
 #include "Configuracao.h"
 
+#include "Auditoria.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
 #include "LocalSchema.h"
@@ -9,6 +10,12 @@ TConfiguracao::TConfiguracao(DbConnection& Conexao) : TConfiguracao(Conexao, Con
 namespace {
 const QString TabelaComum = QStringLiteral("CONFIGURACAO");
 const QString TabelaEstacao = QStringLiteral("CONFIGURACAO_ESTACAO");
+
+// A secret a setting may one day hold never reaches the trail, only that it changed.
+QJsonValue NaTrilha(const QString& Chave, const QString& Valor) {
+    const bool Segredo = Chave.contains(QLatin1String("senha")) || Chave.contains(QLatin1String("segredo"));
+    return Segredo ? QStringLiteral("(oculto)") : Valor;
+}
 } // namespace
 
 bool TConfiguracao::DaEstacao(const QString& Chave) const {
@@ -49,6 +56,8 @@ void TConfiguracao::Grava(const Valores& Novos) {
         FTemTabela[false].reset(); // asked again: the transaction that made it may yet roll back
     }
     for (const auto& [Chave, Valor] : Novos) {
+        const std::optional<QString> Antigo = Le(Chave);
+        if (Antigo == Valor) continue;
         DbQuery Qry(&FConexao);
         const bool Estacao = DaEstacao(Chave);
         if (Valor && Estacao) {
@@ -70,6 +79,12 @@ void TConfiguracao::Grava(const Valores& Novos) {
             Qry.Params = {Chave};
         }
         Qry.Open();
+        // A key removed goes back to its default: its row says so by having no value after.
+        TRegistroAuditoria Registro{TAcaoAuditoria::ConfiguracaoAlterada,
+                                    Estacao ? TabelaEstacao : TabelaComum, Chave};
+        if (Antigo) Registro.Antes.insert(Chave, NaTrilha(Chave, *Antigo));
+        if (Valor) Registro.Depois.insert(Chave, NaTrilha(Chave, *Valor));
+        RegistraAuditoria(FConexao, Registro);
     }
     if (Transacao) Transacao->Commit();
 }

@@ -1,5 +1,6 @@
 #include "DadosEmpresa.h"
 
+#include "Auditoria.h"
 #include "CpfCnpj.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
@@ -47,6 +48,14 @@ void ConfereDigitos(const QString& Valor, qsizetype Quantos, const QString& Prob
     if (!Valor.trimmed().isEmpty() && DigitosDoNumero(Valor).size() != Quantos)
         Problemas << Problema.arg(Valor.trimmed());
 }
+
+// The record's texts by the columns that hold them, for the trail.
+QList<std::pair<const char*, QString>> PorColuna(const TDadosEmpresa& Dados) {
+    return {{"NOME", Dados.Nome},         {"CPFCNPJ", Dados.CpfCnpj}, {"INSCRICAO", Dados.Inscricao},
+            {"RUA", Dados.Rua},           {"NRO", Dados.Numero},      {"CPL", Dados.Complemento},
+            {"BAIRRO", Dados.Bairro},     {"CEP", Dados.Cep},         {"CMUN", Dados.Municipio},
+            {"TELEFONE", Dados.Telefone}, {"EMAIL", Dados.Email}};
+}
 } // namespace
 
 TDadosEmpresa TDadosEmpresa::Le(DbConnection& Conexao, int IdcPessoa) {
@@ -80,6 +89,7 @@ void TDadosEmpresa::Grava(DbConnection& Conexao, int IdcPessoa) const {
     // Stored with whatever the caller stores in the same transaction, when it opened one.
     std::optional<TransactionGuard> Transacao;
     if (!Conexao.InTransaction()) Transacao.emplace(Conexao);
+    const TDadosEmpresa Antes = Le(Conexao, IdcPessoa);
     DbQuery Pessoa(&Conexao);
     Pessoa.SQL = QStringList{QStringLiteral(
         "INSERT INTO PESSOA (IDC_PESSOA, NOME, CPFCNPJ, INSCRICAO, RUA, NRO, CPL, BAIRRO, CEP, CMUN, "
@@ -101,6 +111,17 @@ void TDadosEmpresa::Grava(DbConnection& Conexao, int IdcPessoa) const {
     Empresa.Open();
     // The person may be new, with the key the caller gave.
     Conexao.FollowGivenKeys(QStringLiteral("PESSOA"));
+    // Compared as stored, so that a CPF typed without its punctuation is no change.
+    TRegistroAuditoria Registro{TAcaoAuditoria::CadastroAlterado, QStringLiteral("PESSOA"),
+                                QString::number(IdcPessoa)};
+    const auto Eram = PorColuna(Antes), Ficaram = PorColuna(Le(Conexao, IdcPessoa));
+    auto Json = [](const QString& Texto) { return Texto.isEmpty() ? QJsonValue() : QJsonValue(Texto); };
+    for (qsizetype Indice = 0; Indice < Eram.size(); ++Indice)
+        if (Eram[Indice].second != Ficaram[Indice].second) {
+            Registro.Antes.insert(QLatin1String(Eram[Indice].first), Json(Eram[Indice].second));
+            Registro.Depois.insert(QLatin1String(Ficaram[Indice].first), Json(Ficaram[Indice].second));
+        }
+    if (!Registro.Depois.isEmpty()) RegistraAuditoria(Conexao, Registro);
     if (Transacao) Transacao->Commit();
 }
 

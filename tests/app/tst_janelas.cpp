@@ -1,6 +1,7 @@
 // Every window of the program fits the smallest screen a station has, 1024x768 less a 40-pixel
 // taskbar, its title bar included, with every button in sight; each one leaves its picture under
 // build/screenshots/janela_<nome>.png.
+#include "AuditoriaListModel.h"
 #include "BarraBusca.h"
 #include "CampoData.h"
 #include "Configuracao.h"
@@ -11,6 +12,7 @@
 #include "OperacoesCadastro.h"
 #include "ReportPreview.h"
 #include "TestSupportUi.h"
+#include "UnitAuditoria.h"
 #include "UnitCadastro.h"
 #include "UnitConfiguracao.h"
 #include "UnitDataLocal.h"
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QScreen>
+#include <QTableView>
 
 #include <map>
 
@@ -128,6 +131,26 @@ std::map<QString, Abertura> Aberturas() {
          [](Estacao& E, const Trabalho& Work) {
              NaJanela<TFormUsuarios>([&] { QTest::mouseClick(E.Form.TextUsuarioNome, Qt::LeftButton); },
                                      Work);
+         }},
+        // A few rows of the trail, the newest current and shown whole below the list.
+        {QStringLiteral("auditoria"),
+         [](Estacao& E, const Trabalho& Work) {
+             TOperacoesCadastro Produtos(DataLocal->Conexao, TTipoCadastro::Produtos);
+             const qint64 Soja = Produtos.Grava(0, {{QStringLiteral("NOME"), QStringLiteral("SOJA")},
+                                                    {QStringLiteral("UN"), QStringLiteral("KG")}});
+             Produtos.Grava(Soja, {{QStringLiteral("NOME"), QStringLiteral("SOJA EM GRÃOS")},
+                                   {QStringLiteral("PRC_VENDA"), QStringLiteral("120,50")}});
+             Produtos.Grava(0, {{QStringLiteral("NOME"), QStringLiteral("MILHO")}});
+             TConfiguracao(DataLocal->Conexao)
+                 .Grava({{ChaveConfig::BalancaPorta, QStringLiteral("COM3")},
+                         {ChaveConfig::TicketCabecalho,
+                          QStringLiteral("CEREAIS BOA VISTA LTDA\nRODOVIA GO-174, KM 12")}});
+             TConfiguracao(DataLocal->Conexao).Grava({{ChaveConfig::BalancaPorta, QStringLiteral("COM4")}});
+             TFormAuditoria J(DataLocal->Conexao, E.Form.UsuarioConectado());
+             J.show();
+             QTRY_VERIFY_WITH_TIMEOUT(J.Modelo()->rowCount() >= 6, 5000);
+             J.GridAuditoria->selectRow(0);
+             Work(J);
          }},
         {QStringLiteral("importacao"),
          [](Estacao&, const Trabalho& Work) {

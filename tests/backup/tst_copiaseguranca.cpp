@@ -6,7 +6,9 @@
 #include "CopiaSeguranca.h"
 #include "NumeroEmitido.h"
 #include "RestauracaoCopia.h"
+#include "RestauracaoNaTrilha.h"
 #include "RotacaoCopias.h"
+#include "TrocaPelaCopia.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +77,19 @@ private slots:
         QCOMPARE(QDir(E.Pasta).entryList(QDir::Files),
                  QStringList{QStringLiteral("LOCAL-20261214-103005.DB")});
         QVERIFY(!Copia.Copiando());
+        // Its row in the trail is written once the copy is whole, in the station's file, not in the copy.
+        QCOMPARE(
+            LinhasDe(E, QStringLiteral("SELECT ACAO, DEPOIS FROM AUDITORIA")),
+            QStringList{QStringLiteral("'COPIA_FEITA'|'{\"ARQUIVO\":\"%1\",\"BYTES\":%2,\"PESAGENS\":%3}'")
+                            .arg(QDir::toNativeSeparators(Feita.Arquivo))
+                            .arg(QFileInfo(Feita.Arquivo).size())
+                            .arg(Gravadas)});
+        DbConnection NaCopia;
+        NaCopia.Database = Feita.Arquivo;
+        NaCopia.Open();
+        StatementPtr Conta = NaCopia.Prepare(QStringLiteral("SELECT count(*) FROM AUDITORIA"));
+        QVERIFY(Conta->Step());
+        QCOMPARE(Conta->Int64(0), qint64(0));
     }
 
     // Another program writing the file meanwhile starts the copy over: what comes out is whole.
@@ -182,6 +197,8 @@ private slots:
                 .arg(QDir::toNativeSeparators(Pasta)));
         QVERIFY(!Copia.Copiando());
         QVERIFY(Record.Log.join(QLatin1Char('\n')).contains(QStringLiteral("Backup não realizado")));
+        QCOMPARE(LinhasDe(E, QStringLiteral("SELECT count(*) FROM AUDITORIA")),
+                 QStringList{QStringLiteral("0")});
     }
 
     // A read-only disk, one without room for the copy, and one that fills while the copy is made:
@@ -291,6 +308,42 @@ private slots:
                  QStringLiteral("LOCAL-danificado-20261214-093000-2.DB"));
         // Only the copies, the two files put aside and the journal are in the folders.
         QCOMPARE(QDir(E.Pasta).entryList(QDir::Files).size(), 2);
+    }
+
+    // A restore is told to the restored file's next start by a mark beside it: the copy may be older
+    // than the trail. The row names who asked for it, whoever starts the program after it, and is
+    // written once.
+    void RestauracaoNaTrilha() {
+        Recorder Record;
+        Estacao E(3);
+        E.Db.Close();
+        const QDateTime Agora(QDate(2026, 12, 14), QTime(9, 30));
+        const QString Copia = QDir(E.Pasta).filePath(NomeDaCopia(Agora.addDays(-1)));
+        QVERIFY(QFile::copy(E.Db.Database, Copia));
+        {
+            DbConnection Antiga;
+            Antiga.Database = Copia;
+            Antiga.Open();
+            Antiga.ExecSQL(QStringLiteral("DROP TABLE AUDITORIA"));
+        }
+        const TRestauracao Feita = TrocaPelaCopia(Copia, E.Db.Database, Agora);
+        MarcaRestauracaoFeita(E.Db.Database, {Copia, Feita.DeLado, Feita.Restaurada.Pesagens, 1,
+                                              QStringLiteral("Restaurada pela janela Configuração."), Agora});
+        QVERIFY(QFileInfo::exists(MarcaRestauracao(E.Db.Database)));
+
+        E.Db.Open();
+        PreparaEsquemaLocal(E.Db);
+        E.Db.Usuario = 2;
+        RegistraRestauracaoMarcada(E.Db);
+        RegistraRestauracaoMarcada(E.Db);
+        QCOMPARE(E.Db.Usuario, qint64(2));
+        QVERIFY(!QFileInfo::exists(MarcaRestauracao(E.Db.Database)));
+        QCOMPARE(
+            LinhasDe(E, QStringLiteral("SELECT ACAO, IDC_USUARIO, DEPOIS, MOTIVO FROM AUDITORIA")),
+            QStringList{QStringLiteral("'COPIA_RESTAURADA'|1|'{\"ARQUIVO\":\"%1\",\"PESAGENS\":3,"
+                                       "\"RESTAURADA_EM\":\"2026-12-14 09:30:00\",\"SUBSTITUIDO\":\"%2\"}'|"
+                                       "'Restaurada pela janela Configuração.'")
+                            .arg(QDir::toNativeSeparators(Copia), QDir::toNativeSeparators(Feita.DeLado))});
     }
 
     // A file restored from a copy holding tickets up to 5, when 9 were printed: the next weighing

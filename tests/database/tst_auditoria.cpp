@@ -3,7 +3,10 @@
 #include "LocalSchema.h"
 #include "uAux.h"
 
+#include "ServerSchema.h"
+
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QtTest>
 
 // The trail keeps every row as written, and a voided weighing takes no further reading, on both
@@ -63,6 +66,42 @@ private slots:
             Recusado(Base.Db, QStringLiteral("TRUNCATE AUDITORIA"), AuditUnchangeableMessage());
         QCOMPARE(LinhasDe(Base, QStringLiteral("SELECT count(*) FROM AUDITORIA")).value(0),
                  QStringLiteral("2"));
+    }
+
+    // A station's role, given the rights the README gives it (every right on the owner's tables by
+    // default), adds and reads the trail's rows and can neither change nor erase them: the schema took
+    // those rights back, whatever the triggers do.
+    void EstacaoSoAcrescentaNoServidor() {
+        PULA_SEM_SERVIDOR(TMotor::Servidor);
+        BaseVazia Base(TMotor::Servidor);
+        const QString Papel = QStringLiteral("vortim_estacao_%1").arg(QCoreApplication::applicationPid());
+        Base.Db.ExecSQL(QStringLiteral("CREATE ROLE %1").arg(Papel));
+        const auto SemPapel = qScopeGuard([&] {
+            Base.Db.ExecSQL(QStringLiteral("RESET ROLE"));
+            Base.Db.ExecSQL(QStringLiteral("DROP OWNED BY %1").arg(Papel));
+            Base.Db.ExecSQL(QStringLiteral("DROP ROLE %1").arg(Papel));
+        });
+        Base.Db.ExecSQL(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(Papel));
+        Base.Db.ExecSQL(QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE current_user IN SCHEMA public"
+                                       " GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %1")
+                            .arg(Papel));
+        Base.Db.ExecSQL(QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE current_user IN SCHEMA public"
+                                       " GRANT USAGE, SELECT ON SEQUENCES TO %1")
+                            .arg(Papel));
+        PreparaEsquemaServidor(Base.Db);
+
+        Base.Db.ExecSQL(QStringLiteral("SET ROLE %1").arg(Papel));
+        RegistraAuditoria(Base.Db, {TAcaoAuditoria::CopiaFeita, {}, {}, std::nullopt, {}, {}, QString()});
+        StatementPtr Conta = Base.Db.Prepare(QStringLiteral("SELECT count(*) FROM AUDITORIA"));
+        QVERIFY(Conta->Step());
+        QCOMPARE(Conta->Int64(0), qint64(1));
+        Conta.reset();
+        const QString SemPermissao = QStringLiteral("não tem permissão");
+        Recusado(Base.Db, QStringLiteral("UPDATE AUDITORIA SET MOTIVO = 'outro'"), SemPermissao);
+        Recusado(Base.Db, QStringLiteral("DELETE FROM AUDITORIA"), SemPermissao);
+        Recusado(Base.Db, QStringLiteral("TRUNCATE AUDITORIA"), SemPermissao);
+        // The weighings' own tables keep the rights the README gives.
+        Base.Db.ExecSQL(QStringLiteral("UPDATE PESAGEM SET TIPO = TIPO"));
     }
 
     void PesagemCanceladaNaoRecebeLeitura_data() { LinhasPorMotor(); }

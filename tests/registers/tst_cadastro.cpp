@@ -5,6 +5,7 @@
 #include "DefinicaoCadastro.h"
 #include "FieldValue.h"
 #include "ListaCadastro.h"
+#include "LocalSchema.h"
 #include "OperacoesCadastro.h"
 #include "Placa.h"
 #include "Uf.h"
@@ -504,6 +505,72 @@ private slots:
                               QStringLiteral("4"), QStringLiteral("5")}));
         QCOMPARE(B.Linhas(QStringLiteral("SELECT IDC_PESSOA FROM PESSOA_MOTORISTA")),
                  QStringList{QStringLiteral("2")});
+    }
+
+    // Each row added, changed or deleted leaves its row in the trail, in the same transaction, with the
+    // columns that changed as they were and became; a save that changes nothing leaves none.
+    void Trail_data() {
+        QTest::addColumn<int>("Tipo");
+        QTest::addColumn<TTextosCadastro>("Novo");
+        QTest::addColumn<TTextosCadastro>("Edicao");
+        QTest::addColumn<QStringList>("Trilha");
+        const auto T = [](const char* Coluna, const char* Texto) {
+            return std::pair{QString::fromLatin1(Coluna), QString::fromUtf8(Texto)};
+        };
+        QTest::newRow("products")
+            << int(TTipoCadastro::Produtos)
+            << TTextosCadastro{T("NOME", "Soja"), T("UN", "KG"), T("PRC_VENDA", "120,50")}
+            << TTextosCadastro{T("NOME", "Soja em grãos"), T("PRC_CUSTO", "98,7")}
+            << QStringList{
+                   QStringLiteral(
+                       "'CADASTRO_INCLUIDO'|'PRODUTO'|NULL|'{\"NOME\":\"Soja\",\"PRC_VENDA\":120.5,"
+                       "\"UN\":\"KG\"}'"),
+                   QStringLiteral("'CADASTRO_ALTERADO'|'PRODUTO'|'{\"NOME\":\"Soja\",\"PRC_CUSTO\":0}'|"
+                                  "'{\"NOME\":\"Soja em grãos\",\"PRC_CUSTO\":98.7}'"),
+                   QStringLiteral(
+                       "'CADASTRO_EXCLUIDO'|'PRODUTO'|'{\"NOME\":\"Soja em grãos\",\"PRC_CUSTO\":98.7,"
+                       "\"PRC_VENDA\":120.5,\"UN\":\"KG\"}'|NULL")};
+        QTest::newRow("drivers, made inactive")
+            << int(TTipoCadastro::Motoristas)
+            << TTextosCadastro{T("NOME", "João da Silva"), T("CPFCNPJ", "52998224725"), T("CEP", "74000-000")}
+            << TTextosCadastro{T("TELEFONE", "(62) 3333-4444")}
+            << QStringList{QStringLiteral("'CADASTRO_INCLUIDO'|'PESSOA'|NULL|'{\"CEP\":74000000,\"CPFCNPJ\":"
+                                          "\"529.982.247-25\",\"NOME\":\"João da Silva\"}'"),
+                           QStringLiteral("'CADASTRO_ALTERADO'|'PESSOA'|'{\"TELEFONE\":null}'|'{\"TELEFONE\":"
+                                          "\"(62) 3333-4444\"}'"),
+                           QStringLiteral(
+                               "'CADASTRO_ALTERADO'|'PESSOA_MOTORISTA'|'{\"INATIVO\":0}'|'{\"INATIVO\":1}'"),
+                           QStringLiteral("'CADASTRO_EXCLUIDO'|'PESSOA'|'{\"CEP\":74000000,\"CPFCNPJ\":"
+                                          "\"529.982.247-25\",\"NOME\":\"João da Silva\",\"TELEFONE\":"
+                                          "\"(62) 3333-4444\"}'|NULL")};
+    }
+    void Trail() {
+        QFETCH(int, Tipo);
+        QFETCH(TTextosCadastro, Novo);
+        QFETCH(TTextosCadastro, Edicao);
+        QFETCH(QStringList, Trilha);
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        const TTipoCadastro Cad = TTipoCadastro(Tipo);
+        BaseComEmpresa B(Motor);
+        B.Executa(UserAccessSeedStatement());
+        B.Db.Usuario = 1;
+        TOperacoesCadastro Op(B.Db, Cad);
+        const qint64 Chave = Op.Grava(0, Novo);
+        Op.Grava(Chave, Com(Op.Le(Chave), Edicao));
+        Op.Grava(Chave, Op.Le(Chave));
+        // A refused save leaves no row either.
+        QVERIFY(!ErrorOf([&] { Op.Grava(Chave, {{QStringLiteral("NOME"), QString()}}); }).isEmpty());
+        if (Cad == TTipoCadastro::Motoristas) {
+            Op.Inativa(Chave, true);
+            Op.Inativa(Chave, true);
+        }
+        Op.Exclui(Chave);
+        QCOMPARE(B.Linhas(QStringLiteral(
+                     "SELECT ACAO, TABELA, ANTES, DEPOIS FROM AUDITORIA ORDER BY IDC_AUDITORIA")),
+                 Trilha);
+        QCOMPARE(B.Linhas(QStringLiteral("SELECT DISTINCT CHAVE, IDC_USUARIO, USUARIO_LOGIN FROM AUDITORIA")),
+                 QStringList{QStringLiteral("'%1'|1|'admin'").arg(Chave)});
     }
 
     void InactiveDriver() {

@@ -5,6 +5,7 @@
 #include "ImportacaoCadastro.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QLocale>
 
 namespace {
@@ -322,7 +323,32 @@ private slots:
         QVERIFY(!Erro.isEmpty());
         QCOMPARE(B.Linhas(QStringLiteral("SELECT NOME, UN FROM PRODUTO")),
                  QStringList{QStringLiteral("'SOJA'|'KG'")});
+        QCOMPARE(B.Valor(QStringLiteral("SELECT count(*) FROM AUDITORIA")), QStringLiteral("0"));
         QVERIFY(!B.Db.InTransaction());
+    }
+
+    // Each row the file adds or changes has its row in the trail, naming the file; a line that
+    // changes nothing has none.
+    void TrailNamesTheFile() {
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa B(Motor);
+        B.Executa(QStringLiteral("INSERT INTO PRODUTO (NOME, UN) VALUES ('SOJA', 'KG');"));
+        QFile Arquivo(QStringLiteral("produtos.csv"));
+        QVERIFY(Arquivo.open(QIODevice::WriteOnly));
+        Arquivo.write("NOME;UN\nSOJA;T\nMILHO;SC\nSOJA;T\n");
+        Arquivo.close();
+        QVERIFY(Arquivo.open(QIODevice::ReadOnly));
+        const TResultadoImportacao Resultado =
+            ImportaCadastro(B.Db, TTipoCadastro::Produtos, Arquivo, TDecimalCsv::Virgula);
+        QCOMPARE(Resultado.Adicionados, 1);
+        QCOMPARE(
+            B.Linhas(QStringLiteral(
+                "SELECT ACAO, CHAVE, ANTES, DEPOIS, MOTIVO FROM AUDITORIA ORDER BY IDC_AUDITORIA")),
+            (QStringList{QStringLiteral("'CADASTRO_ALTERADO'|'1'|'{\"UN\":\"KG\"}'|'{\"UN\":\"T\"}'|"
+                                        "'Importação do arquivo produtos.csv'"),
+                         QStringLiteral("'CADASTRO_INCLUIDO'|'2'|NULL|'{\"NOME\":\"MILHO\",\"UN\":\"SC\"}'|"
+                                        "'Importação do arquivo produtos.csv'")}));
     }
 
     void Progress() {

@@ -242,6 +242,35 @@ private slots:
 
     // Stations sharing a server: each keeps its own scale, a new one starting from the defaults,
     // and all share the other settings.
+    // Each key stored anew, changed or taken back to its default leaves its row in the trail with the
+    // old and new value; one stored as it was leaves none; a secret shows only that it changed.
+    void TrailOfChanges() {
+        QFETCH_GLOBAL(TMotor, Motor);
+        QFETCH_GLOBAL(QString, Estacao);
+        QFETCH_GLOBAL(QString, TabelaDaBalanca);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa Banco(Motor);
+        TConfiguracao Config(Banco.Db, Estacao);
+        Config.Grava({{ChaveConfig::BalancaPorta, QStringLiteral("COM3")},
+                      {ChaveConfig::TicketCabecalho, QStringLiteral("CEREAIS")}});
+        Config.Grava({{ChaveConfig::BalancaPorta, QStringLiteral("COM4")},
+                      {ChaveConfig::TicketCabecalho, QStringLiteral("CEREAIS")}});
+        Config.Grava({{ChaveConfig::BalancaPorta, std::nullopt}});
+        Config.Grava({{QStringLiteral("email.senha"), QStringLiteral("segredo123")}});
+        const QString Porta =
+            QStringLiteral("'CONFIGURACAO_ALTERADA'|'%1'|'balanca.porta'|").arg(TabelaDaBalanca);
+        QCOMPARE(Banco.Linhas(QStringLiteral(
+                     "SELECT ACAO, TABELA, CHAVE, ANTES, DEPOIS FROM AUDITORIA ORDER BY IDC_AUDITORIA")),
+                 (QStringList{
+                     Porta + QStringLiteral("NULL|'{\"balanca.porta\":\"COM3\"}'"),
+                     QStringLiteral("'CONFIGURACAO_ALTERADA'|'CONFIGURACAO'|'ticket.cabecalho'|NULL|"
+                                    "'{\"ticket.cabecalho\":\"CEREAIS\"}'"),
+                     Porta + QStringLiteral("'{\"balanca.porta\":\"COM3\"}'|'{\"balanca.porta\":\"COM4\"}'"),
+                     Porta + QStringLiteral("'{\"balanca.porta\":\"COM4\"}'|NULL"),
+                     QStringLiteral("'CONFIGURACAO_ALTERADA'|'CONFIGURACAO'|'email.senha'|NULL|"
+                                    "'{\"email.senha\":\"(oculto)\"}'")}));
+    }
+
     void StationsKeepTheirOwnScale() {
         QFETCH_GLOBAL(TMotor, Motor);
         if (Motor == TMotor::Arquivo) QSKIP("O arquivo é de uma estação só.");

@@ -308,6 +308,26 @@ private slots:
         }
         QCOMPARE(TDadosEmpresa::Le(Conexao).Nome, QStringLiteral("EMPRESA"));
         QCOMPARE(CabecalhoTicket::EmVigor(Conexao), CabecalhoTicket::Exemplo);
+        // Their rows in the trail went with them.
+        QCOMPARE(Banco.Valor(QStringLiteral("SELECT count(*) FROM AUDITORIA")), QStringLiteral("0"));
+    }
+
+    // A change leaves its row in the trail with the fields that changed, compared as stored: a CPF/CNPJ
+    // typed without its punctuation is the one stored with it.
+    void TrailOfChanges() {
+        QFETCH_GLOBAL(TMotor, Motor);
+        PULA_SEM_SERVIDOR(Motor);
+        BaseComEmpresa Banco(Motor);
+        TDadosEmpresa Dados = TDadosEmpresa::Le(Banco.Db);
+        Dados.Telefone = QStringLiteral("(62) 3333-4444");
+        Dados.CpfCnpj = QStringLiteral("11222333000181");
+        Dados.Grava(Banco.Db);
+        Dados.CpfCnpj = QStringLiteral("11.222.333/0001-81");
+        Dados.Grava(Banco.Db);
+        QCOMPARE(Banco.Linhas(QStringLiteral("SELECT ACAO, TABELA, CHAVE, ANTES, DEPOIS FROM AUDITORIA")),
+                 QStringList{QStringLiteral(
+                     "'CADASTRO_ALTERADO'|'PESSOA'|'1'|'{\"CPFCNPJ\":null,\"TELEFONE\":null}'|"
+                     "'{\"CPFCNPJ\":\"11.222.333/0001-81\",\"TELEFONE\":\"(62) 3333-4444\"}'")});
     }
 };
 

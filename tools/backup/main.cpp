@@ -8,6 +8,7 @@
 #include "ConfiguracaoBackup.h"
 #include "CopiaSeguranca.h"
 #include "DbConnection.h"
+#include "RestauracaoNaTrilha.h"
 #include "TrocaPelaCopia.h"
 #include "uAux.h"
 
@@ -71,8 +72,11 @@ int main(int argc, char** argv) {
         return Resultado(Parser.value(Verificar), VerificaCopia(Parser.value(Verificar)));
     if (Parser.isSet(Restaurar)) {
         try {
-            const TRestauracao Feita =
-                TrocaPelaCopia(Parser.value(Restaurar), Parser.value(Base), QDateTime::currentDateTime());
+            const QDateTime Agora = QDateTime::currentDateTime();
+            const TRestauracao Feita = TrocaPelaCopia(Parser.value(Restaurar), Parser.value(Base), Agora);
+            MarcaRestauracaoFeita(Parser.value(Base),
+                                  {Parser.value(Restaurar), Feita.DeLado, Feita.Restaurada.Pesagens, 0,
+                                   QStringLiteral("Restaurada por vortim-backup --restaurar."), Agora});
             if (!Feita.DeLado.isEmpty())
                 Erro(QStringLiteral("O arquivo substituído ficou em %1.")
                          .arg(QDir::toNativeSeparators(Feita.DeLado)));
