@@ -764,7 +764,8 @@ private slots:
         QCOMPARE(E.Value(QStringLiteral("SELECT MOTIVO FROM PESAGEM_LEITURA_MOTIVO")),
                  Pergunta.isEmpty() ? QString() : Motivo.trimmed());
         QCOMPARE(E.Value(QStringLiteral(
-                     "SELECT group_concat(ACAO || '|' || coalesce(MOTIVO, ''), ',') FROM AUDITORIA")),
+                     "SELECT group_concat(ACAO || '|' || coalesce(MOTIVO, ''), ',') FROM AUDITORIA"
+                     " WHERE ACAO IN ('PESAGEM_ENTRADA', 'PESO_DIGITADO')")),
                  Pergunta.isEmpty() ? QStringLiteral("PESAGEM_ENTRADA|")
                                     : QStringLiteral("PESAGEM_ENTRADA|,PESO_DIGITADO|") + Motivo.trimmed());
     }

@@ -61,9 +61,17 @@ QString ErrorOnFile(const QString& File, const QString& Sql) {
     return Programa.Exec(Sql) == SQLITE_OK ? QString() : Programa.Erro();
 }
 
-QString ValueFromFile(const QString& File, const QString& Sql) {
+// The file opened only to read, waiting as ErrorOnFile does while the program writes (a copy's row in
+// the trail is written on a thread of its own while a test reads).
+static sqlite3* AbreParaLer(const QString& File) {
     sqlite3* Db = nullptr;
     sqlite3_open_v2(File.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_busy_timeout(Db, 10000);
+    return Db;
+}
+
+QString ValueFromFile(const QString& File, const QString& Sql) {
+    sqlite3* Db = AbreParaLer(File);
     sqlite3_stmt* Statement = nullptr;
     QString Value;
     if (sqlite3_prepare_v2(Db, Sql.toUtf8().constData(), -1, &Statement, nullptr) == SQLITE_OK &&
@@ -75,8 +83,7 @@ QString ValueFromFile(const QString& File, const QString& Sql) {
 }
 
 QStringList RowsFromFile(const QString& File, const QString& Sql) {
-    sqlite3* Db = nullptr;
-    sqlite3_open_v2(File.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3* Db = AbreParaLer(File);
     sqlite3_stmt* Statement = nullptr;
     QStringList Rows;
     if (sqlite3_prepare_v2(Db, Sql.toUtf8().constData(), -1, &Statement, nullptr) == SQLITE_OK) {
