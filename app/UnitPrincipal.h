@@ -80,7 +80,7 @@ public:
     QWidget* AreaEmpresa; // the company's name and caption, which open its data
     ElidedLabel* TextEmpresaNome;
     ElidedLabel* TextUsuarioNome;
-    QWidget* AreaUsuario; // the user's name and caption, which open their data
+    QWidget* AreaUsuario;          // the user's name and caption, which open their data
     QPushButton* BtnTrocarUsuario; // signs out and asks who signs in; also Ctrl+Shift+U
     QWidget* LayModulo;
     TFrameMenuItem* MenuItemPesagem;
