@@ -1,6 +1,7 @@
 #include "UnitCancelamento.h"
 
 #include "CancelamentoPesagem.h"
+#include "EnterPressionaBotao.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -40,15 +41,9 @@ TFormCancelamento::TFormCancelamento(const QString& Numero, QWidget* Parent) : M
     TextContagem = new QLabel(this);
     TextContagem->setObjectName(QStringLiteral("TextContagem"));
     Layout->addWidget(TextContagem);
-    auto* Botoes = new QHBoxLayout;
-    Botoes->addStretch(1);
     BtnCancelarPesagem = new QPushButton(QStringLiteral("&Cancelar pesagem"), this);
     BtnVoltar = new QPushButton(QStringLiteral("&Voltar"), this);
-    for (QPushButton* Botao : {BtnCancelarPesagem, BtnVoltar}) {
-        Botao->setAutoDefault(false); // Enter presses the focused button only
-        Botoes->addWidget(Botao);
-    }
-    Layout->addLayout(Botoes);
+    Layout->addLayout(BotoesADireita({BtnCancelarPesagem, BtnVoltar}));
     connect(BtnCancelarPesagem, &QPushButton::clicked, this, [this] {
         if (!RecusaMotivoCancelamento(Motivo())) SetModalResult(mrOk);
     });

@@ -1,7 +1,7 @@
 #include "CopiaSeguranca.h"
 
-#include "Auditoria.h"
 #include "DbConnection.h"
+#include "DbError.h"
 #include "GravacaoNoDisco.h"
 #include "RotacaoCopias.h"
 #include "uAux.h"
@@ -115,10 +115,16 @@ void TCopiaSeguranca::Passo() {
     Verifica();
 }
 
+namespace {
+// A copy's row in the trail, while the file is busy: tried again this often, this many times.
+constexpr int IntervaloTrilhaMs = 500;
+constexpr int TentativasTrilha = 120;
+} // namespace
+
 // The check reads every page of the copy: on a thread of its own, as long as it takes.
 void TCopiaSeguranca::Verifica() {
     FParar = false;
-    FVerificacao.reset(QThread::create([this, Original = FConexao.Target(), Usuario = FConexao.Usuario] {
+    FVerificacao.reset(QThread::create([this, Original = FConexao.Database] {
         TCopiaFeita Copia{FFinal, VerificaCopia(FTemporario, [this] { return FParar.load(); })};
         QString Erro = Copia.Verificacao.Erro;
         try {
@@ -135,41 +141,19 @@ void TCopiaSeguranca::Verifica() {
                 Erro = QStringLiteral("não foi possível dar o nome %1 à cópia.")
                            .arg(QDir::toNativeSeparators(FFinal));
             if (Erro.isEmpty())
-                for (const QString& Velha :
-                     CopiasParaApagar(CopiasNaPasta(FPasta), FManter, FFeita.date(),
-                                      PesagensNoArquivo(Original.Database), PesagensNoArquivo))
+                for (const QString& Velha : CopiasParaApagar(CopiasNaPasta(FPasta), FManter, FFeita.date(),
+                                                             PesagensNoArquivo(Original), PesagensNoArquivo))
                     QFile::remove(Velha);
         } catch (const std::exception& E) {
             Erro = ExceptionText(E);
         }
-        // Recorded once the copy is whole and named (a row written into the file before it was copied
-        // would claim a copy that might yet fail), on a connection of this thread: another program
-        // holding the file keeps this thread waiting, not the window. The copy is good either way.
-        QString SemTrilha;
-        if (Erro.isEmpty()) try {
-                DbConnection Conexao;
-                Conexao.SetTarget(Original);
-                Conexao.Usuario = Usuario;
-                Conexao.Open();
-                RegistraAuditoria(Conexao, {TAcaoAuditoria::CopiaFeita,
-                                            {},
-                                            {},
-                                            std::nullopt,
-                                            {},
-                                            QJsonObject{{"ARQUIVO", QDir::toNativeSeparators(FFinal)},
-                                                        {"BYTES", QFileInfo(FFinal).size()},
-                                                        {"PESAGENS", Copia.Verificacao.Pesagens}},
-                                            {}});
-            } catch (const std::exception& E) {
-                SemTrilha = ExceptionText(E);
-            }
         QMetaObject::invokeMethod(
-            this, [this, Copia, Erro, SemTrilha] { Termina(Copia, Erro, SemTrilha); }, Qt::QueuedConnection);
+            this, [this, Copia, Erro] { Termina(Copia, Erro); }, Qt::QueuedConnection);
     }));
     FVerificacao->start();
 }
 
-void TCopiaSeguranca::Termina(const TCopiaFeita& Copia, const QString& Erro, const QString& SemTrilha) {
+void TCopiaSeguranca::Termina(const TCopiaFeita& Copia, const QString& Erro) {
     FVerificacao->wait();
     FVerificacao.reset();
     if (!Erro.isEmpty()) {
@@ -178,10 +162,44 @@ void TCopiaSeguranca::Termina(const TCopiaFeita& Copia, const QString& Erro, con
     }
     FTemporario.clear();
     FCopiando = false;
-    if (!SemTrilha.isEmpty())
-        AdicionaLog(QStringLiteral("A cópia %1 não foi registrada na auditoria: %2")
-                        .arg(QDir::toNativeSeparators(Copia.Arquivo), SemTrilha));
+    // Recorded once the copy is whole and named: a row written into the file before it was copied
+    // would claim a copy that might yet fail. The copy itself is good whether or not its row is.
+    RegistraCopia({TAcaoAuditoria::CopiaFeita,
+                   {},
+                   {},
+                   std::nullopt,
+                   {},
+                   QJsonObject{{"ARQUIVO", QDir::toNativeSeparators(Copia.Arquivo)},
+                               {"BYTES", QFileInfo(Copia.Arquivo).size()},
+                               {"PESAGENS", Copia.Verificacao.Pesagens}},
+                   {}},
+                  0);
     emit Concluida(Copia);
+}
+
+void TCopiaSeguranca::RegistraCopia(const TRegistroAuditoria& Registro, int Tentativa) {
+    // On a connection of its own that never waits: another program holding the file (or one of the
+    // program's own threads writing it) must not hold the window, so a busy file is tried again a
+    // little later instead, for a minute.
+    try {
+        DbConnection Conexao;
+        Conexao.SetTarget(FConexao.Target());
+        Conexao.Usuario = FConexao.Usuario;
+        Conexao.BusyTimeoutMs = 0;
+        Conexao.Open();
+        RegistraAuditoria(Conexao, Registro);
+    } catch (const EDbError& E) {
+        if (E.Failure() != DbFailure::Damaged && Tentativa + 1 < TentativasTrilha) {
+            QTimer::singleShot(IntervaloTrilhaMs, this,
+                               [this, Registro, Tentativa] { RegistraCopia(Registro, Tentativa + 1); });
+            return;
+        }
+        AdicionaLog(
+            QStringLiteral("Uma cópia de segurança não foi registrada na auditoria: %1").arg(E.Message()));
+    } catch (const std::exception& E) {
+        AdicionaLog(QStringLiteral("Uma cópia de segurança não foi registrada na auditoria: %1")
+                        .arg(ExceptionText(E)));
+    }
 }
 
 void TCopiaSeguranca::Falha(const QString& Motivo) {

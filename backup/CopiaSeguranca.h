@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Auditoria.h"
 #include "VerificacaoCopia.h"
 
 #include <QObject>
@@ -53,7 +54,9 @@ signals:
 private:
     void Passo();
     void Verifica();
-    void Termina(const TCopiaFeita& Copia, const QString& Erro, const QString& SemTrilha);
+    void Termina(const TCopiaFeita& Copia, const QString& Erro);
+    // Adds the copy's row to the trail, or tries again shortly while the file is busy.
+    void RegistraCopia(const TRegistroAuditoria& Registro, int Tentativa);
     void Falha(const QString& Motivo);
 
     DbConnection& FConexao;

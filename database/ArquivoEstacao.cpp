@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "LocalSchema.h"
+#include "ServidorIni.h"
 #include "UnitDataLocal.h"
 #include "uAux.h"
 
@@ -21,4 +22,14 @@ TUsoArquivo AbreArquivoEstacao(DbConnection& Conexao, const QString& Caminho) {
     // What the tool changes goes in the trail, which a file from before it lacks.
     ExecutaTolerante(Conexao, LocalAuditStatements());
     return Uso;
+}
+
+void AbreServidorDaEmpresa(DbConnection& Conexao, const QString& Servidor) {
+    ConfereConexaoDeComando(Servidor);
+    Conexao.Server = Servidor;
+    Conexao.Open();
+    if (!Conexao.HasTable(QStringLiteral("PESAGEM")) || !Conexao.HasTable(QStringLiteral("PESSOA")))
+        throw EVtmError(
+            QStringLiteral("O banco de dados da conexão informada não é do VortimBalanca: informe o "
+                           "banco de dados que as estações usam."));
 }

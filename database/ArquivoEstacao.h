@@ -13,3 +13,8 @@ class DbConnection;
 // as used by the tool while it holds what is returned: a restore waits for it, and a file being
 // restored is refused.
 [[nodiscard]] TUsoArquivo AbreArquivoEstacao(DbConnection& Conexao, const QString& Caminho);
+
+// Opens the company's server for a tool, from the libpq connection string given on its command line
+// (refused when it holds a password): raises EVtmError, saying what to do, when the database there is
+// not the one the stations use.
+void AbreServidorDaEmpresa(DbConnection& Conexao, const QString& Servidor);

@@ -1,5 +1,8 @@
 #include "EnterPressionaBotao.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -34,4 +37,14 @@ void EnterPressionaBotoes() {
     if (Instalado || !qApp) return;
     Instalado = new FiltroEnter(qApp);
     qApp->installEventFilter(Instalado);
+}
+
+QHBoxLayout* BotoesADireita(std::initializer_list<QPushButton*> Botoes) {
+    auto* Linha = new QHBoxLayout;
+    Linha->addStretch(1);
+    for (QPushButton* Botao : Botoes) {
+        Botao->setAutoDefault(false);
+        Linha->addWidget(Botao);
+    }
+    return Linha;
 }

@@ -50,15 +50,9 @@ TFormEdicaoCadastro::TFormEdicaoCadastro(TOperacoesCadastro& Operacoes, qint64 C
         FEdits.insert(Campo.Coluna, Edit);
     }
     Layout->addLayout(Campos);
-    auto* Botoes = new QHBoxLayout;
-    Botoes->addStretch(1);
     BtnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
     BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    for (QPushButton* Botao : {BtnGravar, BtnCancelar}) {
-        Botao->setAutoDefault(false); // Enter presses the focused button only
-        Botoes->addWidget(Botao);
-    }
-    Layout->addLayout(Botoes);
+    Layout->addLayout(BotoesADireita({BtnGravar, BtnCancelar}));
     connect(BtnGravar, &QPushButton::clicked, this, Protegido(this, &TFormEdicaoCadastro::BtnGravarClick));
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     // Enter in a field goes on to the next one, as in the weighing window.

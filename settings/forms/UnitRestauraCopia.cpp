@@ -68,15 +68,9 @@ TFormRestauraCopia::TFormRestauraCopia(const QString& Pasta, const QString& Arqu
     Rodape->addWidget(TextSituacao, 1);
     Rodape->addWidget(BarraLeitura);
     Layout->addLayout(Rodape);
-    auto* Botoes = new QHBoxLayout;
-    Botoes->addStretch(1);
     BtnRestaurar = new QPushButton(QStringLiteral("&Restaurar"), this);
     BtnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    for (QPushButton* Botao : {BtnRestaurar, BtnFechar}) {
-        Botao->setAutoDefault(false); // Enter presses the focused button only
-        Botoes->addWidget(Botao);
-    }
-    Layout->addLayout(Botoes);
+    Layout->addLayout(BotoesADireita({BtnRestaurar, BtnFechar}));
     connect(BtnRestaurar, &QPushButton::clicked, this,
             Protegido(this, &TFormRestauraCopia::BtnRestaurarClick));
     connect(BtnFechar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });

@@ -9,7 +9,6 @@
 #include "DbConnection.h"
 #include "ImportacaoCadastro.h"
 #include "LeitorCsv.h"
-#include "ServidorIni.h"
 #include "uAux.h"
 
 #include <QCommandLineParser>
@@ -21,17 +20,6 @@
 
 namespace {
 void Erro(const QString& Texto) { std::fprintf(stderr, "%s\n", qPrintable(Texto)); }
-
-// Opens the company's server, whose schema the program made with its indexes.
-void AbreServidor(DbConnection& Conexao, const QString& Servidor) {
-    ConfereConexaoDeComando(Servidor);
-    Conexao.Server = Servidor;
-    Conexao.Open();
-    if (!Conexao.HasTable(QStringLiteral("PESAGEM")) || !Conexao.HasTable(QStringLiteral("PESSOA")))
-        throw EVtmError(
-            QStringLiteral("O banco de dados da conexão informada não é do VortimBalanca: informe o "
-                           "banco de dados que as estações usam."));
-}
 
 std::optional<TDecimalCsv> Decimal(const QString& Nome) {
     if (Nome == QLatin1String("virgula") || Nome == QStringLiteral("vírgula")) return TDecimalCsv::Virgula;
@@ -107,7 +95,7 @@ int main(int argc, char** argv) {
         if (Parser.isSet(Base))
             Uso = AbreArquivoEstacao(Conexao, Parser.value(Base));
         else
-            AbreServidor(Conexao, Parser.value(Servidor));
+            AbreServidorDaEmpresa(Conexao, Parser.value(Servidor));
         Resultado = ImportaCadastro(Conexao, Definicao->Tipo, Arquivo, *Convencao);
     } catch (const std::exception& E) {
         Erro(QStringLiteral("Nada foi importado: %1").arg(ExceptionText(E)));

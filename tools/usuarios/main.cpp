@@ -9,7 +9,6 @@
 // is ever created); 2 on a usage error.
 #include "ArquivoEstacao.h"
 #include "DbConnection.h"
-#include "ServidorIni.h"
 #include "Usuarios.h"
 #include "uAux.h"
 
@@ -24,17 +23,6 @@ void Erro(const QString& Texto) { std::fprintf(stderr, "%s\n", qPrintable(Texto)
 const QString SemUsuarios = QStringLiteral(
     "Este banco de dados ainda não tem o cadastro de usuários: abra o programa uma vez com ele e rode o "
     "comando de novo.");
-
-// Opens the company's server, whose schema the program made.
-void AbreServidor(DbConnection& Conexao, const QString& Servidor) {
-    ConfereConexaoDeComando(Servidor);
-    Conexao.Server = Servidor;
-    Conexao.Open();
-    if (!Conexao.HasTable(QStringLiteral("PESAGEM")) || !Conexao.HasTable(QStringLiteral("PESSOA")))
-        throw EVtmError(
-            QStringLiteral("O banco de dados da conexão informada não é do VortimBalanca: informe o "
-                           "banco de dados que as estações usam."));
-}
 
 // On the server, whether the connected role owns the users' table (or is a member of its owner): the
 // stations' roles may write it, but only the owner's connection may hand out passwords from outside
@@ -101,7 +89,7 @@ int main(int argc, char** argv) {
         if (Parser.isSet(Base))
             UsoDoArquivo = AbreArquivoEstacao(Conexao, Parser.value(Base));
         else
-            AbreServidor(Conexao, Parser.value(Servidor));
+            AbreServidorDaEmpresa(Conexao, Parser.value(Servidor));
         if (!Conexao.HasTable(QStringLiteral("USUARIO_ACESSO"))) throw EVtmError(SemUsuarios);
         if (Parser.isSet(Listar)) {
             for (const TUsuarioListado& Usuario : ListaUsuarios(Conexao, QDateTime::currentDateTime()))

@@ -2,6 +2,7 @@
 
 #include "ConexaoEmSegundoPlano.h"
 #include "DbConnection.h"
+#include "EnterPressionaBotao.h"
 #include "Estilo.h"
 #include "Protegido.h"
 #include "UnitTrocaSenha.h"
@@ -43,16 +44,10 @@ TFormEntrada::TFormEntrada(DbConnection& Conexao, TRelogio Relogio, QWidget* Par
     MarcaEstilo(TextRecusa, "alerta", true);
     TextRecusa->setVisible(false);
     Layout->addWidget(TextRecusa);
-    auto* Botoes = new QHBoxLayout;
-    Botoes->addStretch(1);
     BtnEntrar = new QPushButton(QStringLiteral("&Entrar"), this);
     BtnSair = new QPushButton(QStringLiteral("Sai&r"), this);
     BtnSair->setToolTip(QStringLiteral("Fecha o programa"));
-    for (QPushButton* Botao : {BtnEntrar, BtnSair}) {
-        Botao->setAutoDefault(false); // Enter presses the focused button only
-        Botoes->addWidget(Botao);
-    }
-    Layout->addLayout(Botoes);
+    Layout->addLayout(BotoesADireita({BtnEntrar, BtnSair}));
     connect(BtnEntrar, &QPushButton::clicked, this, Protegido(this, &TFormEntrada::BtnEntrarClick));
     connect(BtnSair, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     // Enter in the log-in goes on to the password; in the password it signs in.

@@ -2,6 +2,7 @@
 
 #include "ConexaoEmSegundoPlano.h"
 #include "DbConnection.h"
+#include "EnterPressionaBotao.h"
 #include "Estilo.h"
 #include "Protegido.h"
 #include "TrocaSenha.h"
@@ -56,15 +57,9 @@ TFormTrocaSenha::TFormTrocaSenha(DbConnection& Conexao, const TUsuarioConectado&
     MarcaEstilo(TextRecusa, "alerta", true);
     TextRecusa->setVisible(false);
     Layout->addWidget(TextRecusa);
-    auto* Botoes = new QHBoxLayout;
-    Botoes->addStretch(1);
     BtnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
     BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    for (QPushButton* Botao : {BtnGravar, BtnCancelar}) {
-        Botao->setAutoDefault(false); // Enter presses the focused button only
-        Botoes->addWidget(Botao);
-    }
-    Layout->addLayout(Botoes);
+    Layout->addLayout(BotoesADireita({BtnGravar, BtnCancelar}));
     connect(BtnGravar, &QPushButton::clicked, this, Protegido(this, &TFormTrocaSenha::BtnGravarClick));
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     // Enter goes from each password to the next, and from the last it stores.
