@@ -1,6 +1,7 @@
 #include "Estilo.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QStyle>
 #include <QWidget>
 
@@ -37,4 +38,14 @@ void MarcaEstilo(QWidget* Widget, const char* Propriedade, const QVariant& Valor
     Widget->setProperty(Propriedade, Valor);
     Widget->style()->unpolish(Widget);
     Widget->style()->polish(Widget);
+}
+
+QLabel* CriaTextoRecusa(QWidget* Parent, int LarguraMaxima) {
+    auto* Texto = new QLabel(Parent);
+    Texto->setObjectName(QStringLiteral("TextRecusa"));
+    Texto->setWordWrap(true);
+    Texto->setMaximumWidth(LarguraMaxima);
+    MarcaEstilo(Texto, "alerta", true);
+    Texto->setVisible(false);
+    return Texto;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+class QLabel;
 class QWidget;
 
 // The program's colours, named once: painted widgets use them as they are, and the style sheet
@@ -34,3 +35,7 @@ QString FolhaDeEstilo();
 // Sets the property the style sheet colours Widget by, and has the sheet read again (it reads a
 // widget's properties only when it polishes it).
 void MarcaEstilo(QWidget* Widget, const char* Propriedade, const QVariant& Valor);
+
+// Where a window says why it refused what was typed: hidden until it has something to say, in the
+// warning colour, wrapped at LarguraMaxima.
+QLabel* CriaTextoRecusa(QWidget* Parent, int LarguraMaxima);

@@ -37,12 +37,7 @@ TFormEntrada::TFormEntrada(DbConnection& Conexao, TRelogio Relogio, QWidget* Par
     Campos->addRow(QStringLiteral("&Usuário:"), EditLogin);
     Campos->addRow(QStringLiteral("&Senha:"), EditSenha);
     Layout->addLayout(Campos);
-    TextRecusa = new QLabel(this);
-    TextRecusa->setObjectName(QStringLiteral("TextRecusa"));
-    TextRecusa->setWordWrap(true);
-    TextRecusa->setMaximumWidth(340);
-    MarcaEstilo(TextRecusa, "alerta", true);
-    TextRecusa->setVisible(false);
+    TextRecusa = CriaTextoRecusa(this, 340);
     Layout->addWidget(TextRecusa);
     BtnEntrar = new QPushButton(QStringLiteral("&Entrar"), this);
     BtnSair = new QPushButton(QStringLiteral("Sai&r"), this);

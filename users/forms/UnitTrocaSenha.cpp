@@ -50,12 +50,7 @@ TFormTrocaSenha::TFormTrocaSenha(DbConnection& Conexao, const TUsuarioConectado&
     EditConfirma = Senha(QStringLiteral("&Repita a nova senha:"));
     if (Troca == TTrocaSenha::Obrigatoria) Campos->setRowVisible(EditAtual, false);
     Layout->addLayout(Campos);
-    TextRecusa = new QLabel(this);
-    TextRecusa->setObjectName(QStringLiteral("TextRecusa"));
-    TextRecusa->setWordWrap(true);
-    TextRecusa->setMaximumWidth(360);
-    MarcaEstilo(TextRecusa, "alerta", true);
-    TextRecusa->setVisible(false);
+    TextRecusa = CriaTextoRecusa(this, 360);
     Layout->addWidget(TextRecusa);
     BtnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
     BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
